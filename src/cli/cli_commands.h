@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The commands of heliora-cli. Each takes the arguments after its name and returns the
+// exit status; bad usage throws UsageError.
+int RunSpaCommand(std::vector<std::string> args);
+int RunProjectCommand(std::vector<std::string> args);
+int RunSunriseCommand(std::vector<std::string> args);
+int RunSiteCommand(std::vector<std::string> args);

@@ -1,0 +1,84 @@
+#include "cli/cli_common.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <regex>
+
+#include "project/project_data.h"
+#include "project/text.h"
+
+ProjectOptions ParseProjectOptions(std::vector<std::string>& args, const std::vector<std::string>& accepted) {
+    ProjectOptions options;
+    std::vector<std::string> rest;
+    auto isAccepted = [&](const std::string& name) {
+        return std::find(accepted.begin(), accepted.end(), name) != accepted.end();
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (isAccepted(arg)) {
+            if (i + 1 >= args.size()) throw UsageError{arg + " needs a value"};
+            const std::string& value = args[++i];
+            if (arg == "--date") {
+                options.date = ParseDate(value);
+            } else if (value == "0" || value == "1") {
+                options.dst = value == "1";
+            } else {
+                throw UsageError{"--dst takes 0 or 1, not '" + value + "'"};
+            }
+        } else if (!options.file && arg.rfind("--", 0) != 0) {
+            options.file = arg;
+        } else {
+            rest.push_back(arg);
+        }
+    }
+    args = rest;
+    return options;
+}
+
+CalendarDate ParseDate(const std::string& text) {
+    static const std::regex pattern(R"((-?\d{4})-(\d{2})-(\d{2}))");
+    std::smatch match;
+    if (std::regex_match(text, match, pattern)) {
+        CalendarDate date{std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3])};
+        if (date.month >= 1 && date.month <= 12 && date.day >= 1 && date.day <= 31) return date;
+    }
+    throw UsageError{"--date takes a date YYYY-MM-DD, not '" + text + "'"};
+}
+
+CalendarDate Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+void SetDate(CDate& date, const CalendarDate& value) {
+    date.m_nYear = value.year;
+    date.m_nMonth = value.month - 1;
+    date.m_nDay = value.day;
+}
+
+bool PrepareProject(const ProjectOptions& options, CProjectData& project) {
+    if (options.file) {
+        const FileResult result = project.ReadFile(*options.file);
+        if (!result.m_bOk) {
+            PrintMessage(result.m_strMessage);
+            return false;
+        }
+    } else {
+        SetDate(project.m_AParam.m_date, Today());
+    }
+    if (options.date) SetDate(project.m_AParam.m_date, *options.date);
+    if (options.dst) project.m_AParam.m_timeZone.m_bDST = *options.dst;
+    return true;
+}
+
+void PrintMessage(const std::u16string& message) { std::cerr << ToUtf8(message) << '\n'; }
+
+std::string FormatDouble17(double value) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.17g", value);
+    return buffer;
+}

@@ -1,0 +1,43 @@
+// heliora-cli: batch access to Heliora's computations and project files.
+// Data go to standard output, messages to standard error; the exit status is 0 on
+// success, 1 on a reported error and 2 on bad usage.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_commands.h"
+#include "cli/cli_common.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: heliora-cli COMMAND [ARGS]\n"
+    "  spa                                   SPA cases from a TSV table on standard input\n"
+    "  project new FILE [--date YYYY-MM-DD]  write the default project\n"
+    "  project show FILE                     the project as JSON\n"
+    "  project resave IN OUT                 load a project and store it again\n"
+    "  sunrise [FILE] [--date D] [--dst 0|1] sunrise and sunset as the dialog shows them\n"
+    "  site [FILE] [--date D] [--dst 0|1]    the site, its date, sunrise and sunset\n"
+    "Without FILE the default project (Eglisau) with today's date is used.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const std::string command = args.empty() ? "" : args[0];
+    if (!args.empty()) args.erase(args.begin());
+    try {
+        if (command == "spa") return RunSpaCommand(args);
+        if (command == "project") return RunProjectCommand(args);
+        if (command == "sunrise") return RunSunriseCommand(args);
+        if (command == "site") return RunSiteCommand(args);
+        if (command == "--help" || command == "-h" || command == "help") {
+            std::cout << kUsage;
+            return kExitOk;
+        }
+        throw UsageError{command.empty() ? "no command given" : "unknown command '" + command + "'"};
+    } catch (const UsageError& error) {
+        std::cerr << "heliora-cli: " << error.message << '\n' << kUsage;
+        return kExitUsage;
+    }
+}

@@ -1,0 +1,60 @@
+// heliora-cli sunrise and site: the front end's view of the project's site and date.
+#include <cstdio>
+#include <iostream>
+
+#include "cli/cli_commands.h"
+#include "cli/cli_common.h"
+#include "project/project_data.h"
+#include "project/text.h"
+#include "solar/spa_interface.h"
+
+namespace {
+
+// Computes sunrise and sunset into the project's site record as the main dialog does.
+// Prints a message and returns false when the algorithm refuses the site or date.
+bool ComputeSunriseSunset(CProjectData& project) {
+    CSpaInterface front;
+    front.m_pParam = &project.m_AParam;
+    front.FillInputs(SPA_WITH_RISE_SET);
+    if (front.CalcSunriseSunset()) return true;
+    std::cerr << "The site or date is outside the range of the solar position algorithm.\n";
+    return false;
+}
+
+std::string AngleText(const CAngle& angle, const char* positive, const char* negative) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%d° %02d′ %s", angle.m_nDegrees, angle.m_nMinutes,
+                  angle.m_nHemisphere == 1 ? negative : positive);
+    return text;
+}
+
+}  // namespace
+
+int RunSunriseCommand(std::vector<std::string> args) {
+    const ProjectOptions options = ParseProjectOptions(args, {"--date", "--dst"});
+    if (!args.empty()) throw UsageError{"usage: heliora-cli sunrise [FILE] [--date YYYY-MM-DD] [--dst 0|1]"};
+    CProjectData project;
+    if (!PrepareProject(options, project) || !ComputeSunriseSunset(project)) return kExitError;
+    std::cout << "sunrise\t" << ToUtf8(project.m_AParam.m_strSunrise) << "\nsunset\t"
+              << ToUtf8(project.m_AParam.m_strSunset) << '\n';
+    return kExitOk;
+}
+
+int RunSiteCommand(std::vector<std::string> args) {
+    const ProjectOptions options = ParseProjectOptions(args, {"--date", "--dst"});
+    if (!args.empty()) throw UsageError{"usage: heliora-cli site [FILE] [--date YYYY-MM-DD] [--dst 0|1]"};
+    CProjectData project;
+    if (!PrepareProject(options, project) || !ComputeSunriseSunset(project)) return kExitError;
+    const CAParam& site = project.m_AParam;
+    char zone[32];
+    std::snprintf(zone, sizeof zone, "%c%g h%s", site.m_timeZone.m_nSign == 1 ? '-' : '+', site.m_timeZone.m_dHours,
+                  site.m_timeZone.m_bDST == 1 ? ", daylight saving" : "");
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", site.m_date.m_nYear, site.m_date.m_nMonth + 1,
+                  site.m_date.m_nDay);
+    std::cout << "site\t" << ToUtf8(site.m_strSiteName) << "\nlatitude\t" << AngleText(site.m_latitude, "N", "S")
+              << "\nlongitude\t" << AngleText(site.m_longitude, "E", "W") << "\nelevation\t" << site.m_dElevation
+              << " m\ntime zone\t" << zone << "\ndate\t" << date << "\nsunrise\t" << ToUtf8(site.m_strSunrise)
+              << "\nsunset\t" << ToUtf8(site.m_strSunset) << '\n';
+    return kExitOk;
+}

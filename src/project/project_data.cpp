@@ -1,0 +1,65 @@
+#include "project/project_data.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <memory>
+
+#include "project/archive.h"
+#include "project/safe_file.h"
+
+IMPLEMENT_SERIAL(CProjectData, 1)
+
+CProjectData::CProjectData() {
+    ResetHorizon();
+    m_AParam.SetDefaultSite();
+}
+
+CProjectData::~CProjectData() { ResetHorizon(); }
+
+void CProjectData::Serialize(CArchive& ar) {
+    m_AParam.Serialize(ar);
+    m_RParam.Serialize(ar);
+    m_YParam.Serialize(ar);
+    if (ar.IsStoring()) m_nReserved = 0;
+    ar.Transfer(m_nReserved);
+}
+
+void CProjectData::ResetHorizon() {
+    m_AParam.m_horizonPoints.clear();
+    CurveSamples& horizon = m_aCurveSamples[CURVE_HORIZON];
+    for (CurveSample& sample : horizon.m_aSamples) {
+        sample.m_dAzimuth = 0.0;
+        sample.m_dZenith = 90.0;
+    }
+    horizon.m_bValid = true;
+}
+
+FileResult CProjectData::WriteFile(const std::string& path) {
+    CArchive ar;
+    Serialize(ar);
+    return ReplaceFileContents(path, ar.Bytes());
+}
+
+FileResult CProjectData::ReadFile(const std::string& path) {
+    struct stat info;
+    std::ifstream in;
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) in.open(path, std::ios::binary);
+    if (!in.is_open()) return {false, CannotOpenFileMessage(path)};
+
+    // Load into a project of its own, so that a file that ends early or breaks the
+    // object rules leaves this project as it was.
+    auto loaded = std::make_unique<CProjectData>();
+    try {
+        CArchive ar(in);
+        loaded->Serialize(ar);
+    } catch (const ArchiveError& error) {
+        return {false, error.Message()};
+    }
+    m_AParam = loaded->m_AParam;
+    m_RParam = loaded->m_RParam;
+    m_YParam = loaded->m_YParam;
+    m_YParam.DerivePanelElevationRad();
+    m_nReserved = loaded->m_nReserved;
+    return {};
+}

@@ -1,0 +1,41 @@
+#include "project/value_objects.h"
+
+#include "project/archive.h"
+
+IMPLEMENT_SERIAL(CAngle, 1)
+IMPLEMENT_SERIAL(CTimeZone, 1)
+IMPLEMENT_SERIAL(CDate, 1)
+IMPLEMENT_SERIAL(CPointObj, 1)
+
+void CAngle::Serialize(CArchive& ar) {
+    ar.Transfer(m_nHemisphere);
+    ar.Transfer(m_nDegrees);
+    ar.Transfer(m_nMinutes);
+    ar.Transfer(m_nSeconds);
+    ar.Transfer(m_dValue);
+    ar.Transfer(m_dRadians);
+}
+
+void CTimeZone::Serialize(CArchive& ar) {
+    ar.Transfer(m_nSign);
+    ar.Transfer(m_dHours);
+    ar.Transfer(m_bDST);
+    ar.Transfer(m_dReserved);
+    ar.Transfer(m_nReserved);
+}
+
+void CDate::Serialize(CArchive& ar) {
+    ar.Transfer(m_nYear);
+    ar.Transfer(m_nMonth);
+    ar.Transfer(m_nDay);
+    ar.Transfer(m_nHour);
+    ar.Transfer(m_nMinute);
+    ar.Transfer(m_nSecond);
+}
+
+void CPointObj::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) m_nReserved = 0;
+    ar.Transfer(m_nReserved);
+    ar.Transfer(m_nX);
+    ar.Transfer(m_nY);
+}

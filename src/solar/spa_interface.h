@@ -1,0 +1,25 @@
+#pragma once
+
+#include "solar/spa.h"
+
+class CAParam;
+
+// Binds the solar position algorithm to the site record: fills the SPA record from the
+// site, and turns sunrise and sunset into the clock times and texts the dialog shows.
+// All SPA calls run in local standard time; daylight saving shifts only the shown times.
+class CSpaInterface {
+public:
+    virtual ~CSpaInterface() = default;
+
+    // Prepares the SPA record for a series of calls with the given function code: the
+    // site's date at 0:00, its time zone, position and elevation, a standard atmosphere
+    // and a horizontal surface. Recomputes the decimal and radian forms of both angles.
+    void FillInputs(int function);
+
+    // Sunrise and sunset of the date in the SPA record into the site record. When the
+    // SPA refuses its inputs, the previous times and texts stay and the result is false.
+    bool CalcSunriseSunset();
+
+    CAParam* m_pParam = nullptr;  // set once at start-up; not owned
+    CSpa m_spa;
+};
