@@ -84,6 +84,8 @@ struct ValidationCase {
     int code;
 };
 
+void PrintTo(const ValidationCase& c, std::ostream* os) { *os << c.name; }
+
 class SpaValidation : public testing::TestWithParam<ValidationCase> {};
 
 TEST_P(SpaValidation, ReturnsCodeAndLeavesOutputs) {

@@ -46,10 +46,10 @@ int RunSiteCommand(std::vector<std::string> args) {
     CProjectData project;
     if (!PrepareProject(options, project) || !ComputeSunriseSunset(project)) return kExitError;
     const CAParam& site = project.m_AParam;
-    char zone[32];
+    char zone[64];
     std::snprintf(zone, sizeof zone, "%c%g h%s", site.m_timeZone.m_nSign == 1 ? '-' : '+', site.m_timeZone.m_dHours,
                   site.m_timeZone.m_bDST == 1 ? ", daylight saving" : "");
-    char date[16];
+    char date[48];
     std::snprintf(date, sizeof date, "%04d-%02d-%02d", site.m_date.m_nYear, site.m_date.m_nMonth + 1,
                   site.m_date.m_nDay);
     std::cout << "site\t" << ToUtf8(site.m_strSiteName) << "\nlatitude\t" << AngleText(site.m_latitude, "N", "S")

@@ -15,7 +15,8 @@ void DeriveAngle(CAngle& angle) {
     angle.m_dRadians = angle.m_dValue * 6.283185307179586 / 360;
 }
 
-// A fractional hour as a clock time; daylight saving adds an hour, wrapping at midnight.
+}  // namespace
+
 void SetClockTime(double hours, bool dst, CDate& time, std::u16string& text) {
     int hour = static_cast<int>(std::floor(hours));
     const int seconds = static_cast<int>(std::floor((hours - hour) * 3600));
@@ -25,8 +26,6 @@ void SetClockTime(double hours, bool dst, CDate& time, std::u16string& text) {
     time.m_nSecond = seconds % 60;
     text = FormatText("%2d:%02d", time.m_nHour, time.m_nMinute);
 }
-
-}  // namespace
 
 void CSpaInterface::FillInputs(int function) {
     SpaData& spa = m_spa.m_data;

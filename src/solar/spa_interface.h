@@ -2,7 +2,14 @@
 
 #include "solar/spa.h"
 
+#include <string>
+
 class CAParam;
+class CDate;
+
+// A fractional hour as a clock time (whole seconds, fractions dropped) and its text
+// "%2d:%02d"; daylight saving adds an hour, wrapping at midnight.
+void SetClockTime(double hours, bool dst, CDate& time, std::u16string& text);
 
 // Binds the solar position algorithm to the site record: fills the SPA record from the
 // site, and turns sunrise and sunset into the clock times and texts the dialog shows.
