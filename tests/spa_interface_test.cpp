@@ -6,9 +6,25 @@
 
 namespace {
 
+// Expected sunrise and sunset texts on the 21st of a month of 2020.
+struct SunTimes {
+    int month;
+    bool dst;
+    const char16_t* sunrise;
+    const char16_t* sunset;
+};
+
 class SpaInterfaceTest : public testing::Test {
 protected:
     SpaInterfaceTest() { front.m_pParam = &site; }
+
+    void ExpectSunTimes(std::initializer_list<SunTimes> cases) {
+        for (const SunTimes& c : cases) {
+            Compute(2020, c.month, 21, c.dst);
+            EXPECT_EQ(site.m_strSunrise, c.sunrise) << c.month << " dst " << c.dst;
+            EXPECT_EQ(site.m_strSunset, c.sunset) << c.month << " dst " << c.dst;
+        }
+    }
 
     void Compute(int year, int month, int day, bool dst) {
         site.m_date.m_nYear = year;
@@ -24,18 +40,7 @@ protected:
 };
 
 TEST_F(SpaInterfaceTest, DefaultSiteSunriseAndSunset) {
-    struct Case {
-        int month;
-        bool dst;
-        const char16_t* sunrise;
-        const char16_t* sunset;
-    };
-    for (const Case& c : {Case{6, false, u" 4:28", u"20:27"}, Case{6, true, u" 5:28", u"21:27"},
-                          Case{12, false, u" 8:11", u"16:37"}}) {
-        Compute(2020, c.month, 21, c.dst);
-        EXPECT_EQ(site.m_strSunrise, c.sunrise) << c.month << " dst " << c.dst;
-        EXPECT_EQ(site.m_strSunset, c.sunset) << c.month << " dst " << c.dst;
-    }
+    ExpectSunTimes({{6, false, u" 4:28", u"20:27"}, {6, true, u" 5:28", u"21:27"}, {12, false, u" 8:11", u"16:37"}});
     EXPECT_EQ(site.m_sunrise.m_nHour, 8);
     EXPECT_EQ(site.m_sunrise.m_nMinute, 11);
 }
@@ -66,18 +71,10 @@ TEST_F(SpaInterfaceTest, FillInputsDerivesTheAngles) {
 TEST_F(SpaInterfaceTest, PolarDaysShowMidnightTimes) {
     site.m_latitude.m_nDegrees = 80;
     site.m_latitude.m_nMinutes = 0;
-    struct Case {
-        int month;
-        bool dst;
-        const char16_t* sunrise;
-        const char16_t* sunset;
-    };
-    for (const Case& c : {Case{6, false, u" 0:00", u"24:00"}, Case{6, true, u" 1:00", u" 1:00"},
-                          Case{12, false, u" 0:00", u" 0:00"}, Case{12, true, u" 1:00", u" 1:00"}}) {
-        Compute(2020, c.month, 21, c.dst);
-        EXPECT_EQ(site.m_strSunrise, c.sunrise) << c.month << " dst " << c.dst;
-        EXPECT_EQ(site.m_strSunset, c.sunset) << c.month << " dst " << c.dst;
-    }
+    ExpectSunTimes({{6, false, u" 0:00", u"24:00"},
+                    {6, true, u" 1:00", u" 1:00"},
+                    {12, false, u" 0:00", u" 0:00"},
+                    {12, true, u" 1:00", u" 1:00"}});
 }
 
 TEST_F(SpaInterfaceTest, RefusedInputsKeepThePreviousTimes) {

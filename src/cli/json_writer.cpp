@@ -64,7 +64,6 @@ void JsonWriter::Value(double value) {
     m_text += std::isfinite(value) ? FormatDouble17(value) : "null";
 }
 
-void JsonWriter::Value(std::string_view text) { Value(std::u16string(text.begin(), text.end())); }
 
 void JsonWriter::Value(const std::u16string& text) {
     BeforeValue();

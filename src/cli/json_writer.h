@@ -16,7 +16,6 @@ public:
     void Value(int value);
     void Value(double value);
     void Value(const std::u16string& text);
-    void Value(std::string_view text);
 
     template <class T>
     void Member(std::string_view key, const T& value) {

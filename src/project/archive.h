@@ -42,7 +42,6 @@ public:
     explicit CArchive(std::istream& in);
 
     bool IsStoring() const { return m_in == nullptr; }
-    bool IsLoading() const { return m_in != nullptr; }
     const std::string& Bytes() const { return m_out; }
 
     void Transfer(int32_t& value);
