@@ -9,3 +9,6 @@ int RunSpaCommand(std::vector<std::string> args);
 int RunProjectCommand(std::vector<std::string> args);
 int RunSunriseCommand(std::vector<std::string> args);
 int RunSiteCommand(std::vector<std::string> args);
+int RunSunpathCommand(std::vector<std::string> args);
+int RunHorizonCommand(std::vector<std::string> args);
+int RunRenderCommand(std::vector<std::string> args);

@@ -6,18 +6,22 @@
 #include <iostream>
 #include <regex>
 
-#include "project/project_data.h"
+#include "charts/sun_workspace.h"
 #include "project/text.h"
 
-ProjectOptions ParseProjectOptions(std::vector<std::string>& args, const std::vector<std::string>& accepted) {
+ProjectOptions ParseProjectOptions(std::vector<std::string>& args, const std::vector<std::string>& accepted,
+                                   const std::vector<std::string>& otherValued) {
     ProjectOptions options;
     std::vector<std::string> rest;
-    auto isAccepted = [&](const std::string& name) {
-        return std::find(accepted.begin(), accepted.end(), name) != accepted.end();
+    auto isIn = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (isAccepted(arg)) {
+        if (isIn(otherValued, arg)) {
+            rest.push_back(arg);
+            if (i + 1 < args.size()) rest.push_back(args[++i]);
+        } else if (isIn(accepted, arg)) {
             if (i + 1 >= args.size()) throw UsageError{arg + " needs a value"};
             const std::string& value = args[++i];
             if (arg == "--date") {
@@ -60,25 +64,30 @@ void SetDate(CDate& date, const CalendarDate& value) {
     date.m_nDay = value.day;
 }
 
-bool PrepareProject(const ProjectOptions& options, CProjectData& project) {
+bool PrepareProject(const ProjectOptions& options, SunWorkspace& workspace) {
+    CAParam& site = workspace.m_project.m_AParam;
     if (options.file) {
-        const FileResult result = project.ReadFile(*options.file);
-        if (!result.m_bOk) {
-            PrintMessage(result.m_strMessage);
-            return false;
-        }
+        if (!workspace.OpenProject(*options.file)) return false;
     } else {
-        SetDate(project.m_AParam.m_date, Today());
+        SetDate(site.m_date, Today());
     }
-    if (options.date) SetDate(project.m_AParam.m_date, *options.date);
-    if (options.dst) project.m_AParam.m_timeZone.m_bDST = *options.dst;
+    if (options.date) SetDate(site.m_date, *options.date);
+    if (options.dst) site.m_timeZone.m_bDST = *options.dst;
     return true;
 }
+
+void StderrMessages::ShowMessage(const std::u16string& text) { PrintMessage(text); }
 
 void PrintMessage(const std::u16string& message) { std::cerr << ToUtf8(message) << '\n'; }
 
 std::string FormatDouble17(double value) {
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.17g", value);
+    return buffer;
+}
+
+std::string FormatDouble10(double value) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.10g", value);
     return buffer;
 }

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "project/message_sink.h"
+
 class CDate;
-class CProjectData;
+class SunWorkspace;
 
 // Exit statuses of heliora-cli.
 enum { kExitOk = 0, kExitError = 1, kExitUsage = 2 };
@@ -29,8 +31,11 @@ struct ProjectOptions {
 };
 
 // Splits the arguments of a command into the project options and what is left.
-// Options named in `accepted` ("--date", "--dst") are taken; a first plain argument is the FILE.
-ProjectOptions ParseProjectOptions(std::vector<std::string>& args, const std::vector<std::string>& accepted);
+// Options named in `accepted` ("--date", "--dst") are taken; options named in
+// `otherValued` stay in the arguments with their values; the first other argument that
+// does not start with "--" is the FILE.
+ProjectOptions ParseProjectOptions(std::vector<std::string>& args, const std::vector<std::string>& accepted,
+                                   const std::vector<std::string>& otherValued = {});
 
 // "YYYY-MM-DD" with a month 1..12 and a day 1..31; throws UsageError otherwise.
 CalendarDate ParseDate(const std::string& text);
@@ -41,13 +46,22 @@ CalendarDate Today();
 // Sets the date fields of a model date (month index 0..11).
 void SetDate(CDate& date, const CalendarDate& value);
 
-// Loads the options' file into the project, or sets today's date on the constructed
-// default project; then applies --date and --dst. Prints the message and returns false
-// when the file cannot be read.
-bool PrepareProject(const ProjectOptions& options, CProjectData& project);
+// Loads the options' file into the workspace as the open command does (its horizon file
+// read again), or sets today's date on the constructed default project; then applies
+// --date and --dst. False when the project file cannot be read (the message printed).
+bool PrepareProject(const ProjectOptions& options, SunWorkspace& workspace);
+
+// Shows the core's messages on standard error, one line each ("\n" breaks lines).
+class StderrMessages : public IMessageSink {
+public:
+    void ShowMessage(const std::u16string& text) override;
+};
 
 // Prints a core message to standard error.
 void PrintMessage(const std::u16string& message);
+
+// "%.10g".
+std::string FormatDouble10(double value);
 
 // "%.17g"; the number as the core holds it, to the last bit.
 std::string FormatDouble17(double value);

@@ -18,6 +18,10 @@ const char kUsage[] =
     "  project resave IN OUT                 load a project and store it again\n"
     "  sunrise [FILE] [--date D] [--dst 0|1] sunrise and sunset as the dialog shows them\n"
     "  site [FILE] [--date D] [--dst 0|1]    the site, its date, sunrise and sunset\n"
+    "  sunpath [FILE] [--date D] [--dst 0|1] the four day trajectories, a row per sample\n"
+    "  horizon FILE.hor                      the horizon profile read from a horizon file\n"
+    "  render [FILE] --chart sun --out PATH [--date D] [--dst 0|1]\n"
+    "                                        the sun chart as PNG or SVG (screen) or PDF (page)\n"
     "Without FILE the default project (Eglisau) with today's date is used.\n";
 
 }  // namespace
@@ -31,6 +35,9 @@ int main(int argc, char** argv) {
         if (command == "project") return RunProjectCommand(args);
         if (command == "sunrise") return RunSunriseCommand(args);
         if (command == "site") return RunSiteCommand(args);
+        if (command == "sunpath") return RunSunpathCommand(args);
+        if (command == "horizon") return RunHorizonCommand(args);
+        if (command == "render") return RunRenderCommand(args);
         if (command == "--help" || command == "-h" || command == "help") {
             std::cout << kUsage;
             return kExitOk;

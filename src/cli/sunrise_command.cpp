@@ -4,7 +4,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
-#include "project/project_data.h"
+#include "charts/sun_workspace.h"
 #include "project/text.h"
 #include "solar/spa_interface.h"
 
@@ -12,9 +12,8 @@ namespace {
 
 // Computes sunrise and sunset into the project's site record as the main dialog does.
 // Prints a message and returns false when the algorithm refuses the site or date.
-bool ComputeSunriseSunset(CProjectData& project) {
-    CSpaInterface front;
-    front.m_pParam = &project.m_AParam;
+bool ComputeSunriseSunset(SunWorkspace& workspace) {
+    CSpaInterface& front = workspace.m_spaInterface;
     front.FillInputs(SPA_WITH_RISE_SET);
     if (front.CalcSunriseSunset()) return true;
     std::cerr << "The site or date is outside the range of the solar position algorithm.\n";
@@ -33,19 +32,21 @@ std::string AngleText(const CAngle& angle, const char* positive, const char* neg
 int RunSunriseCommand(std::vector<std::string> args) {
     const ProjectOptions options = ParseProjectOptions(args, {"--date", "--dst"});
     if (!args.empty()) throw UsageError{"usage: heliora-cli sunrise [FILE] [--date YYYY-MM-DD] [--dst 0|1]"};
-    CProjectData project;
-    if (!PrepareProject(options, project) || !ComputeSunriseSunset(project)) return kExitError;
-    std::cout << "sunrise\t" << ToUtf8(project.m_AParam.m_strSunrise) << "\nsunset\t"
-              << ToUtf8(project.m_AParam.m_strSunset) << '\n';
+    StderrMessages messages;
+    SunWorkspace workspace(messages);
+    if (!PrepareProject(options, workspace) || !ComputeSunriseSunset(workspace)) return kExitError;
+    const CAParam& site = workspace.m_project.m_AParam;
+    std::cout << "sunrise\t" << ToUtf8(site.m_strSunrise) << "\nsunset\t" << ToUtf8(site.m_strSunset) << '\n';
     return kExitOk;
 }
 
 int RunSiteCommand(std::vector<std::string> args) {
     const ProjectOptions options = ParseProjectOptions(args, {"--date", "--dst"});
     if (!args.empty()) throw UsageError{"usage: heliora-cli site [FILE] [--date YYYY-MM-DD] [--dst 0|1]"};
-    CProjectData project;
-    if (!PrepareProject(options, project) || !ComputeSunriseSunset(project)) return kExitError;
-    const CAParam& site = project.m_AParam;
+    StderrMessages messages;
+    SunWorkspace workspace(messages);
+    if (!PrepareProject(options, workspace) || !ComputeSunriseSunset(workspace)) return kExitError;
+    const CAParam& site = workspace.m_project.m_AParam;
     char zone[64];
     std::snprintf(zone, sizeof zone, "%c%g h%s", site.m_timeZone.m_nSign == 1 ? '-' : '+', site.m_timeZone.m_dHours,
                   site.m_timeZone.m_bDST == 1 ? ", daylight saving" : "");

@@ -1,6 +1,9 @@
 #include "project/text.h"
 
+#include <locale.h>
+
 #include <cstdarg>
+#include <cstdlib>
 #include <cstdio>
 #include <vector>
 
@@ -14,7 +17,7 @@ std::u16string FormatText(const char* format, ...) {
     std::vector<char> buffer(length > 0 ? length + 1 : 1);
     std::vsnprintf(buffer.data(), buffer.size(), format, args);
     va_end(args);
-    return std::u16string(buffer.data(), buffer.data() + (length > 0 ? length : 0));
+    return FromUtf8(std::string_view(buffer.data(), length > 0 ? length : 0));
 }
 
 std::u16string FromUtf8(std::string_view utf8) {
@@ -84,4 +87,10 @@ std::u16string ReplacePlaceholder(std::u16string message, std::u16string_view ar
     for (size_t at = message.find(u"%1"); at != std::u16string::npos; at = message.find(u"%1", at + argument.size()))
         message.replace(at, 2, argument);
     return message;
+}
+
+double ParseLeadingNumber(const char* text) {
+    // The process locale may use a decimal comma; numbers in files and fields never do.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return strtod_l(text, nullptr, cLocale);
 }

@@ -6,7 +6,8 @@
 // Text helpers shared by the core: the program's texts are UTF-16, file-system
 // paths and standard streams are UTF-8.
 
-// printf-style formatting ("%2d:%02d", "%3.3f") of ASCII output into a UTF-16 text.
+// printf-style formatting ("%2d:%02d", "%3.3f") into a UTF-16 text; the format and
+// its text arguments are UTF-8.
 std::u16string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // UTF-8 to UTF-16 and back. Invalid UTF-8 becomes U+FFFD; a lone surrogate becomes U+FFFD in UTF-8.
@@ -15,3 +16,8 @@ std::string ToUtf8(std::u16string_view text);
 
 // Replaces every "%1" in a message template with the argument.
 std::u16string ReplacePlaceholder(std::u16string message, std::u16string_view argument);
+
+// The number at the start of the text as the C library reads it in the "C" locale
+// (optional sign, digits, fraction, exponent; reading stops at the first character that
+// does not fit); 0 when the text does not begin with a number.
+double ParseLeadingNumber(const char* text);

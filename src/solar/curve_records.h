@@ -47,3 +47,6 @@ struct CurveSamples {
     bool m_bValid = false;
     std::array<CurveSample, kCurvePoints> m_aSamples{};
 };
+
+// The seven curves of the sun chart, indexed CURVE_DEC21 .. CURVE_RADIATION.
+using CurveRecords = std::array<CurveRecord, CURVE_COUNT>;

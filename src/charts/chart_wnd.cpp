@@ -1,0 +1,71 @@
+#include "charts/chart_wnd.h"
+
+#include <algorithm>
+#include <tuple>
+
+void CChartWnd::OnCreate(const Rect& client) {
+    m_rcClient = client;
+    OnInitChart();
+}
+
+void CChartWnd::OnPaint(Canvas& canvas) {
+    canvas.FillRect(m_rcClient, m_pResources->m_aBrush[2]);
+    m_bScreen = true;
+    DrawChart(canvas);
+    m_bScreen = false;
+}
+
+void CChartWnd::DrawLabel(Canvas& canvas, const std::u16string& text, int x, int y, int hx, int hy,
+                          TextAlign align) {
+    canvas.DrawText(text, Rect{x - hx, y - hy, x + hx, y + hy}.Normalized(), align);
+}
+
+namespace {
+
+// The hit area of a cursor line: the rectangle from one end to the other, grown by d
+// on every side and normalised.
+Rect HitArea(Point a, Point b, int d) { return Rect{a.x - d, a.y - d, b.x + d, b.y + d}.Normalized(); }
+
+}  // namespace
+
+void CCursorChartWnd::OnLButtonDown(Point p) {
+    const int d = m_layout.Scale(2);
+    // Both lines are tested: a press on their crossing drags both.
+    for (auto [a, b, drag] : {std::tuple{m_ptVertA, m_ptVertB, &m_bDragVert},
+                              std::tuple{m_ptHorzA, m_ptHorzB, &m_bDragHorz}}) {
+        // The vertical line runs from its lower end A up to B, so growing the rectangle
+        // from A to B by d makes it 2d wide and d shorter at both ends.
+        if (!HitArea(a, b, d).Contains(p)) continue;
+        *drag = true;
+        if (m_pHost) {
+            m_pHost->CaptureMouse();
+            m_pHost->RepaintNow();
+        }
+    }
+}
+
+void CCursorChartWnd::OnMouseMove(Point p) {
+    if (!m_bDragVert && !m_bDragHorz) return;
+    const int inset = m_layout.m_nCursorInset;
+    const int y = std::max(m_rcClient.top + inset, std::min(p.y, m_rcClient.bottom - inset));
+    const int x = std::max(m_rcClient.left + inset, std::min(p.x, m_rcClient.right - inset));
+    if (m_bDragVert) m_ptVertA.x = m_ptVertB.x = x;
+    if (m_bDragHorz) m_ptHorzA.y = m_ptHorzB.y = y;
+    if (m_pHost) m_pHost->RepaintNow();
+}
+
+void CCursorChartWnd::OnLButtonUp(Point) {
+    if (m_bDragVert || m_bDragHorz) {
+        m_bDragVert = m_bDragHorz = false;
+        if (m_pHost) m_pHost->RepaintNow();
+    }
+    if (m_pHost) m_pHost->ReleaseMouse();
+}
+
+void CCursorChartWnd::DrawHandle(Canvas& canvas, Point p) const {
+    CanvasSelection keep(canvas);
+    canvas.SelectBrush(&m_pResources->m_aBrush[2]);
+    canvas.SelectPen(&m_pResources->m_aPen[4]);
+    const int half = m_layout.Scale(4);
+    canvas.Rectangle({p.x - half, p.y - half, p.x + half, p.y + half});
+}

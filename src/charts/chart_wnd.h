@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+
+#include "charts/canvas.h"
+#include "charts/resources.h"
+#include "charts/wnd_par.h"
+
+// Width of the sunken edge around a chart window's client area, in pixels.
+inline constexpr int kClientEdge = 2;
+
+// What a chart needs of the window that hosts it.
+class IChartHost {
+public:
+    virtual ~IChartHost() = default;
+    virtual void CaptureMouse() = 0;
+    virtual void ReleaseMouse() = 0;
+    // Invalidates the whole client area (without erasing) and repaints at once.
+    virtual void RepaintNow() = 0;
+};
+
+// The state and conventions shared by the charts: screen or paper, the client
+// rectangle, the layout and the drawing resources, and the paint and print entries.
+class CChartWnd {
+public:
+    virtual ~CChartWnd() = default;
+
+    // Window creation: stores the client rectangle, then the chart's own initialisation.
+    void OnCreate(const Rect& client);
+    // Screen paint: white background, then the drawing with m_bScreen set.
+    void OnPaint(Canvas& canvas);
+    // Printer page (already mapped): the drawing as it stands, without a background.
+    void OnPrintChart(Canvas& canvas) { DrawChart(canvas); }
+
+    // Draws the whole picture; m_bScreen tells screen from paper.
+    virtual void DrawChart(Canvas& canvas) = 0;
+
+    // Mouse handlers, in client pixels; charts without a cursor ignore them.
+    virtual void OnLButtonDown(Point) {}
+    virtual void OnMouseMove(Point) {}
+    virtual void OnLButtonUp(Point) {}
+
+    bool m_bScreen = false;
+    Rect m_rcClient;
+    CWndPar m_layout;
+    CResources* m_pResources = nullptr;
+    IChartHost* m_pHost = nullptr;
+
+protected:
+    virtual void OnInitChart() {}
+
+    // The text in the box around (x, y) with half sizes (hx, hy), top-aligned.
+    static void DrawLabel(Canvas& canvas, const std::u16string& text, int x, int y, int hx, int hy, TextAlign align);
+};
+
+// A chart with the two-line cursor that the user drags with the left mouse button.
+class CCursorChartWnd : public CChartWnd {
+public:
+    void OnLButtonDown(Point p) override;
+    void OnMouseMove(Point p) override;
+    void OnLButtonUp(Point p) override;
+
+    Point m_ptVertA;  // lower end of the vertical line
+    Point m_ptVertB;  // upper end
+    bool m_bDragVert = false;
+    Point m_ptHorzA;  // left end of the horizontal line
+    Point m_ptHorzB;  // right end
+    bool m_bDragHorz = false;
+
+protected:
+    // A drag handle: a small white square with a grey outline.
+    void DrawHandle(Canvas& canvas, Point p) const;
+};

@@ -1,0 +1,359 @@
+#include "charts/curve_wnd.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "project/aparam.h"
+#include "project/text.h"
+
+namespace {
+
+struct LegendEntry {
+    int offset;  // below the legend's top, unscaled pixels
+    int pen;     // index into the resources' pens
+    const char16_t* text;
+};
+
+constexpr LegendEntry kLegend[] = {
+    {120, 10, u"Dec 21"}, {140, 7, u"March 21"}, {160, 8, u"June 21"}, {180, 9, u"Today"}, {200, 5, u"Horizon"},
+};
+
+// Labels of the hour marks k = 0..11 (every two hours, the first at midnight).
+constexpr int kHourLabels[12] = {24, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22};
+
+constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+struct CurveStyle {
+    int pen;
+    const char16_t* label;
+};
+
+constexpr CurveStyle kCurveStyles[CURVE_COUNT] = {
+    {10, u"Elevation"}, {7, u"Elevation"}, {8, u"Elevation"}, {9, u"Elevation"},
+    {5, u"Horizon"},    {11, u"Power"},    {6, u"Radiation"},
+};
+
+}  // namespace
+
+CCurveWnd::CCurveWnd() {
+    // Shown at start: the four day curves and the row-shading limit; horizon and power hidden.
+    for (int i = 0; i < CURVE_COUNT; ++i) m_aCurves[i].m_bVisible = i != CURVE_HORIZON && i != CURVE_POWER;
+}
+
+void CCurveWnd::OnInitChart() {
+    for (int e = 0; e < kLegendEntries; ++e) m_apLegendPen[e] = &m_pResources->m_aPen[kLegend[e].pen];
+
+    const int inset = m_layout.m_nCursorInset;
+    const Rect& rc = m_rcClient;
+    m_ptVertA = {rc.left + inset, rc.bottom - inset};
+    m_ptVertB = {rc.left + inset, rc.top + 40};
+    m_ptHorzA = {rc.left + inset, rc.bottom - inset};
+    m_ptHorzB = {rc.right - inset, rc.bottom - inset};
+    m_bDragVert = m_bDragHorz = false;
+
+    for (int i = 0; i < CURVE_COUNT; ++i) {
+        CurveRecord& curve = m_aCurves[i];
+        // The horizon record says whether a horizon is loaded: none is at creation.
+        curve.m_bHasData = i != CURVE_HORIZON;
+        curve.m_pPen = &m_pResources->m_aPen[kCurveStyles[i].pen];
+        curve.m_strLabel = kCurveStyles[i].label;
+        curve.m_aPoints.fill(CurvePoint{});
+    }
+}
+
+Point CCurveWnd::PlotPoint(const CurvePoint& point) const {
+    return {m_ptOrigin.x + m_layout.m_nPlotWidth * point.m_nX / 720,
+            m_ptOrigin.y - point.m_nY * m_layout.m_nPlotHeight / 256};
+}
+
+void CCurveWnd::DrawChart(Canvas& canvas) {
+    const CWndPar& lp = m_layout;
+    m_ptOrigin = {m_rcClient.left + lp.m_nLeftMargin, m_rcClient.bottom - lp.m_nLabelGap - lp.m_nBottomMargin};
+    DrawTitles(canvas);
+    DrawHorizonArea(canvas);
+    DrawGrid(canvas);
+    DrawElevationAxis(canvas);
+    DrawAzimuthAxis(canvas);
+    for (int i = 0; i < CURVE_RADIATION; ++i) DrawCurve(canvas, i);
+    DrawCursor(canvas);
+    if (m_bScreen) return;
+    DrawSiteBlock(canvas);
+    DrawLegend(canvas);
+}
+
+void CCurveWnd::DrawTitles(Canvas& canvas) const {
+    const CWndPar& lp = m_layout;
+    const int W = lp.m_nPlotWidth, H = lp.m_nPlotHeight;
+    const auto [ox, oy] = m_ptOrigin;
+    CanvasSelection keep(canvas);
+    canvas.SelectFont(&m_pResources->m_aFont[2]);
+    DrawLabel(canvas, u"Sun Trajectories", ox + W / 2, oy - lp.m_nBottomMargin / 2 - H, lp.Scale(W / 8), lp.Scale(15),
+              TextAlign::kCenter);
+
+    canvas.SelectFont(&m_pResources->m_aFont[0]);
+    const CDate& date = m_pParam->m_date;
+    const char* month = date.m_nMonth >= 0 && date.m_nMonth < 12 ? kMonths[date.m_nMonth] : "";
+    // The box's right edge lies at the plot's right end.
+    const int halfWidth = lp.Scale(W / 16);
+    DrawLabel(canvas, FormatText("%s %d, %d", month, date.m_nDay, date.m_nYear), ox + W - halfWidth,
+              oy - lp.m_nBottomMargin / 2 - H, halfWidth, lp.Scale(lp.Scale(7)), TextAlign::kRight);
+}
+
+void CCurveWnd::DrawHorizonArea(Canvas& canvas) const {
+    const CurveRecord& horizon = m_aCurves[CURVE_HORIZON];
+    if (!horizon.m_bHasData || !horizon.m_bVisible) return;
+    const int W = m_layout.m_nPlotWidth, H = m_layout.m_nPlotHeight;
+    const auto [ox, oy] = m_ptOrigin;
+    std::vector<Point> corners = {{ox, oy}};
+    for (const CPointObj& point : m_pParam->m_horizonPoints)
+        corners.push_back({ox + static_cast<int>(std::floor(2.0 * point.m_nX * W / 720 + 0.5)),
+                           oy - static_cast<int>(std::floor(point.m_nY / 90.0 * H + 0.5))});
+    corners.push_back({ox + W, oy});
+    CanvasSelection keep(canvas);
+    canvas.SelectPen(nullptr);  // a thin solid black outline
+    canvas.SelectBrush(&m_pResources->m_aBrush[1]);
+    canvas.Polygon(corners);
+}
+
+void CCurveWnd::DrawGrid(Canvas& canvas) const {
+    const int W = m_layout.m_nPlotWidth, H = m_layout.m_nPlotHeight;
+    const auto [ox, oy] = m_ptOrigin;
+    CanvasSelection keep(canvas);
+    canvas.SelectPen(&m_pResources->m_aPen[3]);
+    for (int l = 1; l <= 9; ++l) {  // every 10° of elevation
+        canvas.MoveTo({ox, oy - l * H / 9});
+        canvas.LineTo({ox + W, oy - l * H / 9});
+    }
+    for (int m = 1; m <= 12; ++m) {  // every 30° of azimuth
+        canvas.MoveTo({ox + m * W / 12, oy});
+        canvas.LineTo({ox + m * W / 12, oy - H});
+    }
+}
+
+void CCurveWnd::DrawElevationAxis(Canvas& canvas) const {
+    const CWndPar& lp = m_layout;
+    const int H = lp.m_nPlotHeight;
+    const auto [ox, oy] = m_ptOrigin;
+    CanvasSelection keep(canvas);
+    canvas.SelectPen(&m_pResources->m_aPen[0]);
+    canvas.SelectFont(&m_pResources->m_aFont[0]);
+    canvas.SelectBrush(&m_pResources->m_aBrush[0]);
+
+    const int t = oy - lp.m_nLabelGap - H;
+    canvas.MoveTo({ox, oy + lp.m_nAxisOvershoot});
+    canvas.LineTo({ox, t});
+    canvas.Polygon({{ox - lp.m_nTickHalfLength, t}, {ox, t - lp.m_nArrowLength}, {ox + lp.m_nTickHalfLength, t}});
+    DrawLabel(canvas, u"Elevation", ox, oy - 2 * lp.m_nArrowLength - lp.m_nLabelGap - H, lp.m_nLabelHalfWidth + 8,
+              lp.m_nLabelHalfHeight, TextAlign::kCenter);
+    for (int k = 0; k <= 9; ++k) {
+        const int y = oy - k * H / 9;
+        canvas.MoveTo({ox - lp.m_nTickHalfLength, y});
+        canvas.LineTo({ox + lp.m_nTickHalfLength, y});
+        DrawLabel(canvas, FormatText("%02d", 10 * k), ox - lp.Scale(22), y, lp.m_nLabelHalfWidth,
+                  lp.m_nLabelHalfHeight, TextAlign::kRight);
+    }
+}
+
+void CCurveWnd::DrawAzimuthAxis(Canvas& canvas) const {
+    const CWndPar& lp = m_layout;
+    const int W = lp.m_nPlotWidth;
+    const auto [ox, oy] = m_ptOrigin;
+    CanvasSelection keep(canvas);
+    canvas.SelectPen(&m_pResources->m_aPen[0]);
+    canvas.SelectFont(&m_pResources->m_aFont[0]);
+    canvas.SelectBrush(&m_pResources->m_aBrush[0]);
+
+    const int e = ox + W + lp.m_nAxisOvershoot;
+    canvas.MoveTo({ox - lp.m_nAxisOvershoot, oy});
+    canvas.LineTo({e, oy});
+    canvas.Polygon({{e + lp.m_nArrowLength, oy}, {e, oy - lp.m_nTickHalfLength}, {e, oy + lp.m_nTickHalfLength}});
+    for (int m = 0; m <= 12; ++m) {
+        const int x = ox + m * W / 12;
+        canvas.MoveTo({x, oy - lp.m_nTickHalfLength});
+        canvas.LineTo({x, oy + lp.m_nTickHalfLength});
+        if (m % 2 == 0)  // every 60°
+            DrawLabel(canvas, FormatText("%+3d", 30 * m), x, oy + lp.m_nLabelGap + lp.m_nTickHalfLength,
+                      lp.m_nLabelHalfWidth, lp.m_nLabelHalfHeight, TextAlign::kCenter);
+    }
+    const int y = oy + lp.m_nTickHalfLength + 2 * lp.m_nLabelGap;
+    const struct {
+        const char16_t* word;
+        int x;
+    } compass[] = {{u"North", ox}, {u"East", ox + 3 * W / 12}, {u"South", ox + 6 * W / 12}, {u"West", ox + 9 * W / 12},
+                   {u"North", ox + W}};
+    for (const auto& [word, x] : compass)
+        DrawLabel(canvas, word, x, y, lp.m_nLabelHalfWidth, lp.m_nLabelHalfHeight, TextAlign::kCenter);
+}
+
+void CCurveWnd::DrawCurve(Canvas& canvas, int i) const {
+    const CurveRecord& curve = m_aCurves[i];
+    const int W = m_layout.m_nPlotWidth;
+    const auto [ox, oy] = m_ptOrigin;
+    {
+        CanvasSelection keep(canvas);
+        canvas.SelectPen(curve.m_pPen);
+        if (curve.m_bVisible) {
+            canvas.MoveTo(PlotPoint(curve.m_aPoints[0]));
+            for (int j = 1; j < kCurvePoints; ++j) {
+                const CurvePoint& point = curve.m_aPoints[j];
+                const CurvePoint& previous = curve.m_aPoints[j - 1];
+                const int previousY = j == 1 ? 0 : previous.m_nY;
+                const Point p = PlotPoint(point);
+                const int d = point.m_nX - previous.m_nX;
+                if (std::abs(d) < W / 2) {
+                    // Segments on the horizon line, where the sun is down, are not drawn.
+                    if (point.m_nY != 0 || previousY != 0)
+                        canvas.LineTo(p);
+                    else
+                        canvas.MoveTo(p);
+                } else {
+                    // The azimuth wrapped past north: leave at one edge, come back at the other.
+                    const int leave = d <= 0 ? ox + W : ox;
+                    const int enter = d <= 0 ? ox : ox + W;
+                    canvas.LineTo({leave, p.y});
+                    canvas.MoveTo({enter, p.y});
+                    canvas.LineTo(p);
+                }
+            }
+        }
+    }
+    if (i < CURVE_HORIZON && curve.m_bVisible) DrawHourMarks(canvas, i);
+}
+
+void CCurveWnd::DrawHourMarks(Canvas& canvas, int i) const {
+    const CWndPar& lp = m_layout;
+    const int W = lp.m_nPlotWidth, H = lp.m_nPlotHeight;
+    const auto [ox, oy] = m_ptOrigin;
+    const bool dst = m_pParam->m_timeZone.m_bDST;
+    // The labels go on the summer-solstice curve of the site's hemisphere.
+    const bool labelled = i == (m_pParam->m_latitude.m_nHemisphere == 1 ? CURVE_DEC21 : CURVE_JUN21);
+    CanvasSelection keep(canvas);
+    canvas.SelectPen(&m_pResources->m_aPen[0]);
+    canvas.SelectFont(&m_pResources->m_aFont[0]);
+    for (int k = 0; k < 12; ++k) {
+        // Samples are 2 minutes of standard time apart: 30 samples make an hour, so with
+        // daylight saving the even clock hours lie one hour earlier in the record.
+        const int o = -30 + 60 * k;
+        const int n = dst ? (o < 0 ? 690 : o) : o + 30;
+        const CurvePoint& point = m_aCurves[i].m_aPoints[n];
+        const int h = point.m_nY * H / 256;
+        if (h <= 0) continue;
+        const int x = ox + point.m_nX * W / 720;
+        const int y = oy - h;
+        canvas.Ellipse({x - 3, y - 3, x + 3, y + 3}, false);
+        if (labelled)
+            DrawLabel(canvas, FormatText("%2d", kHourLabels[k]), x, y + lp.Scale(-15), lp.Scale(20), lp.Scale(7),
+                      TextAlign::kCenter);
+    }
+}
+
+void CCurveWnd::DrawCursor(Canvas& canvas) const {
+    const CWndPar& lp = m_layout;
+    const int W = lp.m_nPlotWidth, H = lp.m_nPlotHeight;
+    const auto [ox, oy] = m_ptOrigin;
+    CanvasSelection keep(canvas);
+    canvas.SelectPen(&m_pResources->m_aPen[2]);
+    canvas.SelectFont(&m_pResources->m_aFont[0]);
+
+    const bool horzAboveAxis = m_ptHorzA.y <= oy;
+    if (m_bScreen || horzAboveAxis) {
+        canvas.MoveTo(m_ptHorzA);
+        canvas.LineTo(m_ptHorzB);
+        if (m_bDragHorz) {
+            DrawHandle(canvas, m_ptHorzA);
+            if (!horzAboveAxis) DrawHandle(canvas, m_ptHorzB);
+        }
+    }
+    if (horzAboveAxis) {
+        const int v = std::max(0, std::min(oy - m_ptHorzA.y, H));
+        DrawLabel(canvas, FormatText("%02d°", static_cast<int>(std::floor(v * 90.0 / H + 0.5))), m_ptHorzB.x,
+                  m_ptHorzB.y, lp.Scale(20), lp.Scale(7), TextAlign::kLeft);
+    }
+
+    const bool vertRightOfOrigin = m_ptVertA.x >= ox;
+    if (m_bScreen || vertRightOfOrigin) {
+        canvas.MoveTo(m_ptVertA);
+        canvas.LineTo(m_ptVertB);
+        if (m_bDragVert) {
+            DrawHandle(canvas, m_ptVertA);
+            DrawHandle(canvas, m_ptVertB);
+        }
+    }
+    if (!vertRightOfOrigin) return;
+    const int offset = m_ptVertA.x - ox;
+    DrawLabel(canvas, FormatText("%+4d", static_cast<int>(std::floor(offset * 360.0 / W + 0.5))), m_ptVertA.x,
+              m_ptVertA.y, lp.Scale(15), lp.Scale(7), TextAlign::kCenter);
+
+    // The cursor reads only the six curves of the list; any other index reads nothing.
+    if (m_nCursorCurve < 0 || m_nCursorCurve > CURVE_POWER) return;
+    const int n = std::min(offset * 720 / W, 720);
+    double value = 0.0;
+    int best = -1;
+    for (const CurvePoint& point : m_aCurves[m_nCursorCurve].m_aPoints) {
+        const int distance = std::abs(point.m_nX - n);
+        if (point.m_dValue <= 90.0 && (best < 0 || distance <= best)) {
+            best = distance;
+            value = point.m_dValue;
+        }
+    }
+    const std::u16string text = m_nCursorCurve == CURVE_POWER ? FormatText("Power\r\n%1.3f", value)
+                                                              : FormatText("Elevation\r\n%3.1f°", value);
+    DrawLabel(canvas, text, m_ptVertB.x, m_ptVertB.y, lp.Scale(30), lp.Scale(14), TextAlign::kCenter);
+}
+
+void CCurveWnd::DrawSiteBlock(Canvas& canvas) const {
+    const CWndPar& lp = m_layout;
+    const int W = lp.m_nPlotWidth;
+    const auto [ox, oy] = m_ptOrigin;
+    const int L = lp.m_nLineHeight;
+    const int r0 = oy + 5 * L;
+    const CAParam& site = *m_pParam;
+    CanvasSelection keep(canvas);
+    canvas.SelectFont(&m_pResources->m_aFont[1]);
+
+    canvas.DrawText(u"Project:   " + site.m_strProjectName, {ox, oy + 3 * L, ox + W, oy + 4 * L}, TextAlign::kLeft);
+    // Left column: a caption on the left and its value on the right of each line.
+    auto row = [&](int left, int right, int line, const std::u16string& caption, const std::u16string& value) {
+        const Rect rect{left, r0 + line * L, right, r0 + (line + 1) * L};
+        canvas.DrawText(caption, rect, TextAlign::kLeft, false);
+        canvas.DrawText(value, rect, TextAlign::kRight, false);
+    };
+    const int leftEnd = ox + 7 * W / 16;
+    const auto angle = [](const CAngle& a, const char* positive, const char* negative) {
+        return FormatText("%02d° %02d' %s", a.m_nDegrees, a.m_nMinutes, a.m_nHemisphere == 1 ? negative : positive);
+    };
+    row(ox, leftEnd, 0, u"Name", site.m_strSiteName);
+    row(ox, leftEnd, 1, u"Latitude", angle(site.m_latitude, "N", "S"));
+    row(ox, leftEnd, 2, u"Longitude", angle(site.m_longitude, "E", "W"));
+    row(ox, leftEnd, 3, u"Elevation", FormatText("%04.1f m asl", site.m_dElevation));
+    row(ox, leftEnd, 4, u"Time Zone",
+        FormatText("GMT %s%2.1f", site.m_timeZone.m_nSign == 1 ? "-" : "+", site.m_timeZone.m_dHours));
+    row(ox, leftEnd, 5, u"Daylight Saving Time", site.m_timeZone.m_bDST ? u"YES" : u"NO");
+
+    const int rightStart = ox + 9 * W / 16;
+    canvas.DrawText(u"Horizon File:", {rightStart, r0, ox + W, r0 + L}, TextAlign::kLeft, false);
+    canvas.DrawText(site.m_strHorizonFile.empty() ? u"NONE" : site.m_strHorizonFile,
+                    {rightStart, r0 + L, ox + W, r0 + 2 * L}, TextAlign::kLeft);
+    row(rightStart, ox + W, 4, u"Sunrise", site.m_strSunrise);
+    row(rightStart, ox + W, 5, u"Sunset", site.m_strSunset);
+}
+
+void CCurveWnd::DrawLegend(Canvas& canvas) {
+    const CWndPar& lp = m_layout;
+    m_ptLegend = {m_ptOrigin.x + lp.m_nPlotWidth + lp.m_nBottomMargin, m_ptOrigin.y - lp.m_nPlotHeight};
+    CanvasSelection keep(canvas);
+    canvas.SelectPen(&m_pResources->m_aPen[0]);
+    canvas.SelectFont(&m_pResources->m_aFont[0]);
+    for (int e = 0; e < kLegendEntries; ++e) {
+        const int y = m_ptLegend.y + kLegend[e].offset;
+        {
+            CanvasSelection entryPen(canvas);
+            canvas.SelectPen(m_apLegendPen[e]);
+            canvas.MoveTo({m_ptLegend.x, y});
+            canvas.LineTo({m_ptLegend.x + 40, y});
+        }
+        DrawLabel(canvas, kLegend[e].text, m_ptLegend.x + 100, y, lp.Scale(40), lp.Scale(lp.m_nLabelHalfHeight),
+                  TextAlign::kLeft);
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "charts/curve_wnd.h"
+#include "charts/resources.h"
+#include "project/project_data.h"
+#include "solar/helioracalc.h"
+#include "solar/horizon.h"
+#include "solar/spa_interface.h"
+
+class IMessageSink;
+
+// The long-lived objects behind the sun chart, wired to one another: the project, the
+// SPA front end, the drawing resources, the chart with its curve records, the
+// day-trajectory calculation and the horizon reader.
+class SunWorkspace {
+public:
+    explicit SunWorkspace(IMessageSink& messages);
+    SunWorkspace(const SunWorkspace&) = delete;
+    SunWorkspace& operator=(const SunWorkspace&) = delete;
+
+    // Fits the chart into the dialog's client area (units 256 × 720, mode 0), keeps the
+    // chart window's rectangle and initialises the chart with its client rectangle.
+    void CreateChart(const Rect& dialogClient);
+
+    // Loads a project file as the open command does: the parameter records, then the
+    // horizon file named in it read again. False (the message reported) when the
+    // project file cannot be read.
+    bool OpenProject(const std::string& path);
+
+    CProjectData m_project;
+    CSpaInterface m_spaInterface;
+    CResources m_resources;
+    CCurveWnd m_chart;
+    CHelioraCalc m_calc;
+    CHorizon m_horizon;
+    Rect m_rcChartWindow;  // in the dialog's client coordinates
+
+private:
+    IMessageSink& m_messages;
+};

@@ -1,0 +1,110 @@
+// heliora-cli sunpath, horizon and render: the day trajectories, horizon profiles and
+// the sun chart as the program computes and draws them.
+#include <QGuiApplication>
+
+#include <iostream>
+
+#include "charts/chart_export.h"
+#include "charts/sun_workspace.h"
+#include "cli/cli_commands.h"
+#include "cli/cli_common.h"
+#include "project/text.h"
+
+namespace {
+
+// The main dialog's client area at 96 dpi: 580 dialog units of 1.5 pixels.
+constexpr Rect kDialogClient{0, 0, 870, 0};
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
+
+int RunSunpathCommand(std::vector<std::string> args) {
+    const ProjectOptions options = ParseProjectOptions(args, {"--date", "--dst"});
+    if (!args.empty()) throw UsageError{"usage: heliora-cli sunpath [FILE] [--date YYYY-MM-DD] [--dst 0|1]"};
+    StderrMessages messages;
+    SunWorkspace workspace(messages);
+    workspace.CreateChart(kDialogClient);
+    if (!PrepareProject(options, workspace)) return kExitError;
+
+    // The SPA's azimuth and zenith angle in degrees, as it returned them for each sample.
+    std::vector<std::pair<double, double>> angles(4 * kCurvePoints);
+    workspace.m_calc.m_onSample = [&](int curve, int i, const SpaData& spa) {
+        angles[curve * kCurvePoints + i] = {spa.azimuth, spa.incidence};
+    };
+    workspace.m_calc.Calculate();
+    std::string out;
+    for (int curve = CURVE_DEC21; curve <= CURVE_DATE; ++curve) {
+        for (int i = 0; i < kCurvePoints; ++i) {
+            const CurvePoint& point = workspace.m_chart.m_aCurves[curve].m_aPoints[i];
+            const CurveSample& sample = workspace.m_project.m_aCurveSamples[curve].m_aSamples[i];
+            const auto [azimuth, zenith] = angles[curve * kCurvePoints + i];
+            out += std::to_string(curve) + '\t' + std::to_string(i) + '\t' + FormatDouble10(azimuth) + '\t' +
+                   FormatDouble10(zenith) + '\t' + std::to_string(point.m_nX) + '\t' + std::to_string(point.m_nY) +
+                   '\t' + FormatDouble10(point.m_dValue) + '\t' + (sample.m_bShaded ? "1" : "0") + '\n';
+        }
+    }
+    std::cout << out;
+    return kExitOk;
+}
+
+int RunHorizonCommand(std::vector<std::string> args) {
+    if (args.size() != 1) throw UsageError{"usage: heliora-cli horizon FILE.hor"};
+    StderrMessages messages;
+    SunWorkspace workspace(messages);
+    CAParam& site = workspace.m_project.m_AParam;
+    site.m_strHorizonPath = FromUtf8(args[0]);
+    if (!workspace.m_horizon.ReadFile(site.m_strHorizonPath)) return kExitError;
+    const CurveRecord& profile = workspace.m_chart.m_aCurves[CURVE_HORIZON];
+    const CurveSamples& samples = workspace.m_project.m_aCurveSamples[CURVE_HORIZON];
+    std::string out;
+    for (int j = 0; j < kCurvePoints; ++j) {
+        const CurvePoint& point = profile.m_aPoints[j];
+        out += std::to_string(j) + '\t' + std::to_string(point.m_nX) + '\t' + std::to_string(point.m_nY) + '\t' +
+               FormatDouble10(point.m_dValue) + '\t' + FormatDouble10(samples.m_aSamples[j].m_dZenith) + '\n';
+    }
+    std::cout << out;
+    return kExitOk;
+}
+
+int RunRenderCommand(std::vector<std::string> args) {
+    const char* usage = "usage: heliora-cli render [FILE] --chart sun --out PATH.png|.svg|.pdf [--date YYYY-MM-DD]";
+    const ProjectOptions options = ParseProjectOptions(args, {"--date", "--dst"}, {"--chart", "--out"});
+    std::string chartName, out;
+    for (size_t i = 0; i + 1 < args.size(); i += 2) {
+        if (args[i] == "--chart")
+            chartName = args[i + 1];
+        else if (args[i] == "--out")
+            out = args[i + 1];
+        else
+            throw UsageError{usage};
+    }
+    if (args.size() % 2 != 0 || chartName != "sun" || out.empty()) throw UsageError{usage};
+    const bool pdf = EndsWith(out, ".pdf");
+    if (!pdf && !EndsWith(out, ".png") && !EndsWith(out, ".svg")) throw UsageError{usage};
+
+    // Drawing needs the font database of a GUI application, not a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "heliora-cli";
+    char* argv[] = {name, nullptr};
+    QGuiApplication application(argc, argv);
+
+    StderrMessages messages;
+    SunWorkspace workspace(messages);
+    workspace.CreateChart(kDialogClient);
+    if (!PrepareProject(options, workspace)) return kExitError;
+    workspace.m_calc.Calculate();
+
+    CCurveWnd& chart = workspace.m_chart;
+    const FileResult result = pdf                  ? ExportChartPdf(chart, 2, out)
+                              : EndsWith(out, ".png") ? ExportChartPng(chart, workspace.m_rcChartWindow, out)
+                                                    : ExportChartSvg(chart, workspace.m_rcChartWindow, out);
+    if (!result.m_bOk) {
+        PrintMessage(result.m_strMessage);
+        return kExitError;
+    }
+    return kExitOk;
+}

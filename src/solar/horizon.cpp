@@ -1,0 +1,146 @@
+#include "solar/horizon.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "project/message_sink.h"
+#include "project/project_data.h"
+#include "project/text.h"
+
+namespace {
+
+constexpr size_t kMaxLineChunk = 255;  // longer lines are read as several lines
+constexpr char kSeparators[] = " \t\r\n";
+
+// A number of degrees to the nearest whole degree, limited to 0..limit.
+int WholeDegrees(double value, int limit) {
+    const double rounded = std::floor(value + 0.5);
+    if (!(rounded > 0)) return 0;  // also a value that is not a number
+    return rounded > limit ? limit : static_cast<int>(rounded);
+}
+
+// Reads the next line of at most 255 characters (the line feed included), as the C
+// library's line reading with a 256-byte buffer does; false at the end of the file.
+bool ReadLineChunk(std::FILE* file, std::string& line) {
+    line.clear();
+    int c;
+    while (line.size() < kMaxLineChunk && (c = std::fgetc(file)) != EOF) {
+        line.push_back(static_cast<char>(c));
+        if (c == '\n') break;
+    }
+    return !line.empty();
+}
+
+}  // namespace
+
+bool CHorizon::ReadFile(const std::u16string& path) {
+    if (path.empty()) {
+        m_pMessages->ShowMessage(u"No file name given.");
+        return false;
+    }
+    const std::string fileName = ToUtf8(path);
+    struct stat info;
+    std::FILE* file = nullptr;
+    if (::stat(fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode)) file = std::fopen(fileName.c_str(), "rb");
+    if (!file) {
+        m_pMessages->ShowMessage(u"Cannot open horizon file\n" + path);
+        return false;
+    }
+
+    ClearChartProfile();
+    m_pProject->ResetHorizon();
+
+    bool success = true;
+    std::vector<CPointObj>& points = m_pParam->m_horizonPoints;
+    std::string line;
+    for (int lineNumber = 1; ReadLineChunk(file, line); ++lineNumber) {
+        // The line ends at a NUL byte as a C string does.
+        line.resize(std::strlen(line.c_str()));
+        char* rest = line.data();
+        const char* first = std::strtok(rest, kSeparators);
+        if (!first) continue;
+        const char* second = std::strtok(nullptr, kSeparators);
+        if (!second) {
+            m_pMessages->ShowMessage(FormatText("Error in line %d:\nSingle token only.", lineNumber));
+            success = false;
+            break;
+        }
+        const int azimuth = WholeDegrees(ParseLeadingNumber(first), 360);
+        const int elevation = WholeDegrees(ParseLeadingNumber(second), 90);
+        const int previousAzimuth = points.empty() ? 0 : points.back().m_nX;
+        if (azimuth < previousAzimuth) {
+            m_pMessages->ShowMessage(FormatText(
+                "Error in line %d:\nThe horizon points must be ordered\nby ascending azimuth.", lineNumber));
+            success = false;
+            break;
+        }
+        points.emplace_back(azimuth, elevation);
+    }
+    std::fclose(file);
+
+    if (points.size() < 2) {
+        m_pMessages->ShowMessage(u"The horizon file must provide\nat least two points.");
+        Clear();
+        return false;
+    }
+
+    CurveRecord& profile = (*m_pCurves)[CURVE_HORIZON];
+    profile.m_bHasData = true;
+    profile.m_bVisible = 1;
+    // Start at azimuth 0: from the ground up to the first point, unless it lies at 0.
+    size_t next = 1;
+    if (points.front().m_nX != 0) {
+        AddSegment(0, 0, points.front().m_nX, points.front().m_nY);
+        next = 0;
+    } else {
+        AddSegment(points[0].m_nX, points[0].m_nY, points[1].m_nX, points[1].m_nY);
+    }
+    for (; next + 1 < points.size(); ++next)
+        AddSegment(points[next].m_nX, points[next].m_nY, points[next + 1].m_nX, points[next + 1].m_nY);
+    if (points.back().m_nX != 360)
+        AddSegment(points.back().m_nX, points.back().m_nY, 360, static_cast<int>(profile.m_aPoints[0].m_dValue));
+
+    CurveSamples& samples = m_pProject->m_aCurveSamples[CURVE_HORIZON];
+    profile.m_aPoints[720] = profile.m_aPoints[0];
+    profile.m_aPoints[720].m_nX = 720;
+    samples.m_aSamples[720].m_dZenith = samples.m_aSamples[0].m_dZenith;
+    samples.m_bValid = true;
+
+    if (!success) Clear();
+    return success;
+}
+
+void CHorizon::AddSegment(int fromAzimuth, int fromElevation, int toAzimuth, int toElevation) {
+    CurveRecord& profile = (*m_pCurves)[CURVE_HORIZON];
+    CurveSamples& samples = m_pProject->m_aCurveSamples[CURVE_HORIZON];
+    auto write = [&](int j, double v) {
+        profile.m_aPoints[j] = {j, static_cast<int>(std::floor(v * 256 / 90 + 0.5)), v};
+        samples.m_aSamples[j].m_dZenith = 90 - v;
+    };
+    if (fromAzimuth == toAzimuth) {
+        write(2 * fromAzimuth, std::min(90, toElevation));
+        return;
+    }
+    // A straight line in half-degree steps, up to half a degree before the end point.
+    const int n = 2 * (toAzimuth - fromAzimuth);
+    for (int i = 0; i < n; ++i)
+        write(2 * fromAzimuth + i, std::min(90.0, fromElevation + double(i * (toElevation - fromElevation)) / n));
+}
+
+void CHorizon::Clear() {
+    m_pParam->m_strHorizonFile.clear();
+    m_pParam->m_strHorizonPath.clear();
+    m_pProject->ResetHorizon();
+    ClearChartProfile();
+}
+
+void CHorizon::ClearChartProfile() {
+    CurveRecord& profile = (*m_pCurves)[CURVE_HORIZON];
+    profile.m_aPoints.fill(CurvePoint{});
+    profile.m_bHasData = false;
+    profile.m_bVisible = 0;
+}
