@@ -177,6 +177,74 @@ TEST_F(CliTest, Sunrise) {
     EXPECT_EQ(result.out, "sunrise\t 8:11\nsunset\t16:37\n");
 }
 
+TEST_F(CliTest, Sunpath) {
+    const CliResult result = Run("sunpath --date 2020-06-21");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), 4u * 721);
+    const auto noon = SplitTabs(lines[3 * 721 + 360]);
+    ASSERT_EQ(noon.size(), 8u);
+    EXPECT_EQ(noon[0], "3");
+    EXPECT_EQ(noon[1], "360");
+    EXPECT_NEAR(std::stod(noon[2]), 164.62, 0.005);
+    EXPECT_NEAR(std::stod(noon[3]), 24.77, 0.005);
+    EXPECT_EQ(noon[4], "329");
+    EXPECT_EQ(noon[5], "186");
+    EXPECT_EQ(noon[6].substr(0, 5), "65.22");
+    EXPECT_EQ(noon[6].size(), 11u) << "10 significant digits";
+    EXPECT_EQ(noon[7], "0");
+}
+
+TEST_F(CliTest, HorizonProfilesAndTheirErrors) {
+    std::ofstream(Path("hills.hor")) << "0 5\n90 10\n180 2\n270 20\n";
+    CliResult result = Run("horizon " + Path("hills.hor"));
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), 721u);
+    EXPECT_EQ(lines[630], "630\t630\t36\t12.5\t77.5");
+    EXPECT_EQ(lines[720], "720\t720\t14\t5\t85");
+
+    std::ofstream(Path("unordered.hor")) << "0 0\n180 30\n90 10\n";
+    result = Run("horizon " + Path("unordered.hor"));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Error in line 3:\nThe horizon points must be ordered\nby ascending azimuth.\n");
+
+    std::ofstream(Path("single.hor")) << "45\n";
+    result = Run("horizon " + Path("single.hor"));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Error in line 1:\nSingle token only.\nThe horizon file must provide\nat least two points.\n");
+}
+
+TEST_F(CliTest, RenderTheSunChart) {
+    ASSERT_EQ(Run("render --chart sun --date 2020-06-21 --out " + Path("sun.png")).status, 0);
+    const std::string png = Read(dir / "sun.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    auto bigEndian = [&](size_t at) {
+        return (uint8_t(png[at]) << 24) | (uint8_t(png[at + 1]) << 16) | (uint8_t(png[at + 2]) << 8) | uint8_t(png[at + 3]);
+    };
+    EXPECT_EQ(bigEndian(16), 810u);
+    EXPECT_EQ(bigEndian(20), 390u);
+
+    ASSERT_EQ(Run("render --chart sun --date 2020-06-21 --out " + Path("sun.pdf")).status, 0);
+    const std::string pdf = Read(dir / "sun.pdf");
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    size_t pages = 0;
+    for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+        pages += pdf.compare(at, 12, "/Type /Pages") != 0;
+    EXPECT_EQ(pages, 1u);
+
+    ASSERT_EQ(Run("render --chart sun --out " + Path("sun.svg")).status, 0);
+    EXPECT_NE(Read(dir / "sun.svg").find("<svg"), std::string::npos);
+
+    EXPECT_EQ(Run("render --chart sun --out " + Path("sun.gif")).status, 2);
+    EXPECT_EQ(Run("render --chart bars --out " + Path("sun.png")).status, 2);
+    const CliResult noFolder = Run("render --chart sun --out " + Path("missing/sun.png"));
+    EXPECT_EQ(noFolder.status, 1);
+    EXPECT_NE(noFolder.err.find("Cannot open file"), std::string::npos);
+}
+
 TEST_F(CliTest, BadUsageExitsWithTwo) {
     for (const char* args : {"", "nonsense", "sunrise --date 2020-13-01", "sunrise --date yesterday",
                              "sunrise --dst 2", "project", "project show", "project resave a", "spa extra"})

@@ -1,0 +1,58 @@
+#include "platform/chart_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTest>
+
+#include "charts/curve_wnd.h"
+#include "project/aparam.h"
+
+namespace {
+
+class ChartViewTest : public testing::Test {
+protected:
+    ChartViewTest() : view(chart, &parent) {
+        resources.CreateObjects();
+        chart.m_pResources = &resources;
+        chart.m_pParam = &site;
+        Rect window;
+        chart.m_layout.ComputeLayout({0, 0, 870, 600}, 256, 720, 0, window);
+        parent.resize(870, 600);
+        view.Create(window);
+    }
+
+    CResources resources;
+    CAParam site;
+    CCurveWnd chart;
+    QWidget parent;
+    ChartView view;
+};
+
+TEST_F(ChartViewTest, PlacesTheWindowAndItsClientArea) {
+    EXPECT_EQ(view.geometry(), QRect(30, 30, 810, 390));
+    EXPECT_EQ(chart.m_rcClient, (Rect{0, 0, 806, 386}));
+    EXPECT_EQ(chart.m_pHost, &view);
+}
+
+TEST_F(ChartViewTest, MouseDragsTheCursor) {
+    // Client point (10, 200) lies 2 pixels inside the sunken edge.
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(12, 202));
+    EXPECT_TRUE(chart.m_bDragVert);
+    QMouseEvent move(QEvent::MouseMove, QPointF(302, 202), QPointF(302, 202), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(&view, &move);
+    EXPECT_EQ(chart.m_ptVertA.x, 300);
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(302, 202));
+    EXPECT_FALSE(chart.m_bDragVert);
+}
+
+TEST_F(ChartViewTest, PaintsTheChartOnWhite) {
+    const QImage picture = view.grab().toImage();
+    ASSERT_EQ(picture.size(), QSize(810, 390));
+    EXPECT_EQ(picture.pixelColor(400, 200), QColor(Qt::white));
+    // The azimuth axis: black at the origin's row, 2 pixels of edge further in.
+    EXPECT_EQ(picture.pixelColor(2 + 200, 2 + 330), QColor(Qt::black));
+    EXPECT_FALSE(chart.m_bScreen) << "set only while painting";
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+#include "solar/horizon.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "collecting_messages.h"
+#include "project/project_data.h"
+#include "project/text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class HorizonTest : public testing::Test {
+protected:
+    HorizonTest() {
+        char pattern[] = "/tmp/heliora-horizon-XXXXXX";
+        dir = mkdtemp(pattern);
+        horizon.m_pProject = &project;
+        horizon.m_pParam = &project.m_AParam;
+        horizon.m_pCurves = &curves;
+        horizon.m_pMessages = &messages;
+    }
+    ~HorizonTest() override { fs::remove_all(dir); }
+
+    // Writes the text to a horizon file and reads it.
+    bool Read(const std::string& text) {
+        const fs::path path = dir / "test.hor";
+        std::ofstream(path, std::ios::binary) << text;
+        project.m_AParam.m_strHorizonPath = FromUtf8(path.string());
+        project.m_AParam.m_strHorizonFile = u"test.hor";
+        return horizon.ReadFile(project.m_AParam.m_strHorizonPath);
+    }
+
+    const CurvePoint& Profile(int j) const { return curves[CURVE_HORIZON].m_aPoints[j]; }
+    double Zenith(int j) const { return project.m_aCurveSamples[CURVE_HORIZON].m_aSamples[j].m_dZenith; }
+    bool Loaded() const { return curves[CURVE_HORIZON].m_bHasData && curves[CURVE_HORIZON].m_bVisible == 1; }
+
+    fs::path dir;
+    CProjectData project;
+    CurveRecords curves;
+    CollectingMessages messages;
+    CHorizon horizon;
+};
+
+TEST_F(HorizonTest, FourPointProfile) {
+    ASSERT_TRUE(Read("0 5\n90 10\n180 2\n270 20\n"));
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(Loaded());
+    EXPECT_EQ(project.m_AParam.m_horizonPoints.size(), 4u);
+    struct Case {
+        int j, y;
+        double elevation;
+    };
+    for (const Case& c : {Case{0, 14, 5}, Case{180, 28, 10}, Case{630, 36, 12.5}, Case{720, 14, 5}, Case{540, 57, 20}}) {
+        EXPECT_EQ(Profile(c.j).m_nX, c.j);
+        EXPECT_EQ(Profile(c.j).m_nY, c.y) << c.j;
+        EXPECT_EQ(Profile(c.j).m_dValue, c.elevation) << c.j;
+        EXPECT_EQ(Zenith(c.j), 90 - c.elevation) << c.j;
+    }
+    EXPECT_EQ(Profile(90).m_dValue, 7.5);  // halfway up from 5° to 10°
+    EXPECT_TRUE(project.m_aCurveSamples[CURVE_HORIZON].m_bValid);
+}
+
+TEST_F(HorizonTest, ProfileShapes) {
+    // A first point past azimuth 0 rises from the ground.
+    ASSERT_TRUE(Read("30 10\n360 10\n"));
+    EXPECT_EQ(Profile(0).m_dValue, 0);
+    EXPECT_EQ(Profile(30).m_dValue, 5);
+    EXPECT_EQ(Profile(60).m_dValue, 10);
+    EXPECT_EQ(Profile(720).m_dValue, 0);  // a copy of azimuth 0
+
+    // Equal azimuths make a vertical step; blank lines are skipped.
+    ASSERT_TRUE(Read("0 5\n\n100 5\n100 25\n360 25\n"));
+    EXPECT_EQ(Profile(199).m_dValue, 5);
+    EXPECT_EQ(Profile(200).m_dValue, 25);
+
+    // Rounding and limits: 10.5 → 11, −0.4 → 0, 365 → 360, 95 → 90; a header of words is (0, 0).
+    ASSERT_TRUE(Read("Azimuth Elevation\n10.5 -0.4\n365 95\n"));
+    const auto& points = project.m_AParam.m_horizonPoints;
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[0].m_nX, 0);
+    EXPECT_EQ(points[0].m_nY, 0);
+    EXPECT_EQ(points[1].m_nX, 11);
+    EXPECT_EQ(points[1].m_nY, 0);
+    EXPECT_EQ(points[2].m_nX, 360);
+    EXPECT_EQ(points[2].m_nY, 90);
+
+    // Tabs, carriage returns and extra tokens.
+    ASSERT_TRUE(Read("0\t5 extra\r\n360\t5\r\n"));
+    EXPECT_EQ(Profile(360).m_dValue, 5);
+}
+
+TEST_F(HorizonTest, Errors) {
+    struct Case {
+        const char* text;
+        std::vector<std::u16string> messages;
+    };
+    const Case cases[] = {
+        {"45\n", {u"Error in line 1:\nSingle token only.", u"The horizon file must provide\nat least two points."}},
+        {"0 0\n180 30\n90 10\n",
+         {u"Error in line 3:\nThe horizon points must be ordered\nby ascending azimuth."}},
+        {"\n\n0 0\n10 5\n20\n", {u"Error in line 5:\nSingle token only."}},
+        {"", {u"The horizon file must provide\nat least two points."}},
+        {"0 5\n", {u"The horizon file must provide\nat least two points."}},
+    };
+    for (const Case& c : cases) {
+        messages.messages.clear();
+        EXPECT_FALSE(Read(c.text)) << c.text;
+        EXPECT_EQ(messages.messages, c.messages) << c.text;
+        EXPECT_FALSE(Loaded()) << c.text;
+        EXPECT_TRUE(project.m_AParam.m_horizonPoints.empty()) << c.text;
+        EXPECT_EQ(project.m_AParam.m_strHorizonFile, u"") << c.text;
+        EXPECT_EQ(Zenith(100), 90.0) << c.text;
+    }
+}
+
+TEST_F(HorizonTest, LongLinesAreReadInPiecesOf255Characters) {
+    // The first physical line holds 255 characters and then "360 5": two lines by count,
+    // so the single token on the next physical line is in line 3.
+    EXPECT_FALSE(Read("0 5" + std::string(252, ' ') + "360 5\n7\n"));
+    EXPECT_EQ(messages.messages, std::vector<std::u16string>{u"Error in line 3:\nSingle token only."});
+}
+
+TEST_F(HorizonTest, UnreadablePathsKeepThePreviousHorizon) {
+    ASSERT_TRUE(Read("0 5\n360 5\n"));
+    EXPECT_FALSE(horizon.ReadFile(u""));
+    EXPECT_FALSE(horizon.ReadFile(FromUtf8((dir / "missing.hor").string())));
+    EXPECT_EQ(messages.messages,
+              (std::vector<std::u16string>{u"No file name given.",
+                                           u"Cannot open horizon file\n" + FromUtf8((dir / "missing.hor").string())}));
+    EXPECT_TRUE(Loaded());
+    EXPECT_EQ(project.m_AParam.m_horizonPoints.size(), 2u);
+}
+
+TEST_F(HorizonTest, ClearForgetsTheHorizonEverywhere) {
+    ASSERT_TRUE(Read("0 20\n360 20\n"));
+    horizon.Clear();
+    EXPECT_FALSE(Loaded());
+    EXPECT_EQ(Profile(100).m_dValue, 0);
+    EXPECT_TRUE(project.m_AParam.m_horizonPoints.empty());
+    EXPECT_EQ(project.m_AParam.m_strHorizonFile, u"");
+    EXPECT_EQ(project.m_AParam.m_strHorizonPath, u"");
+    EXPECT_EQ(Zenith(100), 90.0);
+}
+
+}  // namespace
