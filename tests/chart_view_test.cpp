@@ -56,3 +56,28 @@ TEST_F(ChartViewTest, PaintsTheChartOnWhite) {
 }
 
 }  // namespace
+
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include "charts/printing.h"
+
+namespace {
+
+TEST_F(ChartViewTest, PrintsOnePageWithThePrintedParts) {
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("page.pdf"));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(QStringLiteral("Solar Position.pdf"));
+    ASSERT_TRUE(CPrinting::PrintOnPrinter(chart, printer));
+    QFile file(dir.filePath("page.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 1);
+}
+
+}  // namespace
