@@ -4,6 +4,7 @@
 
 #include "charts/canvas.h"
 #include "charts/resources.h"
+#include "charts/window_messages.h"
 #include "charts/wnd_par.h"
 
 // Width of the sunken edge around a chart window's client area, in pixels.
@@ -21,9 +22,8 @@ public:
 
 // The state and conventions shared by the charts: screen or paper, the client
 // rectangle, the layout and the drawing resources, and the paint and print entries.
-class CChartWnd {
+class CChartWnd : public IMessageTarget {
 public:
-    virtual ~CChartWnd() = default;
 
     // Window creation: stores the client rectangle, then the chart's own initialisation.
     void OnCreate(const Rect& client);
@@ -31,6 +31,8 @@ public:
     void OnPaint(Canvas& canvas);
     // Printer page (already mapped): the drawing as it stands, without a background.
     void OnPrintChart(Canvas& canvas) { DrawChart(canvas); }
+    // UWM_PRINT_CHART with the page's canvas in wParam: OnPrintChart; returns 0.
+    intptr_t OnWindowMessage(unsigned message, uintptr_t wParam, intptr_t lParam) override;
 
     // Draws the whole picture; m_bScreen tells screen from paper.
     virtual void DrawChart(Canvas& canvas) = 0;

@@ -1,12 +1,12 @@
 #include "charts/printing.h"
 
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 #include "charts/chart_wnd.h"
 #include "charts/page_mapping.h"
+#include "platform/prompts.h"
 #include "platform/qt_canvas.h"
 
 bool CPrinting::PrintChart(CChartWnd& chart, int orientation) {
@@ -17,12 +17,7 @@ bool CPrinting::PrintChart(CChartWnd& chart, int orientation) {
     printer.setDocName(QStringLiteral("Solar Position.pdf"));
     printer.setPrintRange(QPrinter::AllPages);
 
-    QPrintDialog dialog(&printer);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    if (dialog.exec() != QDialog::Accepted) return false;
+    if (!m_pPrompts->ChoosePrinter(printer)) return false;
     return PrintOnPrinter(chart, printer);
 }
 
@@ -32,7 +27,7 @@ bool CPrinting::PrintOnPrinter(CChartWnd& chart, QPrinter& printer) {
     QtCanvas canvas(painter);
     // The printable area in device pixels.
     ApplyPageMapping(canvas, ComputePageMapping(printer.width(), printer.height()));
-    chart.OnPrintChart(canvas);
+    SendMessage(chart, UWM_PRINT_CHART, reinterpret_cast<uintptr_t>(static_cast<Canvas*>(&canvas)));
     painter.end();
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 class CChartWnd;
+class Prompts;
 class QPrinter;
 
 // The one print path of all charts.
@@ -16,4 +17,6 @@ public:
 
     // Prints the chart on one page of a printer that is already set up.
     static bool PrintOnPrinter(CChartWnd& chart, QPrinter& printer);
+
+    Prompts* m_pPrompts = nullptr;  // shows the print dialog
 };

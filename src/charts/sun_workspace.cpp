@@ -23,12 +23,11 @@ void SunWorkspace::CreateChart(const Rect& dialogClient) {
     m_chart.OnCreate({0, 0, m_rcChartWindow.Width() - 2 * kClientEdge, m_rcChartWindow.Height() - 2 * kClientEdge});
 }
 
-bool SunWorkspace::OpenProject(const std::string& path) {
+FileResult SunWorkspace::OpenProject(const std::string& path) {
     const FileResult result = m_project.ReadFile(path);
-    if (!result.m_bOk) {
+    if (!result.m_bOk)
         m_messages.ShowMessage(result.m_strMessage);
-        return false;
-    }
-    if (!m_project.m_AParam.m_strHorizonPath.empty()) m_horizon.ReadFile(m_project.m_AParam.m_strHorizonPath);
-    return true;
+    else if (!m_project.m_AParam.m_strHorizonPath.empty())
+        m_horizon.ReadFile(m_project.m_AParam.m_strHorizonPath);
+    return result;
 }

@@ -23,9 +23,9 @@ public:
     void CreateChart(const Rect& dialogClient);
 
     // Loads a project file as the open command does: the parameter records, then the
-    // horizon file named in it read again. False (the message reported) when the
-    // project file cannot be read.
-    bool OpenProject(const std::string& path);
+    // horizon file named in it read again. A project file that cannot be read is
+    // reported, and the project stays as it was.
+    FileResult OpenProject(const std::string& path);
 
     CProjectData m_project;
     CSpaInterface m_spaInterface;

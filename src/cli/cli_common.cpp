@@ -67,7 +67,7 @@ void SetDate(CDate& date, const CalendarDate& value) {
 bool PrepareProject(const ProjectOptions& options, SunWorkspace& workspace) {
     CAParam& site = workspace.m_project.m_AParam;
     if (options.file) {
-        if (!workspace.OpenProject(*options.file)) return false;
+        if (!workspace.OpenProject(*options.file).m_bOk) return false;
     } else {
         SetDate(site.m_date, Today());
     }

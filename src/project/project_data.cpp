@@ -45,7 +45,7 @@ FileResult CProjectData::ReadFile(const std::string& path) {
     struct stat info;
     std::ifstream in;
     if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) in.open(path, std::ios::binary);
-    if (!in.is_open()) return {false, CannotOpenFileMessage(path)};
+    if (!in.is_open()) return {false, CannotOpenFileMessage(path), true};
 
     // Load into a project of its own, so that a file that ends early or breaks the
     // object rules leaves this project as it was.

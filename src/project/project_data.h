@@ -13,6 +13,7 @@
 struct FileResult {
     bool m_bOk = true;
     std::u16string m_strMessage;
+    bool m_bOpenFailed = false;  // the file could not be opened at all
 };
 
 // The project: site, refraction and yield parameters, and the per-curve samples.

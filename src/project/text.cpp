@@ -2,6 +2,8 @@
 
 #include <locale.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstdio>
@@ -89,8 +91,45 @@ std::u16string ReplacePlaceholder(std::u16string message, std::u16string_view ar
     return message;
 }
 
-double ParseLeadingNumber(const char* text) {
-    // The process locale may use a decimal comma; numbers in files and fields never do.
+namespace {
+
+// The process locale may use a decimal comma; numbers in files and fields never do.
+double StrtodC(const char* text, char** end) {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    return strtod_l(text, nullptr, cLocale);
+    return strtod_l(text, end, cLocale);
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+// True when nothing but blanks follows.
+bool OnlyBlanks(const char* rest) {
+    while (IsBlank(*rest)) ++rest;
+    return *rest == '\0';
+}
+
+}  // namespace
+
+double ParseLeadingNumber(const char* text) { return StrtodC(text, nullptr); }
+
+bool ParseInteger(std::string_view text, int& value) {
+    const std::string copy(text);
+    const char* p = copy.c_str();
+    while (IsBlank(*p)) ++p;
+    const char* digits = p + (*p == '+' || *p == '-');
+    if (*digits < '0' || *digits > '9') return false;
+    char* end = nullptr;
+    errno = 0;
+    const long parsed = std::strtol(p, &end, 10);
+    if (errno != 0 || parsed < INT_MIN || parsed > INT_MAX || !OnlyBlanks(end)) return false;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+bool ParseNumber(std::string_view text, double& value) {
+    const std::string copy(text);
+    char* end = nullptr;
+    const double parsed = StrtodC(copy.c_str(), &end);
+    if (end == copy.c_str() || !OnlyBlanks(end)) return false;
+    value = parsed;
+    return true;
 }

@@ -21,3 +21,8 @@ std::u16string ReplacePlaceholder(std::u16string message, std::u16string_view ar
 // (optional sign, digits, fraction, exponent; reading stops at the first character that
 // does not fit); 0 when the text does not begin with a number.
 double ParseLeadingNumber(const char* text);
+
+// A whole text holding one integer (blanks around it allowed), as dialog fields take it.
+bool ParseInteger(std::string_view text, int& value);
+// A whole text holding one number in the "C" locale (blanks around it allowed).
+bool ParseNumber(std::string_view text, double& value);

@@ -1,0 +1,298 @@
+#include "app/heliora_dlg.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QScreen>
+#include <QWindow>
+
+#include "app/about_dlg.h"
+#include "platform/chart_view.h"
+#include "project/text.h"
+
+namespace {
+
+constexpr int kMainTemplate = 102;
+constexpr int kAboutMenuText = 101;
+constexpr char16_t kProjectFilter[] = u"Heliora Project Files (*.heliora)|*.heliora||";
+constexpr char16_t kHorizonFilter[] = u"Horizon Files (*.hor)|*.hor||";
+
+// The file name of a path, without its folder.
+std::string FileNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int DaysInMonth(int year, int monthIndex) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    // Within the accepted years 2010..2080 every fourth year is a leap year.
+    return monthIndex == 1 && year % 4 == 0 ? 29 : kDays[monthIndex];
+}
+
+double DecimalDegrees(const CAngle& angle) { return angle.m_nDegrees + angle.m_nMinutes / 60.0; }
+
+}  // namespace
+
+CHelioraDlg::CHelioraDlg(Prompts& prompts, std::function<QDate()> clock)
+    : m_prompts(prompts),
+      m_clock(std::move(clock)),
+      m_messageSink(prompts, this),
+      m_hIcon(ApplicationIcon()),
+      m_workspace(m_messageSink) {
+    m_controls = BuildDialog(LoadDialogTemplate(kMainTemplate), *this);
+    setWindowIcon(m_hIcon);
+    m_printing.m_pPrompts = &m_prompts;
+
+    // Where the platform has no system menu, the About entry sits in the context menu.
+    const QString aboutText = LoadResourceString(kAboutMenuText);
+    if (!aboutText.isEmpty()) {
+        auto* about = new QAction(aboutText, this);
+        connect(about, &QAction::triggered, this, &CHelioraDlg::OnAbout);
+        addAction(about);
+        setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+
+    m_workspace.CreateChart({0, 0, width(), height()});
+    m_pChartView = new ChartView(m_workspace.m_chart, this);
+    m_pChartView->Create(m_workspace.m_rcChartWindow);
+
+    SetToday();
+    if (m_clock().month() >= 4 && m_clock().month() <= 9) m_workspace.m_project.m_AParam.m_timeZone.m_bDST = 1;
+
+    // The tool dialogs come with their own issues; their buttons wait until then.
+    m_controls.Control(1029)->setEnabled(false);
+    m_controls.Control(1045)->setEnabled(false);
+    ConnectCommands();
+    UpdateData(false);
+    OnShow();
+}
+
+CHelioraDlg::~CHelioraDlg() = default;
+
+void CHelioraDlg::ConnectCommands() {
+    const std::pair<int, void (CHelioraDlg::*)()> buttons[] = {
+        {1009, &CHelioraDlg::OnShow},          {1056, &CHelioraDlg::OnOpenProject},
+        {1057, &CHelioraDlg::OnSaveProject},   {1010, &CHelioraDlg::OnPrintChart},
+        {1015, &CHelioraDlg::OnToday},         {1017, &CHelioraDlg::OnEglisau},
+        {1019, &CHelioraDlg::OnZeroZero},      {1021, &CHelioraDlg::OnReadHorizonFile},
+        {1020, &CHelioraDlg::OnClearHorizon},  {1061, &CHelioraDlg::OnAbout},
+        {1, &CHelioraDlg::accept},
+        // The DST and curve check boxes recompute at once.
+        {1014, &CHelioraDlg::OnShow},          {1016, &CHelioraDlg::OnShow},
+        {1024, &CHelioraDlg::OnShow},          {1025, &CHelioraDlg::OnShow},
+        {1026, &CHelioraDlg::OnShow},          {1027, &CHelioraDlg::OnShow},
+        {1028, &CHelioraDlg::OnShow},
+    };
+    for (const auto& [id, command] : buttons)
+        connect(m_controls.Get<QAbstractButton>(id), &QAbstractButton::clicked, this, command);
+    // A new cursor curve: the same as the show command.
+    connect(m_controls.Get<QComboBox>(1011), &QComboBox::activated, this, &CHelioraDlg::OnShow);
+}
+
+void CHelioraDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The native window exists from the first show on: follow its screen's resolution.
+    if (m_bWatchingScreen || !windowHandle()) return;
+    m_bWatchingScreen = true;
+    connect(windowHandle(), &QWindow::screenChanged, this, &CHelioraDlg::OnDpiChanged);
+    if (QScreen* screen = windowHandle()->screen())
+        connect(screen, &QScreen::logicalDotsPerInchChanged, this, &CHelioraDlg::OnDpiChanged);
+}
+
+void CHelioraDlg::DoDataExchange(DataExchange& dx) {
+    CAParam& site = m_workspace.m_project.m_AParam;
+    CCurveWnd& chart = m_workspace.m_chart;
+    dx.Text(1088, site.m_strSiteName, 100);
+    dx.Int(1000, site.m_longitude.m_nDegrees, 0, 180);
+    dx.Int(1001, site.m_longitude.m_nMinutes, 0, 59);
+    dx.Index(1013, site.m_longitude.m_nHemisphere);
+    dx.Int(1002, site.m_latitude.m_nDegrees, 0, 90);
+    dx.Int(1003, site.m_latitude.m_nMinutes, 0, 59);
+    dx.Index(1012, site.m_latitude.m_nHemisphere);
+    dx.Index(1007, site.m_timeZone.m_nSign, 0, 1);
+    dx.Number(1008, site.m_timeZone.m_dHours, 0, 12);
+    dx.Check(1016, site.m_timeZone.m_bDST);
+    dx.Int(1004, site.m_date.m_nYear);
+    dx.Index(1005, site.m_date.m_nMonth);
+    dx.Int(1006, site.m_date.m_nDay);
+    dx.Index(1011, chart.m_nCursorCurve);
+    dx.Number(1018, site.m_dElevation);
+    dx.Check(1025, chart.m_aCurves[CURVE_DEC21].m_bVisible);
+    dx.Check(1026, chart.m_aCurves[CURVE_MAR21].m_bVisible);
+    dx.Check(1027, chart.m_aCurves[CURVE_JUN21].m_bVisible);
+    dx.Check(1024, chart.m_aCurves[CURVE_DATE].m_bVisible);
+    dx.Check(1014, chart.m_aCurves[CURVE_HORIZON].m_bVisible);
+    dx.Check(1028, chart.m_aCurves[CURVE_POWER].m_bVisible);
+    dx.Text(1093, site.m_strSunrise);
+    dx.Text(1094, site.m_strSunset);
+    dx.Text(1022, site.m_strHorizonFile);
+    dx.Check(1087, site.m_bApplyHorizonShading);
+    dx.Text(1037, site.m_strProjectName, 40);
+}
+
+bool CHelioraDlg::UpdateData(bool saveAndValidate) {
+    DataExchange dx(m_controls, m_prompts, this, saveAndValidate);
+    DoDataExchange(dx);
+    return dx.Succeeded();
+}
+
+intptr_t CHelioraDlg::OnWindowMessage(unsigned message, uintptr_t, intptr_t) {
+    if (message == UWM_TAKE_INPUTS) {
+        UpdateData(true);
+        OnShow();
+    }
+    return 0;
+}
+
+bool CHelioraDlg::CheckSite() {
+    const CAParam& site = m_workspace.m_project.m_AParam;
+    const CDate& date = site.m_date;
+    std::u16string message;
+    if (!(site.m_dElevation >= 0.0 && site.m_dElevation <= 10000.0))
+        message = u"0.0 <= Elevation <= 10'000.0";
+    else if (date.m_nYear < 2010 || date.m_nYear > 2080)
+        message = u"2010 <= Year <= 2080";
+    else if (date.m_nMonth < 0 || date.m_nMonth > 11)
+        message = u"January <= Month <= December";
+    else if (date.m_nDay < 1 || date.m_nDay > DaysInMonth(date.m_nYear, date.m_nMonth))
+        message = FormatText("1 <= Day <= %2d", DaysInMonth(date.m_nYear, date.m_nMonth));
+    else if (!(site.m_timeZone.m_dHours >= 0.0 && site.m_timeZone.m_dHours <= 12.0))
+        message = u"0.0 <= Time Zone Hours <= 12.0";
+    // The minutes fields allow 90° 59' and 180° 59', which the solar position algorithm
+    // refuses; the curves and times on screen would then be stale.
+    else if (DecimalDegrees(site.m_latitude) > 90.0)
+        message = u"0° <= Latitude <= 90°";
+    else if (DecimalDegrees(site.m_longitude) > 180.0)
+        message = u"0° <= Longitude <= 180°";
+    if (message.empty()) return true;
+    m_prompts.MessageBox(this, message, kAppName);
+    return false;
+}
+
+void CHelioraDlg::OnShow() {
+    UpdateData(true);  // whatever it took, the checks look at the model as it now stands
+    if (!CheckSite()) return;
+    m_workspace.m_calc.Calculate();
+    m_pChartView->update();
+    UpdateData(false);
+}
+
+void CHelioraDlg::OnOpenProject() {
+    if (const std::optional<std::string> path = m_prompts.OpenFileName(this, kProjectFilter)) {
+        m_workspace.m_project.m_AParam.m_strFileName = FromUtf8(FileNameOf(*path));
+        const FileResult result = m_workspace.OpenProject(*path);
+        // A file that opened but could not be read ends the command here.
+        if (!result.m_bOk && !result.m_bOpenFailed) return;
+    }
+    UpdateData(false);
+    OnShow();
+}
+
+void CHelioraDlg::OnSaveProject() {
+    UpdateData(true);
+    CAParam& site = m_workspace.m_project.m_AParam;
+    if (site.m_strProjectName.empty()) {
+        m_prompts.Beep();
+        m_prompts.MessageBox(this, u"Please enter a project name !", u"Error");
+        return;
+    }
+    const std::optional<std::string> chosen =
+        m_prompts.SaveFileName(this, kProjectFilter, site.m_strProjectName + u".heliora");
+    if (!chosen) return;
+
+    // Roof.old is saved as Roof.heliora; a name without a dot is used as chosen.
+    const std::string name = FileNameOf(*chosen);
+    const size_t dot = name.find_last_of('.');
+    site.m_strProjectName = FromUtf8(name.substr(0, dot));
+    site.m_strFileName = site.m_strProjectName + u".heliora";
+    const std::string target =
+        dot == std::string::npos ? *chosen : chosen->substr(0, chosen->size() - name.size() + dot) + ".heliora";
+    const FileResult result = m_workspace.m_project.WriteFile(target);
+    if (!result.m_bOk) m_prompts.MessageBox(this, result.m_strMessage, kAppName);
+}
+
+void CHelioraDlg::OnPrintChart() {
+    UpdateData(true);
+    CCurveWnd& chart = m_workspace.m_chart;
+    chart.m_bScreen = false;
+    m_printing.PrintChart(chart, 2);
+    chart.m_bScreen = true;
+}
+
+void CHelioraDlg::SetToday() {
+    const QDate today = m_clock();
+    CDate& date = m_workspace.m_project.m_AParam.m_date;
+    date.m_nYear = today.year();
+    date.m_nMonth = today.month() - 1;
+    date.m_nDay = today.day();
+}
+
+void CHelioraDlg::OnToday() {
+    UpdateData(true);
+    SetToday();
+    UpdateData(false);
+    OnShow();
+}
+
+void CHelioraDlg::OnEglisau() {
+    UpdateData(true);
+    m_workspace.m_project.m_AParam.SetDefaultSite();
+    UpdateData(false);
+    OnShow();
+}
+
+void CHelioraDlg::OnZeroZero() {
+    UpdateData(true);
+    CAParam& site = m_workspace.m_project.m_AParam;
+    site.m_strSiteName = u"Aequator, Greenwich";
+    for (CAngle* angle : {&site.m_longitude, &site.m_latitude}) {
+        angle->m_nHemisphere = 0;
+        angle->m_nDegrees = 0;
+        angle->m_nMinutes = 0;
+        angle->m_nSeconds = 0;
+    }
+    site.m_dElevation = 0.0;
+    site.m_timeZone.m_nSign = 0;
+    site.m_timeZone.m_dHours = 0.0;
+    site.m_timeZone.m_bDST = 0;
+    site.m_strSunrise.clear();
+    site.m_strSunset.clear();
+    UpdateData(false);
+    OnShow();
+}
+
+void CHelioraDlg::OnReadHorizonFile() {
+    if (const std::optional<std::string> path = m_prompts.OpenFileName(this, kHorizonFilter)) {
+        CAParam& site = m_workspace.m_project.m_AParam;
+        site.m_strHorizonPath = FromUtf8(*path);
+        site.m_strHorizonFile = FromUtf8(FileNameOf(*path));
+        if (!m_workspace.m_horizon.ReadFile(site.m_strHorizonPath)) return;
+    }
+    UpdateData(false);
+    OnShow();
+}
+
+void CHelioraDlg::OnClearHorizon() {
+    UpdateData(true);
+    m_workspace.m_horizon.Clear();
+    UpdateData(false);
+    OnShow();
+}
+
+void CHelioraDlg::OnAbout() {
+    CAboutDlg about(m_workspace.m_resources, this);
+    about.exec();
+}
+
+void CHelioraDlg::OnDpiChanged() {
+    Rect window;
+    m_workspace.m_chart.m_layout.ComputeLayout({0, 0, width(), height()}, 256, 720, 0, window);
+    const QRect client = m_pChartView->contentsRect();
+    m_workspace.m_chart.m_rcClient = {0, 0, client.width(), client.height()};
+    m_pChartView->repaint();
+    m_pChartView->repaint();
+}
+
+void CHelioraDlg::accept() {
+    if (UpdateData(true)) QDialog::accept();
+}

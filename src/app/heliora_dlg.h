@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+#include <QIcon>
+#include <functional>
+
+#include "charts/printing.h"
+#include "charts/sun_workspace.h"
+#include "charts/window_messages.h"
+#include "platform/data_exchange.h"
+#include "platform/prompts_message_sink.h"
+
+class ChartView;
+
+// The main dialog "Solar Position Calculator" (template 102): the site and date inputs,
+// the sun chart, sunrise and sunset, and the commands for horizon files, projects,
+// printing and the tool dialogs.
+class CHelioraDlg : public QDialog, public IMessageTarget {
+public:
+    // The clock gives today's local date (start-up and the "Today" button).
+    explicit CHelioraDlg(Prompts& prompts, std::function<QDate()> clock = &QDate::currentDate);
+    ~CHelioraDlg() override;
+
+    // UWM_TAKE_INPUTS: take the inputs, then show; returns 0.
+    intptr_t OnWindowMessage(unsigned message, uintptr_t wParam, intptr_t lParam) override;
+
+    // Moves the model into the controls (false) or the controls into the model (true);
+    // true when every field was taken.
+    bool UpdateData(bool saveAndValidate);
+
+    void OnShow();
+    void OnOpenProject();
+    void OnSaveProject();
+    void OnPrintChart();
+    void OnToday();
+    void OnEglisau();
+    void OnZeroZero();
+    void OnReadHorizonFile();
+    void OnClearHorizon();
+    void OnAbout();
+    // The window moved to a screen of another resolution: the chart's layout follows.
+    void OnDpiChanged();
+
+    const DialogControls& Controls() const { return m_controls; }
+    SunWorkspace& Workspace() { return m_workspace; }
+    ChartView& ChartWindow() { return *m_pChartView; }
+
+    // OK (and Enter): take the inputs and close only if every field was taken.
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void DoDataExchange(DataExchange& dx);
+    void ConnectCommands();
+    // The validation checks of the show command; false after showing the first failure.
+    bool CheckSite();
+    void SetToday();
+
+    Prompts& m_prompts;
+    std::function<QDate()> m_clock;
+    PromptsMessageSink m_messageSink;
+    QIcon m_hIcon;
+    SunWorkspace m_workspace;  // project, SPA front end, resources, chart, calculator, horizon
+    CPrinting m_printing;
+    DialogControls m_controls;
+    ChartView* m_pChartView = nullptr;
+    bool m_bWatchingScreen = false;
+};

@@ -1,0 +1,146 @@
+#include "platform/data_exchange.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "platform/prompts.h"
+#include "project/text.h"
+
+namespace {
+
+std::u16string Substitute(const char16_t* message, const QString& first, const QString& second = QString()) {
+    return QString::fromStdU16String(message).replace("%1", first).replace("%2", second).toStdU16String();
+}
+
+// The index of the list's selection, -1 when its text names no item.
+int SelectedIndex(const QComboBox& combo) {
+    const int index = combo.currentIndex();
+    return index >= 0 && combo.itemText(index) == combo.currentText() ? index : -1;
+}
+
+}  // namespace
+
+QString FormatNumber(double value) { return QString::asprintf("%.15g", value); }
+
+DataExchange::DataExchange(const DialogControls& controls, Prompts& prompts, QWidget* owner, bool saveAndValidate)
+    : m_controls(controls), m_prompts(prompts), m_pOwner(owner), m_bSaveAndValidate(saveAndValidate) {}
+
+QString DataExchange::ReadText(int id) const {
+    if (auto* edit = m_controls.Get<QLineEdit>(id)) return edit->text();
+    if (auto* combo = m_controls.Get<QComboBox>(id)) return combo->currentText();
+    return QString();
+}
+
+void DataExchange::WriteText(int id, const QString& text) const {
+    if (auto* edit = m_controls.Get<QLineEdit>(id)) edit->setText(text);
+    if (auto* combo = m_controls.Get<QComboBox>(id)) combo->setEditText(text);
+}
+
+void DataExchange::Fail(int id, const std::u16string& message) {
+    m_bFailed = true;
+    m_prompts.MessageBox(m_pOwner, message, kAppName);
+    if (QWidget* control = m_controls.Control(id)) {
+        control->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->selectAll();
+        if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit()) combo->lineEdit()->selectAll();
+    }
+}
+
+void DataExchange::Text(int id, std::u16string& value, int maxChars) {
+    if (Skip()) return;
+    auto* edit = m_controls.Get<QLineEdit>(id);
+    if (!m_bSaveAndValidate) {
+        if (edit && maxChars > 0) edit->setMaxLength(maxChars);
+        WriteText(id, QString::fromStdU16String(value));
+        return;
+    }
+    const std::u16string text = ReadText(id).toStdU16String();
+    if (maxChars > 0 && text.size() > static_cast<size_t>(maxChars)) {
+        Fail(id, Substitute(u"Enter no more than %1 characters.", QString::number(maxChars)));
+        return;
+    }
+    value = text;
+}
+
+void DataExchange::Int(int id, int& value) {
+    if (Skip()) return;
+    if (!m_bSaveAndValidate) {
+        WriteText(id, QString::number(value));
+        return;
+    }
+    int parsed = 0;
+    if (!ParseInteger(ReadText(id).toStdString(), parsed)) {
+        Fail(id, u"Enter an integer.");
+        return;
+    }
+    value = parsed;
+}
+
+void DataExchange::Int(int id, int& value, int lo, int hi) {
+    Int(id, value);
+    if (m_bSaveAndValidate && !m_bFailed && (value < lo || value > hi))
+        Fail(id, Substitute(u"Enter an integer between %1 and %2.", QString::number(lo), QString::number(hi)));
+}
+
+void DataExchange::Number(int id, double& value) {
+    if (Skip()) return;
+    if (!m_bSaveAndValidate) {
+        WriteText(id, FormatNumber(value));
+        return;
+    }
+    double parsed = 0;
+    if (!ParseNumber(ReadText(id).toStdString(), parsed)) {
+        Fail(id, u"Enter a number.");
+        return;
+    }
+    value = parsed;
+}
+
+void DataExchange::Number(int id, double& value, double lo, double hi) {
+    Number(id, value);
+    if (m_bSaveAndValidate && !m_bFailed && (value < lo || value > hi))
+        Fail(id, Substitute(u"Enter a number between %1 and %2.", FormatNumber(lo), FormatNumber(hi)));
+}
+
+void DataExchange::Index(int id, int& value) {
+    if (Skip()) return;
+    auto* combo = m_controls.Get<QComboBox>(id);
+    if (!combo) return;
+    if (m_bSaveAndValidate) {
+        value = SelectedIndex(*combo);
+    } else if (value >= 0 && value < combo->count()) {
+        combo->setCurrentIndex(value);
+        combo->setEditText(combo->itemText(value));
+    } else {
+        combo->setCurrentIndex(-1);
+        combo->setEditText(QString());
+    }
+}
+
+void DataExchange::Index(int id, int& value, int lo, int hi) {
+    Index(id, value);
+    if (m_bSaveAndValidate && !m_bFailed && (value < lo || value > hi))
+        Fail(id, Substitute(u"Enter an integer between %1 and %2.", QString::number(lo), QString::number(hi)));
+}
+
+void DataExchange::Check(int id, int& value) {
+    if (Skip()) return;
+    auto* button = m_controls.Get<QAbstractButton>(id);
+    if (!button) return;
+    if (m_bSaveAndValidate)
+        value = button->isChecked() ? 1 : 0;
+    else
+        button->setChecked(value == 1);
+}
+
+void DataExchange::Radio(int firstId, int& value) {
+    if (Skip()) return;
+    if (m_bSaveAndValidate) value = -1;
+    for (int i = 0;; ++i) {
+        auto* button = m_controls.Get<QAbstractButton>(firstId + i);
+        if (!button) break;
+        if (m_bSaveAndValidate && button->isChecked()) value = i;
+        if (!m_bSaveAndValidate) button->setChecked(i == value);
+    }
+}
