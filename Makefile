@@ -18,9 +18,18 @@ build: configure
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
 
-# The default project for today: the site, sunrise and sunset.
+# The program on its default project. Without a display: the sun chart of the default
+# project for today into out/, and sunrise and sunset.
 run: build
-	$(BUILD_DIR)/heliora-cli site
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+		$(BUILD_DIR)/heliora; \
+	else \
+		echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): writing out/sun.png and out/sun.pdf instead."; \
+		mkdir -p out && \
+		$(BUILD_DIR)/heliora-cli render --chart sun --out out/sun.png && \
+		$(BUILD_DIR)/heliora-cli render --chart sun --out out/sun.pdf && \
+		$(BUILD_DIR)/heliora-cli sunrise; \
+	fi
 
 bench: build
 	$(BUILD_DIR)/bench/heliora_bench

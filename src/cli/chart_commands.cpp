@@ -85,8 +85,12 @@ int RunRenderCommand(std::vector<std::string> args) {
     const bool pdf = EndsWith(out, ".pdf");
     if (!pdf && !EndsWith(out, ".png") && !EndsWith(out, ".svg")) throw UsageError{usage};
 
-    // Drawing needs the font database of a GUI application, not a display.
+    // Drawing needs the font database of a GUI application, not a display. Qt's own
+    // notes about the desktop session are no business of a batch run.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << message.toStdString() << '\n';
+    });
     int argc = 1;
     char name[] = "heliora-cli";
     char* argv[] = {name, nullptr};
