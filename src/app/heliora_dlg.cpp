@@ -8,6 +8,7 @@
 
 #include "app/about_dlg.h"
 #include "platform/chart_view.h"
+#include "project/calendar.h"
 #include "project/text.h"
 
 namespace {
@@ -21,12 +22,6 @@ constexpr char16_t kHorizonFilter[] = u"Horizon Files (*.hor)|*.hor||";
 std::string FileNameOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-int DaysInMonth(int year, int monthIndex) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    // Within the accepted years 2010..2080 every fourth year is a leap year.
-    return monthIndex == 1 && year % 4 == 0 ? 29 : kDays[monthIndex];
 }
 
 double DecimalDegrees(const CAngle& angle) { return angle.m_nDegrees + angle.m_nMinutes / 60.0; }
@@ -154,8 +149,8 @@ bool CHelioraDlg::CheckSite() {
         message = u"2010 <= Year <= 2080";
     else if (date.m_nMonth < 0 || date.m_nMonth > 11)
         message = u"January <= Month <= December";
-    else if (date.m_nDay < 1 || date.m_nDay > DaysInMonth(date.m_nYear, date.m_nMonth))
-        message = FormatText("1 <= Day <= %2d", DaysInMonth(date.m_nYear, date.m_nMonth));
+    else if (date.m_nDay < 1 || date.m_nDay > DaysOfMonth(date.m_nYear, date.m_nMonth))
+        message = FormatText("1 <= Day <= %2d", DaysOfMonth(date.m_nYear, date.m_nMonth));
     else if (!(site.m_timeZone.m_dHours >= 0.0 && site.m_timeZone.m_dHours <= 12.0))
         message = u"0.0 <= Time Zone Hours <= 12.0";
     // The minutes fields allow 90° 59' and 180° 59', which the solar position algorithm

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "project/aparam.h"
+#include "project/calendar.h"
 #include "project/text.h"
 
 namespace {
@@ -20,9 +21,6 @@ constexpr LegendEntry kLegend[] = {
 
 // Labels of the hour marks k = 0..11 (every two hours, the first at midnight).
 constexpr int kHourLabels[12] = {24, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22};
-
-constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 struct CurveStyle {
     int pen;
@@ -93,7 +91,7 @@ void CCurveWnd::DrawTitles(Canvas& canvas) const {
 
     canvas.SelectFont(&m_pResources->m_aFont[0]);
     const CDate& date = m_pParam->m_date;
-    const char* month = date.m_nMonth >= 0 && date.m_nMonth < 12 ? kMonths[date.m_nMonth] : "";
+    const char* month = date.m_nMonth >= 0 && date.m_nMonth < 12 ? kMonthAbbreviations[date.m_nMonth] : "";
     // The box's right edge lies at the plot's right end.
     const int halfWidth = lp.Scale(W / 16);
     DrawLabel(canvas, FormatText("%s %d, %d", month, date.m_nDay, date.m_nYear), ox + W - halfWidth,

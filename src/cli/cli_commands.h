@@ -12,3 +12,5 @@ int RunSiteCommand(std::vector<std::string> args);
 int RunSunpathCommand(std::vector<std::string> args);
 int RunHorizonCommand(std::vector<std::string> args);
 int RunRenderCommand(std::vector<std::string> args);
+int RunOpticsCommand(std::vector<std::string> args);
+int RunYieldCommand(std::vector<std::string> args);

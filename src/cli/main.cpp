@@ -22,6 +22,9 @@ const char kUsage[] =
     "  horizon FILE.hor                      the horizon profile read from a horizon file\n"
     "  render [FILE] --chart sun --out PATH [--date D] [--dst 0|1]\n"
     "                                        the sun chart as PNG or SVG (screen) or PDF (page)\n"
+    "  optics [FILE] [--from-texts]          transmission, Phi Cell and convertible power, 0..90 degrees\n"
+    "  yield [FILE] (--day | --month | --year) [--date D] [--height H]\n"
+    "                                        a yield run as JSON\n"
     "Without FILE the default project (Eglisau) with today's date is used.\n";
 
 }  // namespace
@@ -38,6 +41,8 @@ int main(int argc, char** argv) {
         if (command == "sunpath") return RunSunpathCommand(args);
         if (command == "horizon") return RunHorizonCommand(args);
         if (command == "render") return RunRenderCommand(args);
+        if (command == "optics") return RunOpticsCommand(args);
+        if (command == "yield") return RunYieldCommand(args);
         if (command == "--help" || command == "-h" || command == "help") {
             std::cout << kUsage;
             return kExitOk;

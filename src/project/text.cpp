@@ -109,7 +109,38 @@ bool OnlyBlanks(const char* rest) {
 
 }  // namespace
 
-double ParseLeadingNumber(const char* text) { return StrtodC(text, nullptr); }
+double ParseLeadingNumber(const char* text) {
+    // The longest prefix of the form [blanks][sign]digits[.digits][(e|E)[sign]digits].
+    const char* p = text;
+    while (IsBlank(*p)) ++p;
+    const char* start = p;
+    if (*p == '+' || *p == '-') ++p;
+    auto digits = [&p] {
+        const char* from = p;
+        while (*p >= '0' && *p <= '9') ++p;
+        return p - from;
+    };
+    long mantissaDigits = digits();
+    if (*p == '.') {
+        ++p;
+        mantissaDigits += digits();
+    }
+    if (mantissaDigits == 0) return 0.0;
+    if (*p == 'e' || *p == 'E') {
+        const char* exponent = p++;
+        if (*p == '+' || *p == '-') ++p;
+        if (digits() == 0) p = exponent;
+    }
+    return StrtodC(std::string(start, p).c_str(), nullptr);
+}
+
+double ParseLeadingNumber(std::u16string_view text) {
+    // Only ASCII can belong to a number: anything else ends it.
+    std::string narrow;
+    for (char16_t unit : text) narrow.push_back(unit < 0x80 ? static_cast<char>(unit) : '\x7F');
+    return ParseLeadingNumber(narrow.c_str());
+}
+
 
 bool ParseInteger(std::string_view text, int& value) {
     const std::string copy(text);

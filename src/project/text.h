@@ -17,10 +17,11 @@ std::string ToUtf8(std::u16string_view text);
 // Replaces every "%1" in a message template with the argument.
 std::u16string ReplacePlaceholder(std::u16string message, std::u16string_view argument);
 
-// The number at the start of the text as the C library reads it in the "C" locale
-// (optional sign, digits, fraction, exponent; reading stops at the first character that
-// does not fit); 0 when the text does not begin with a number.
+// The decimal number at the start of the text in the "C" locale: blanks skipped, then
+// the longest prefix of sign, digits, decimal point and exponent; 0 when the text does
+// not begin with a number.
 double ParseLeadingNumber(const char* text);
+double ParseLeadingNumber(std::u16string_view text);
 
 // A whole text holding one integer (blanks around it allowed), as dialog fields take it.
 bool ParseInteger(std::string_view text, int& value);

@@ -1,0 +1,168 @@
+// heliora-cli optics and yield: the layer-stack optics table and the yield runs.
+#include <iostream>
+
+#include "charts/sun_workspace.h"
+#include "cli/cli_commands.h"
+#include "cli/cli_common.h"
+#include "cli/json_writer.h"
+#include "optics/stack_optics.h"
+#include "project/text.h"
+#include "yield/yield_calc.h"
+#include "yield/yield_validation.h"
+
+namespace {
+
+// The yield chart's plot height at 96 dpi.
+constexpr int kDefaultPlotHeight = 250;
+
+// Parses the five index texts into their numbers and checks them as the refraction
+// dialog's Calculate does; prints every failing check.
+bool TakeIndexTexts(CRParam& param) {
+    struct Index {
+        const std::u16string& text;
+        double& number;
+        const char* message;
+    };
+    const Index indices[] = {
+        {param.m_strPanelArcIndex, param.m_dPanelArcIndex, "1.0 <= Panel ARC Refraction index <= 5.0"},
+        {param.m_strPanelIndex, param.m_dPanelIndex, "1.0 <= Panel Refraction index <= 5.0"},
+        {param.m_strEvaIndex, param.m_dEvaIndex, "1.0 <= EVA Refraction index <= 5.0"},
+        {param.m_strCellArcIndex, param.m_dCellArcIndex, "1.0 <= Cell ARC Refraction index <= 5.0"},
+        {param.m_strCellIndex, param.m_dCellIndex, "1.0 <= Cell Refraction index <= 5.0"},
+    };
+    for (const Index& index : indices) index.number = ParseLeadingNumber(index.text);
+    bool ok = true;
+    for (const Index& index : indices) {
+        if (index.number < 1.0 || index.number > 5.0) {
+            std::cerr << index.message << '\n';
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+void WriteCurve(JsonWriter& json, const char* key, const CurveRecord& curve) {
+    json.Key(key);
+    json.BeginArray();
+    for (const CurvePoint& point : curve.m_aPoints) {
+        json.BeginArray();
+        json.Value(point.m_nX);
+        json.Value(point.m_nY);
+        json.Value(point.m_dValue);
+        json.EndArray();
+    }
+    json.EndArray();
+}
+
+void WriteSeries(JsonWriter& json, const CYieldSeries& series) {
+    json.Key("series");
+    json.BeginObject();
+    json.Member("name", series.m_strName);
+    json.Member("unit", series.m_strUnit);
+    json.Member("axis_max", series.m_dAxisMax);
+    json.Member("axis_max_shown", series.m_dAxisMaxShown);
+    json.Member("divisions", series.m_nDivisions);
+    json.Member("values", series.m_nValues);
+    json.Member("mean", series.m_dMean);
+    json.Member("mean_height", series.m_nMeanHeight);
+    json.Key("bars");
+    json.BeginArray();
+    for (int b = 0; b < series.m_nSlots; ++b) {
+        const CYieldBar& bar = series.m_aBar[b];
+        json.BeginObject();
+        json.Member("raw", bar.m_dRaw);
+        json.Member("energy", bar.m_dEnergy);
+        json.Member("height", bar.m_nHeight);
+        json.EndObject();
+    }
+    json.EndArray();
+    json.EndObject();
+}
+
+}  // namespace
+
+int RunOpticsCommand(std::vector<std::string> args) {
+    const ProjectOptions options = ParseProjectOptions(args, {});
+    bool fromTexts = false;
+    for (const std::string& arg : args) {
+        if (arg != "--from-texts") throw UsageError{"usage: heliora-cli optics [FILE] [--from-texts]"};
+        fromTexts = true;
+    }
+    StderrMessages messages;
+    SunWorkspace workspace(messages);
+    if (!PrepareProject(options, workspace)) return kExitError;
+    CRParam& param = workspace.m_project.m_RParam;
+    if (fromTexts && !TakeIndexTexts(param)) return kExitError;
+
+    std::string out;
+    StackOptics optics;
+    for (int angle = 0; angle <= 90; ++angle) {
+        CalcStackOptics(param, angle * 6.283185307179586 / 360, optics);
+        out += std::to_string(angle) + '\t' + FormatDouble17(optics.m_dPhiCell * 360 / 6.283185307179586) + '\t' +
+               FormatDouble17(optics.m_dTransmission) + '\t' + FormatDouble17(optics.m_dConvertiblePower) + '\n';
+    }
+    std::cout << out;
+    return kExitOk;
+}
+
+int RunYieldCommand(std::vector<std::string> args) {
+    const char* usage = "usage: heliora-cli yield [FILE] (--day | --month | --year) [--date YYYY-MM-DD] [--height H]";
+    const ProjectOptions options = ParseProjectOptions(args, {"--date", "--dst"}, {"--height"});
+    int kind = -1;
+    int plotHeight = kDefaultPlotHeight;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const int runKind = arg == "--day" ? 0 : arg == "--month" ? 1 : arg == "--year" ? 2 : -1;
+        if (runKind >= 0 && kind < 0) {
+            kind = runKind;
+        } else if (arg == "--height" && i + 1 < args.size() && ParseInteger(args[i + 1], plotHeight) && plotHeight > 0) {
+            ++i;
+        } else {
+            throw UsageError{usage};
+        }
+    }
+    if (kind < 0) throw UsageError{usage};
+
+    StderrMessages messages;
+    SunWorkspace workspace(messages);
+    workspace.CreateChart({0, 0, 870, 0});
+    if (!PrepareProject(options, workspace)) return kExitError;
+    CProjectData& project = workspace.m_project;
+    const YieldValidation validation = ValidateYieldInputs(project.m_AParam, project.m_YParam);
+    if (!validation.Ok()) {
+        for (const std::u16string& message : validation.m_aMessages) PrintMessage(message);
+        return kExitError;
+    }
+
+    CYieldCalc calc;
+    calc.m_pAParam = &project.m_AParam;
+    calc.m_pRParam = &project.m_RParam;
+    calc.m_pYParam = &project.m_YParam;
+    calc.m_pSpa = &workspace.m_spaInterface;
+    calc.m_pProject = &project;
+    calc.m_pCurves = &workspace.m_chart.m_aCurves;
+    if (kind == 0)
+        calc.RunDayYield(plotHeight);
+    else if (kind == 1)
+        calc.RunMonthYield(plotHeight);
+    else
+        calc.RunYearYield(plotHeight);
+
+    const CYParam& y = project.m_YParam;
+    JsonWriter json;
+    json.BeginObject();
+    json.Member("kind", y.m_strYieldKind);
+    json.Member("yield_kwh", y.m_dYield);
+    json.Member("text", y.m_strYield);
+    json.Member("unit", y.m_strYieldUnit);
+    json.Member("calibration", calc.m_dCalibration);
+    json.Member("day_length", calc.m_dDayLength);
+    WriteSeries(json, calc.m_aSeries[calc.m_nCurrentSeries]);
+    if (kind == 0) {
+        WriteCurve(json, "curve_power", workspace.m_chart.m_aCurves[CURVE_POWER]);
+        WriteCurve(json, "curve_radiation", workspace.m_chart.m_aCurves[CURVE_RADIATION]);
+    }
+    json.EndObject();
+    std::cout << json.Text();
+    return kExitOk;
+}

@@ -1,0 +1,96 @@
+#include "optics/stack_optics.h"
+
+#include <cmath>
+
+#include "optics/rparam.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kQuarterPi = 0.7853981633974483;
+
+}  // namespace
+
+bool FresnelInterface::Compute() {
+    m_dTransmit = 1.0;
+    m_dRs = m_dRp = m_dTs = m_dTp = m_dReff = m_dTeff = m_dRefraction = 0.0;
+    if (std::fabs(m_dIncidence) > kHalfPi) return false;
+
+    double s = std::sin(m_dIncidence) * m_dN1 / m_dN2;
+    if (s > 1.0) s = 1.0;
+    if (s < -1.0) s = -1.0;
+    const double refraction = std::asin(s);
+    m_dRefraction = refraction;
+    m_dRefractionDeg = refraction * 360 / 6.283185307179586;
+
+    // Beyond the critical angle the clamp makes θt = π/2: Rs = Rp = 1, no transmission.
+    const double cosIncidence = std::cos(m_dIncidence);
+    const double cosRefraction = std::cos(refraction);
+    const double a = m_dN1 * cosIncidence;
+    const double b = m_dN2 * cosRefraction;
+    const double c = m_dN1 * cosRefraction;
+    const double d = m_dN2 * cosIncidence;
+    const double powerRatio = b / a;
+    const double rs = (a - b) / (a + b);
+    const double ts = 2 * m_dN1 * cosIncidence / (a + b);
+    const double rp = (c - d) / (c + d);
+    const double tp = 2 * m_dN1 * cosIncidence / (c + d);
+    m_dRs = rs * rs;
+    m_dTs = ts * ts * powerRatio;
+    m_dRp = rp * rp;
+    m_dTp = tp * tp * powerRatio;
+    m_dReff = (m_dRp + m_dRs) * 0.5;
+    m_dTeff = (m_dTp + m_dTs) * 0.5;
+    m_dTransmit = 1.0 - m_dReff;
+    return true;
+}
+
+double CoatingAmplitude(const FresnelInterface& into) {
+    // The phase difference of the beams reflected at the coating's two faces; by Snell's
+    // law it equals π·cos θt, written as the original formula has it.
+    const double delta = kPi * (1.0 / std::cos(into.m_dRefraction) -
+                                std::tan(into.m_dRefraction) * (into.m_dN1 / into.m_dN2) * std::sin(into.m_dIncidence));
+    return 1 + std::cos(delta);
+}
+
+double CoatingTransmittance(const FresnelInterface& into) {
+    const double k = CoatingAmplitude(into);
+    return 1 - (into.m_dReff * k) * k;
+}
+
+bool CalcStackOptics(const CRParam& param, double dAoi, StackOptics& result) {
+    const bool panelArc = param.m_bPanelArc == 1;
+    const bool cellArc = param.m_bCellArc == 1;
+    bool inRange = true;
+    // Each interface takes the refraction angle of the one before as its angle of incidence.
+    auto compute = [&inRange](FresnelInterface& interface, double incidence, double n1, double n2) {
+        interface.m_dIncidence = incidence;
+        interface.m_dN1 = n1;
+        interface.m_dN2 = n2;
+        inRange = interface.Compute() && inRange;
+    };
+
+    FresnelInterface i1, i2, i3, i4, i5;
+    compute(i1, dAoi, 1.0, panelArc ? param.m_dPanelArcIndex : 1.0);
+    compute(i2, i1.m_dRefraction, i1.m_dN2, param.m_dPanelIndex);
+    // Under a coating the boundary below it costs nothing of its own.
+    const double f1 = panelArc ? 1.0 : i1.m_dTransmit;
+    const double f2 = panelArc ? CoatingTransmittance(i1) : i2.m_dTransmit;
+    compute(i3, i2.m_dRefraction, param.m_dPanelIndex, param.m_dEvaIndex);
+    const double f3 = i3.m_dTransmit;
+    compute(i4, i3.m_dRefraction, param.m_dEvaIndex, cellArc ? param.m_dCellArcIndex : param.m_dEvaIndex);
+    compute(i5, i4.m_dRefraction, i4.m_dN2, param.m_dCellIndex);
+    const double f4 = cellArc ? 1.0 : i4.m_dTransmit;
+    const double f5 = cellArc ? CoatingTransmittance(i4) : i5.m_dTransmit;
+
+    result.m_dPhiCell = i5.m_dIncidence;
+    result.m_dTransmission = f1 * f2 * f3 * f4 * f5;
+    result.m_dConvertiblePower = std::cos(dAoi) * result.m_dTransmission;
+    // Total internal reflection at the glass/EVA boundary.
+    if (param.m_dPanelIndex > param.m_dEvaIndex && i3.m_dIncidence > std::asin(param.m_dEvaIndex / param.m_dPanelIndex)) {
+        result.m_dPhiCell = kQuarterPi;
+        result.m_dTransmission = 0.0;
+    }
+    return inRange;
+}

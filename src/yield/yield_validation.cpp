@@ -1,0 +1,69 @@
+#include "yield/yield_validation.h"
+
+#include <cmath>
+
+#include "project/aparam.h"
+#include "project/calendar.h"
+#include "project/text.h"
+#include "yield/yparam.h"
+
+namespace {
+
+bool Outside(int value, int lo, int hi) { return value < lo || value > hi; }
+bool Outside(double value, double lo, double hi) { return value < lo || value > hi; }
+
+// The date checks; a message when one fails.
+std::u16string CheckDate(const CDate& date) {
+    if (Outside(date.m_nYear, 2010, 2080)) return u"2010 <= Year <= 2080";
+    if (Outside(date.m_nMonth, 0, 11)) return u"January <= Month <= December";
+    const int days = DaysOfMonth(date.m_nYear, date.m_nMonth);
+    if (Outside(date.m_nDay, 1, days)) return FormatText("1 <= Day <= %2d", days);
+    return {};
+}
+
+}  // namespace
+
+YieldValidation ValidateYieldInputs(const CAParam& site, CYParam& y) {
+    YieldValidation result;
+    if (std::u16string message = CheckDate(site.m_date); !message.empty()) {
+        result.m_aMessages.push_back(message);
+        result.m_bDateFailed = true;
+        return result;
+    }
+    auto fail = [&result](std::u16string message) { result.m_aMessages.push_back(std::move(message)); };
+
+    if (Outside(y.m_nPanelAzimuth, 0, 360)) fail(u"0 <= Azimuth <= 360");
+    y.m_dPanelAzimuthRad = y.m_nPanelAzimuth * 6.283185307179586 / 360;
+    if (Outside(y.m_nPanelElevation, 0, 90)) fail(u"0 <= Elevation <= 90");
+    y.m_dPanelElevation = y.m_nPanelElevation;
+    y.m_dPanelElevationRad = y.m_dPanelElevation * 6.283185307179586 / 360;
+    y.m_dWidth = ParseLeadingNumber(y.m_strWidth);
+    if (Outside(y.m_dWidth, 0.1, 2.0)) fail(u"0.1 <= Panel Width <= 2.0");
+    if (Outside(y.m_nRadiation, 100, 3000)) fail(u"100 <= Radiation <= 3000");
+    if (y.m_nSystemType == 0) {
+        if (Outside(y.m_nBypassDiodes, 1, 120)) fail(FormatText("1 <= Bypass Diodes <= %d", 120));
+        if (Outside(y.m_nPmpp, 1, 2000)) fail(u"1 <= Pmpp @ 800 W/m2 <= 2000");
+    } else if (y.m_nSystemType == 1) {
+        if (Outside(y.m_dGrossSurface, 0.1, 5.0)) fail(u"0.1 <= Gross Panel Surface <= 5.0");
+        if (Outside(y.m_nGrossEfficiency, 10, 100)) fail(u"10% <= Gross Efficiency <= 100%");
+    }
+    if (Outside(y.m_nRows, 1, 100)) fail(u"1 <= Nuber of Rows <= 100");
+    if (y.m_nRows == 1) y.m_strPitch = u"10.0";
+    y.m_dPitch = ParseLeadingNumber(y.m_strPitch);
+    if (y.m_dWidth > y.m_dPitch) {
+        fail(u"Row Pitch < Panel Width");
+    } else {
+        y.m_dSeparation = y.m_dPitch - std::cos(y.m_dPanelElevationRad) * y.m_dWidth;
+        if (Outside(y.m_dSeparation, 0.1, 10.0)) fail(u"0.1 <= Row Separation <= 10.0");
+        y.m_strSeparation = FormatText("%2.1f", y.m_dSeparation);
+    }
+    if (Outside(y.m_nPanelsPerRow, 1, 100)) fail(u"1 <= Panels per Row <= 100");
+    // Read as unsigned: a negative figure counts as too large.
+    for (int m = 0; m < 12; ++m) {
+        if (static_cast<unsigned>(y.m_anSunshine[m]) > 100) {
+            fail(FormatText("0 <= Relative Sunshine Hours in %s <= 100", kMonthAbbreviations[m]));
+            break;
+        }
+    }
+    return result;
+}
