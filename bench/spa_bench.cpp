@@ -1,33 +1,12 @@
 // Speed of the solar position algorithm and of one chart update's worth of calls.
 #include <benchmark/benchmark.h>
 
+#include "bench_common.h"
 #include "project/aparam.h"
 #include "solar/spa.h"
 #include "solar/spa_interface.h"
 
 namespace {
-
-SpaData ReportExample(int function) {
-    SpaData spa;
-    spa.year = 2003;
-    spa.month = 10;
-    spa.day = 17;
-    spa.hour = 12;
-    spa.minute = 30;
-    spa.second = 30;
-    spa.timezone = -7.0;
-    spa.delta_t = 67;
-    spa.longitude = -105.1786;
-    spa.latitude = 39.742476;
-    spa.elevation = 1830.14;
-    spa.pressure = 820;
-    spa.temperature = 11;
-    spa.slope = 30;
-    spa.surface_azimuth = -10;
-    spa.horizon_refraction = 0.5667;
-    spa.function = function;
-    return spa;
-}
 
 void BM_CalculateWithIncidence(benchmark::State& state) {
     SpaData spa = ReportExample(SPA_WITH_INCIDENCE);
@@ -76,5 +55,3 @@ void BM_ShowWorkload(benchmark::State& state) {
 BENCHMARK(BM_ShowWorkload)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

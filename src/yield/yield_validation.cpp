@@ -32,11 +32,18 @@ YieldValidation ValidateYieldInputs(const CAParam& site, CYParam& y) {
     }
     auto fail = [&result](std::u16string message) { result.m_aMessages.push_back(std::move(message)); };
 
-    if (Outside(y.m_nPanelAzimuth, 0, 360)) fail(u"0 <= Azimuth <= 360");
-    y.m_dPanelAzimuthRad = y.m_nPanelAzimuth * 6.283185307179586 / 360;
-    if (Outside(y.m_nPanelElevation, 0, 90)) fail(u"0 <= Elevation <= 90");
-    y.m_dPanelElevation = y.m_nPanelElevation;
-    y.m_dPanelElevationRad = y.m_dPanelElevation * 6.283185307179586 / 360;
+    // The angles' real and radian forms follow valid angles only, so that an elevation
+    // out of range does not also upset the row separation below.
+    if (Outside(y.m_nPanelAzimuth, 0, 360))
+        fail(u"0 <= Azimuth <= 360");
+    else
+        y.m_dPanelAzimuthRad = y.m_nPanelAzimuth * 6.283185307179586 / 360;
+    if (Outside(y.m_nPanelElevation, 0, 90)) {
+        fail(u"0 <= Elevation <= 90");
+    } else {
+        y.m_dPanelElevation = y.m_nPanelElevation;
+        y.m_dPanelElevationRad = y.m_dPanelElevation * 6.283185307179586 / 360;
+    }
     y.m_dWidth = ParseLeadingNumber(y.m_strWidth);
     if (Outside(y.m_dWidth, 0.1, 2.0)) fail(u"0.1 <= Panel Width <= 2.0");
     if (Outside(y.m_nRadiation, 100, 3000)) fail(u"100 <= Radiation <= 3000");

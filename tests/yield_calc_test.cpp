@@ -1,0 +1,373 @@
+#include "yield/yield_calc.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "project/project_data.h"
+#include "solar/spa_interface.h"
+#include "yield/yield_progress.h"
+#include "yield/yield_validation.h"
+
+namespace {
+
+class FakeProgress : public IYieldProgress {
+public:
+    bool Open() override {
+        const bool was = open;
+        open = true;
+        return was;
+    }
+    bool IsOpen() const override { return open; }
+    void SetPosition(int position) override { positions.push_back(position); }
+    void Close() override { open = false; }
+    bool StopRequested() override { return ++asked > stopAfter; }
+
+    bool open = false;
+    int asked = 0;
+    int stopAfter = 1 << 30;
+    std::vector<int> positions;
+};
+
+class YieldCalcTest : public testing::Test {
+protected:
+    YieldCalcTest() {
+        front.m_pParam = &project.m_AParam;
+        calc.m_pAParam = &project.m_AParam;
+        calc.m_pRParam = &project.m_RParam;
+        calc.m_pYParam = &project.m_YParam;
+        calc.m_pSpa = &front;
+        calc.m_pProject = &project;
+        calc.m_pCurves = &curves;
+        SetDate(2020, 5, 21);
+    }
+
+    void SetDate(int year, int monthIndex, int day) {
+        project.m_AParam.m_date.m_nYear = year;
+        project.m_AParam.m_date.m_nMonth = monthIndex;
+        project.m_AParam.m_date.m_nDay = day;
+    }
+
+    // The checks run before every run, as the dialog does.
+    void Validate() { ASSERT_TRUE(ValidateYieldInputs(project.m_AParam, y()).Ok()); }
+    CYParam& y() { return project.m_YParam; }
+
+    CProjectData project;
+    CSpaInterface front;
+    CurveRecords curves;
+    CYieldCalc calc;
+};
+
+TEST_F(YieldCalcTest, ConfigurationUpdate) {
+    y().m_nRows = 3;
+    y().m_nPanelsPerRow = 3;
+    CYieldCalc::ConfigurationLabels labels = calc.UpdateConfiguration();
+    EXPECT_EQ(labels.m_strGroupLetter, u"S");
+    EXPECT_EQ(labels.m_strAzimuthLabel, u"Azimuth South");
+    EXPECT_EQ(y().m_strPanels1, u"9");
+    EXPECT_EQ(y().m_strAzimuth2, u"");
+
+    y().m_nConfiguration = 1;
+    for (auto [azimuth, opposite] : {std::pair{180, u"0"}, {270, u"90"}}) {
+        y().m_nPanelAzimuth = azimuth;
+        labels = calc.UpdateConfiguration();
+        EXPECT_EQ(labels.m_strGroupLetter, u"E");
+        EXPECT_EQ(labels.m_strAzimuthLabel, u"Azimuth East");
+        EXPECT_EQ(y().m_strAzimuth2, opposite);
+        EXPECT_EQ(y().m_strPanels1, u"5");
+        EXPECT_EQ(y().m_strPanels2, u"4");
+    }
+    Validate();
+    calc.Prepare();
+    EXPECT_EQ(calc.m_aGroup[1].m_dGroupAzimuth, 90);
+    EXPECT_NEAR(calc.m_aGroup[1].m_dGroupAzimuthRad, 3.141592653589793 / 2, 1e-15);
+    EXPECT_EQ(y().m_strSeparation, u"3.3");  // three rows: pitch 4.0 − cos 45° × width 1.0
+}
+
+TEST_F(YieldCalcTest, CalibrationIsTheRatedEnergyPerSunStepAtNormalIncidence) {
+    Validate();
+    calc.UpdateConfiguration();
+    calc.Prepare();
+    EXPECT_NEAR(calc.m_dDayLength, 12.24, 0.05);  // 21 March at 47.6° N
+    EXPECT_NEAR(calc.m_dPanelDayEnergy, 230 * calc.m_dDayLength / 1000, 1e-12);
+    // About 30 steps an hour have the sun up; the normal-incidence transmission is 0.999907.
+    const double perStep = calc.m_dCalibration * 0.999907;
+    EXPECT_GT(perStep, calc.m_dPanelDayEnergy / (calc.m_dDayLength * 30 + 2));
+    EXPECT_LT(perStep, calc.m_dPanelDayEnergy / (calc.m_dDayLength * 30 - 2));
+    EXPECT_EQ(project.m_RParam.m_bPanelArc, 1) << "the forced coatings are the calibration's own";
+
+    y().m_nSystemType = 1;
+    y().SetTypeDefaults();
+    project.m_RParam.m_bCellArc = 1;
+    calc.Prepare();
+    EXPECT_NEAR(calc.m_dPanelDayEnergy, 800 * 2.51 * 75 / 100 * calc.m_dDayLength / 1000, 1e-12);
+    EXPECT_EQ(project.m_RParam.m_bCellArc, 1);
+}
+
+TEST_F(YieldCalcTest, DayRun) {
+    Validate();
+    calc.RunDayYield(250);
+    EXPECT_EQ(y().m_strYieldKind, u"Day Yield");
+    EXPECT_GT(y().m_dYield, 0.5);
+    const CYieldSeries& hours = calc.m_aSeries[0];
+    EXPECT_EQ(hours.m_nValues, 24);
+    EXPECT_EQ(hours.m_nSlots, 24);
+    EXPECT_EQ(hours.m_aBar[2].m_dRaw, 0) << "night";
+    double sum = 0;
+    for (int h = 0; h < 24; ++h) sum += hours.m_aBar[h].m_dEnergy;
+    EXPECT_NEAR(sum, y().m_dYield, 0.01);  // all but the last step, which is at night
+    EXPECT_EQ(curves[CURVE_POWER].m_bVisible, 1);
+    EXPECT_EQ(curves[CURVE_RADIATION].m_bVisible, 1);
+    const CurvePoint& noon = curves[CURVE_POWER].m_aPoints[360];
+    EXPECT_EQ(noon.m_nX, 329);
+    EXPECT_GT(noon.m_dValue, 0.8);
+    EXPECT_EQ(noon.m_nY, static_cast<int>(std::floor(noon.m_dValue * 256 + 0.5)));
+}
+
+TEST_F(YieldCalcTest, EastWestIsTheMeanOfBothDirections) {
+    Validate();
+    double south[2];
+    for (int g = 0; g < 2; ++g) {
+        y().m_nPanelAzimuth = g == 0 ? 90 : 270;
+        calc.RunDayYield(250);
+        south[g] = calc.m_dDayResult;
+    }
+    y().m_nConfiguration = 1;
+    y().m_nPanelAzimuth = 90;
+    calc.RunDayYield(250);
+    EXPECT_EQ(calc.m_aGroup[0].m_dDaySum, south[0]);
+    EXPECT_EQ(calc.m_aGroup[1].m_dDaySum, south[1]);
+    EXPECT_EQ(calc.m_dDayResult, (south[0] + south[1]) / 2);
+}
+
+TEST_F(YieldCalcTest, PanelFacingAwayFromTheSun) {
+    SetDate(2020, 11, 21);
+    y().m_nPanelAzimuth = 0;
+    y().m_nPanelElevation = 90;
+    Validate();
+    calc.RunDayYield(250);
+    EXPECT_EQ(y().m_dYield, 0);
+    EXPECT_EQ(y().m_strYield, u"0.000");
+    const CYieldSeries& hours = calc.m_aSeries[0];
+    EXPECT_DOUBLE_EQ(hours.m_dAxisMax, 0.1);
+    EXPECT_EQ(hours.m_nDivisions, 10);
+    EXPECT_EQ(hours.m_strUnit, u"kWh");
+    for (int h = 0; h < 24; ++h) EXPECT_EQ(hours.m_aBar[h].m_nHeight, 0);
+}
+
+TEST_F(YieldCalcTest, SunshineZeroStillFillsThePowerCurve) {
+    y().m_anSunshine[5] = 0;
+    Validate();
+    calc.RunDayYield(250);
+    EXPECT_EQ(y().m_dYield, 0);
+    EXPECT_GT(curves[CURVE_POWER].m_aPoints[360].m_dValue, 0.8);
+}
+
+TEST_F(YieldCalcTest, ShowResultUnits) {
+    struct Case {
+        double kwh;
+        const char16_t* text;
+        const char16_t* unit;
+    };
+    for (const Case& c : {Case{999.9994, u"999.999", u"kWh"}, Case{1000, u"1.000", u"MWh"},
+                          Case{2500000, u"2.500", u"GWh"}, Case{3e9, u"3.000", u"TWh"}}) {
+        y().m_dYield = c.kwh;
+        calc.ShowResult(1);
+        EXPECT_EQ(y().m_strYield, c.text);
+        EXPECT_EQ(y().m_strYieldUnit, c.unit);
+        EXPECT_EQ(y().m_strYieldKind, u"Month Yield");
+        EXPECT_EQ(calc.m_strTitleSuffix, u"     " + std::u16string(c.text) + u" " + c.unit);
+    }
+}
+
+TEST_F(YieldCalcTest, ScaleLadder) {
+    struct Case {
+        int scaling;
+        double maxEnergy;
+        double axisMax, shown;
+        int divisions;
+        const char16_t* unit;
+    };
+    const Case cases[] = {
+        {0, 0.0, 0.1, 0.1, 10, u"kWh"},       {0, 0.25, 0.3, 0.3, 6, u"kWh"},
+        {0, 0.3, 0.3, 0.3, 6, u"kWh"},        {0, 2500, 3000, 3, 6, u"MWh"},
+        {0, 5e8, 3e7, 30, 6, u"GWh"},         {1, 7.0, 0.1, 0.1, 10, u"kWh"},
+        {19, 7.0, 1e8, 100, 10, u"GWh"},      {9, 7.0, 1000, 1, 10, u"MWh"},
+    };
+    calc.m_dCalibration = 1.0;
+    for (const Case& c : cases) {
+        y().m_nScaling = c.scaling;
+        calc.SelectSeries(2);
+        calc.m_aSeries[2].m_aBar[3].m_dRaw = c.maxEnergy;
+        calc.m_aSeries[2].m_nValues = 12;
+        calc.ScaleSeries(2, 250);
+        const CYieldSeries& series = calc.m_aSeries[2];
+        EXPECT_DOUBLE_EQ(series.m_dAxisMax, c.axisMax) << c.scaling << " " << c.maxEnergy;
+        EXPECT_DOUBLE_EQ(series.m_dAxisMaxShown, c.shown) << c.scaling << " " << c.maxEnergy;
+        EXPECT_EQ(series.m_nDivisions, c.divisions) << c.scaling << " " << c.maxEnergy;
+        EXPECT_EQ(series.m_strUnit, c.unit) << c.scaling << " " << c.maxEnergy;
+        EXPECT_DOUBLE_EQ(series.m_dMean, c.maxEnergy / 12);
+    }
+    // A fixed scale below the largest bar: the bar rises above the plot.
+    EXPECT_EQ(calc.m_aSeries[2].m_aBar[3].m_nHeight, static_cast<int>(250 * 7.0 / 1000 + 0.5));
+    y().m_nScaling = 1;
+    calc.ScaleSeries(2, 250);
+    EXPECT_EQ(calc.m_aSeries[2].m_aBar[3].m_nHeight, 17500);
+}
+
+TEST_F(YieldCalcTest, RowShadingLosesTheStripsWhoseLowerEdgeIsShaded) {
+    y().m_nRows = 5;
+    y().m_strPitch = u"1.5";
+    y().m_bRowShading = 1;
+    Validate();
+    calc.UpdateConfiguration();
+    calc.Prepare();
+    // Width 1 m at 45°, separation 0.79 m: the strip boundaries are seen at 10.6°, 24.6° and
+    // 41.7° straight ahead.
+    EXPECT_NEAR(calc.RowShadingFactor(360, 0, 180, 90 - 60), 1.0, 1e-12) << "high summer sun";
+    EXPECT_NEAR(calc.RowShadingFactor(360, 0, 180, 90 - 20), (1.0 / 3 * 4 + 1) / 5, 1e-12) << "low winter sun";
+    EXPECT_NEAR(calc.RowShadingFactor(360, 0, 180, 90 - 5), 1.0 / 5, 1e-12) << "every lower edge shaded";
+    const CurvePoint& limit = curves[CURVE_RADIATION].m_aPoints[360];
+    EXPECT_EQ(limit.m_nX, 360);
+    EXPECT_NEAR(limit.m_dValue, 41.72, 0.01);
+    EXPECT_EQ(limit.m_nY, static_cast<int>(std::floor(limit.m_dValue * 256 + 0.5)) / 90);
+    // A sun behind the panels' plane: no row shading and no limit.
+    EXPECT_EQ(calc.RowShadingFactor(40, 0, 20, 80), 1.0);
+    EXPECT_EQ(curves[CURVE_RADIATION].m_aPoints[40].m_dValue, 0.0);
+
+    // One row can never be shaded.
+    y().m_nRows = 1;
+    Validate();
+    EXPECT_EQ(y().m_strPitch, u"10.0");
+    calc.UpdateConfiguration();
+    calc.Prepare();
+    EXPECT_EQ(calc.RowShadingFactor(360, 0, 180, 89), 1.0);
+}
+
+TEST_F(YieldCalcTest, WinterRowShadingLowersTheYield) {
+    SetDate(2020, 11, 21);
+    y().m_nRows = 5;
+    y().m_strPitch = u"1.5";
+    Validate();
+    calc.RunDayYield(250);
+    const double open = y().m_dYield;
+    y().m_bRowShading = 1;
+    calc.RunDayYield(250);
+    EXPECT_LT(y().m_dYield, open * 0.9);
+}
+
+TEST_F(YieldCalcTest, MonthAndYearRuns) {
+    FakeProgress progress;
+    calc.m_pProgress = &progress;
+    SetDate(2024, 1, 29);
+    Validate();
+    ASSERT_TRUE(calc.RunMonthYield(250));
+    EXPECT_EQ(calc.m_aSeries[1].m_nValues, 28) << "February has 28 days in the computation";
+    EXPECT_EQ(progress.positions.back(), 100);
+    EXPECT_FALSE(progress.open);
+    EXPECT_EQ(y().m_strYieldKind, u"Month Yield");
+    EXPECT_EQ(curves[CURVE_POWER].m_bVisible, 0);
+    EXPECT_NEAR(y().m_dYield, calc.m_dCalibration * calc.m_aMonth[1].total, 1e-12);
+
+    ASSERT_TRUE(calc.RunYearYield(250));
+    EXPECT_EQ(calc.m_aSeries[2].m_nValues, 12);
+    EXPECT_EQ(progress.positions.size(), 28u + 365u);
+    double months = 0;
+    for (int m = 0; m < 12; ++m) months += calc.m_aMonth[m].total;
+    EXPECT_NEAR(y().m_dYield, calc.m_dCalibration * months, 1e-9);
+    EXPECT_EQ(calc.m_nCurrentSeries, 2);
+}
+
+TEST_F(YieldCalcTest, StoppedRunKeepsThePreviousResults) {
+    FakeProgress progress;
+    calc.m_pProgress = &progress;
+    Validate();
+    calc.RunDayYield(250);
+    const double yield = y().m_dYield;
+    const std::u16string text = y().m_strYield;
+    const CYieldSeries hours = calc.m_aSeries[0];
+    const CurveRecord power = curves[CURVE_POWER];
+
+    progress.stopAfter = 3;
+    EXPECT_FALSE(calc.RunYearYield(250));
+    EXPECT_FALSE(progress.open);
+    EXPECT_EQ(y().m_dYield, yield);
+    EXPECT_EQ(y().m_strYield, text);
+    EXPECT_EQ(y().m_strYieldKind, u"Day Yield");
+    EXPECT_EQ(calc.m_nCurrentSeries, 0);
+    EXPECT_EQ(calc.m_aSeries[0].m_aBar[12].m_dRaw, hours.m_aBar[12].m_dRaw);
+    EXPECT_EQ(curves[CURVE_POWER].m_bVisible, 1);
+    EXPECT_EQ(curves[CURVE_POWER].m_aPoints[360].m_dValue, power.m_aPoints[360].m_dValue);
+}
+
+TEST(YieldValidation, Messages) {
+    struct Case {
+        const char* what;
+        void (*change)(CAParam&, CYParam&);
+        std::vector<std::u16string> messages;
+    };
+    const Case cases[] = {
+        {"valid", [](CAParam&, CYParam&) {}, {}},
+        {"year", [](CAParam& a, CYParam& y) { a.m_date.m_nYear = 2081, y.m_nPanelAzimuth = 400; },
+         {u"2010 <= Year <= 2080"}},
+        {"29 February 2023", [](CAParam& a, CYParam&) { a.m_date.m_nYear = 2023, a.m_date.m_nMonth = 1, a.m_date.m_nDay = 29; },
+         {u"1 <= Day <= 28"}},
+        {"29 February 2024", [](CAParam& a, CYParam&) { a.m_date.m_nYear = 2024, a.m_date.m_nMonth = 1, a.m_date.m_nDay = 29; },
+         {}},
+        {"angles", [](CAParam&, CYParam& y) { y.m_nPanelAzimuth = 400, y.m_nPanelElevation = 95; },
+         {u"0 <= Azimuth <= 360", u"0 <= Elevation <= 90"}},
+        {"width", [](CAParam&, CYParam& y) { y.m_strWidth = u"abc"; }, {u"0.1 <= Panel Width <= 2.0"}},
+        {"radiation", [](CAParam&, CYParam& y) { y.m_nRadiation = 99; }, {u"100 <= Radiation <= 3000"}},
+        {"photovoltaic", [](CAParam&, CYParam& y) { y.m_nBypassDiodes = 121, y.m_nPmpp = 0; },
+         {u"1 <= Bypass Diodes <= 120", u"1 <= Pmpp @ 800 W/m2 <= 2000"}},
+        {"thermal", [](CAParam&, CYParam& y) { y.m_nSystemType = 1, y.m_dGrossSurface = 6, y.m_nGrossEfficiency = 9; },
+         {u"0.1 <= Gross Panel Surface <= 5.0", u"10% <= Gross Efficiency <= 100%"}},
+        {"rows", [](CAParam&, CYParam& y) { y.m_nRows = 0; }, {u"1 <= Nuber of Rows <= 100"}},
+        {"pitch", [](CAParam&, CYParam& y) { y.m_nRows = 2, y.m_strWidth = u"2.0", y.m_strPitch = u"1.5"; },
+         {u"Row Pitch < Panel Width"}},
+        {"separation", [](CAParam&, CYParam& y) { y.m_nRows = 2, y.m_strPitch = u"12"; },
+         {u"0.1 <= Row Separation <= 10.0"}},
+        {"panels", [](CAParam&, CYParam& y) { y.m_nPanelsPerRow = 101; }, {u"1 <= Panels per Row <= 100"}},
+        {"sunshine", [](CAParam&, CYParam& y) { y.m_anSunshine[2] = -1, y.m_anSunshine[5] = 150; },
+         {u"0 <= Relative Sunshine Hours in Mar <= 100"}},
+    };
+    for (const Case& c : cases) {
+        CAParam site;
+        site.m_date.m_nYear = 2020;
+        site.m_date.m_nMonth = 5;
+        site.m_date.m_nDay = 21;
+        CYParam yield;
+        c.change(site, yield);
+        const YieldValidation result = ValidateYieldInputs(site, yield);
+        EXPECT_EQ(result.m_aMessages, c.messages) << c.what;
+    }
+}
+
+TEST(YieldValidation, DerivedValues) {
+    CAParam site;
+    site.m_date.m_nYear = 2020;
+    CYParam yield;
+    yield.m_nPanelAzimuth = 90;
+    yield.m_nPanelElevation = 30;
+    yield.m_nRows = 3;
+    yield.m_strWidth = u"1.5 m";
+    yield.m_strPitch = u" 4.25xyz";
+    yield.m_strSeparation = u"old";
+    ASSERT_TRUE(ValidateYieldInputs(site, yield).Ok());
+    EXPECT_DOUBLE_EQ(yield.m_dPanelAzimuthRad, 90 * 6.283185307179586 / 360);
+    EXPECT_EQ(yield.m_dPanelElevation, 30.0);
+    EXPECT_EQ(yield.m_dWidth, 1.5);
+    EXPECT_EQ(yield.m_dPitch, 4.25);
+    EXPECT_NEAR(yield.m_dSeparation, 4.25 - std::cos(3.141592653589793 / 6) * 1.5, 1e-12);
+    EXPECT_EQ(yield.m_strSeparation, u"3.0");
+
+    yield.m_strWidth = u"2.0";
+    yield.m_strPitch = u"1.5";
+    EXPECT_FALSE(ValidateYieldInputs(site, yield).Ok());
+    EXPECT_EQ(yield.m_strSeparation, u"3.0") << "kept when the pitch is below the width";
+    EXPECT_TRUE(ValidateYieldInputs(site, yield).m_bDateFailed == false);
+    site.m_date.m_nMonth = 12;
+    EXPECT_TRUE(ValidateYieldInputs(site, yield).m_bDateFailed);
+}
+
+}  // namespace
