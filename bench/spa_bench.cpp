@@ -1,7 +1,7 @@
 // Speed of the solar position algorithm and of one chart update's worth of calls.
 #include <benchmark/benchmark.h>
 
-#include "bench_common.h"
+#include "spa_report_example.h"
 #include "project/aparam.h"
 #include "solar/spa.h"
 #include "solar/spa_interface.h"

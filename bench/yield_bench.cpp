@@ -1,7 +1,6 @@
 // Speed of the yield runs, against the solar position algorithm that dominates them.
 #include <benchmark/benchmark.h>
 
-#include "bench_common.h"
 #include "project/project_data.h"
 #include "solar/spa_interface.h"
 #include "yield/yield_calc.h"

@@ -18,7 +18,6 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kTwoPi = 6.283185307179586;
 
-double ToRadians(double degrees) { return degrees * kTwoPi / 360; }
 double ToDegrees(double radians) { return radians * 360 / kTwoPi; }
 
 struct SeriesTableRow {

@@ -3,7 +3,8 @@
 #include "solar/spa.h"
 
 // The worked example of the NREL report: Golden, Colorado, 17 October 2003, 12:30:30 MST.
-inline SpaData ReportExample(int function) {
+// All outputs unless another function is asked for.
+inline SpaData ReportExample(int function = SPA_ALL_OUTPUTS) {
     SpaData spa;
     spa.year = 2003;
     spa.month = 10;
