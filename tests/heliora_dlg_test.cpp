@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -256,10 +257,35 @@ TEST_F(MainDialogTest, HorizonReadAndClear) {
                                                             u"The horizon file must provide\nat least two points."}));
     EXPECT_EQ(Shown(1022), "hills.hor") << "no show after a failed read";
 
+    // A file that cannot be opened leaves the loaded horizon and its path.
+    prompts.fileAnswers = {Path("hills.hor")};
+    Click(1021);
+    prompts.messages.clear();
+    prompts.fileAnswers = {Path("missing.hor")};
+    Click(1021);
+    EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"Cannot open horizon file\n" + dir.u16string() + u"/missing.hor"});
+    EXPECT_EQ(Site().m_strHorizonFile, u"hills.hor");
+    EXPECT_EQ(Site().m_strHorizonPath, dir.u16string() + u"/hills.hor");
+
     Click(1020);
     EXPECT_EQ(Shown(1022), "");
     EXPECT_FALSE(dialog->Controls().Get<QAbstractButton>(1014)->isChecked());
     EXPECT_TRUE(Site().m_horizonPoints.empty());
+}
+
+TEST_F(MainDialogTest, TextLimits) {
+    Start();
+    auto* name = dialog->Controls().Get<QLineEdit>(1037);
+    name->setFocus();
+    QTest::keyClicks(name, QString(45, 'x'));
+    EXPECT_EQ(name->text().size(), 40) << "typing stops at the limit";
+
+    // A longer name from a project file is shown whole and refused when taken.
+    Site().m_strProjectName = std::u16string(45, u'y');
+    dialog->UpdateData(false);
+    EXPECT_EQ(name->text().size(), 45);
+    EXPECT_FALSE(dialog->UpdateData(true));
+    EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"Enter no more than 40 characters."});
 }
 
 TEST_F(MainDialogTest, PrintWithAnInvalidFieldStillPrints) {

@@ -259,9 +259,19 @@ void CHelioraDlg::OnZeroZero() {
 void CHelioraDlg::OnReadHorizonFile() {
     if (const std::optional<std::string> path = m_prompts.OpenFileName(this, kHorizonFilter)) {
         CAParam& site = m_workspace.m_project.m_AParam;
+        const std::u16string previousPath = site.m_strHorizonPath;
+        const std::u16string previousFile = site.m_strHorizonFile;
         site.m_strHorizonPath = FromUtf8(*path);
         site.m_strHorizonFile = FromUtf8(FileNameOf(*path));
-        if (!m_workspace.m_horizon.ReadFile(site.m_strHorizonPath)) return;
+        if (!m_workspace.m_horizon.ReadFile(site.m_strHorizonPath)) {
+            // A file that could not be opened leaves the previous horizon loaded: its path
+            // stays too, so that a saved project does not name the unreadable file.
+            if (m_workspace.m_chart.m_aCurves[CURVE_HORIZON].m_bHasData) {
+                site.m_strHorizonPath = previousPath;
+                site.m_strHorizonFile = previousFile;
+            }
+            return;
+        }
     }
     UpdateData(false);
     OnShow();

@@ -3,11 +3,23 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QValidator>
 
 #include "platform/prompts.h"
 #include "project/text.h"
 
 namespace {
+
+// Refuses typing past a number of characters, while a longer text put in by the program
+// stays whole (taking the inputs then reports it).
+class MaxLengthValidator : public QValidator {
+public:
+    MaxLengthValidator(int maxChars, QObject* parent) : QValidator(parent), m_nMaxChars(maxChars) {}
+    State validate(QString& input, int&) const override { return input.size() <= m_nMaxChars ? Acceptable : Invalid; }
+
+private:
+    int m_nMaxChars;
+};
 
 std::u16string Substitute(const char16_t* message, const QString& first, const QString& second = QString()) {
     return QString::fromStdU16String(message).replace("%1", first).replace("%2", second).toStdU16String();
@@ -51,7 +63,7 @@ void DataExchange::Text(int id, std::u16string& value, int maxChars) {
     if (Skip()) return;
     auto* edit = m_controls.Get<QLineEdit>(id);
     if (!m_bSaveAndValidate) {
-        if (edit && maxChars > 0) edit->setMaxLength(maxChars);
+        if (edit && maxChars > 0 && !edit->validator()) edit->setValidator(new MaxLengthValidator(maxChars, edit));
         WriteText(id, QString::fromStdU16String(value));
         return;
     }
