@@ -17,12 +17,7 @@ struct YieldFixture {
         project.m_YParam.m_nConfiguration = configuration;
         ValidateYieldInputs(project.m_AParam, project.m_YParam);
         front.m_pParam = &project.m_AParam;
-        calc.m_pAParam = &project.m_AParam;
-        calc.m_pRParam = &project.m_RParam;
-        calc.m_pYParam = &project.m_YParam;
-        calc.m_pSpa = &front;
-        calc.m_pProject = &project;
-        calc.m_pCurves = &curves;
+        calc.Connect(project, front, curves);
     }
 
     CProjectData project;

@@ -33,12 +33,7 @@ class YieldCalcTest : public testing::Test {
 protected:
     YieldCalcTest() {
         front.m_pParam = &project.m_AParam;
-        calc.m_pAParam = &project.m_AParam;
-        calc.m_pRParam = &project.m_RParam;
-        calc.m_pYParam = &project.m_YParam;
-        calc.m_pSpa = &front;
-        calc.m_pProject = &project;
-        calc.m_pCurves = &curves;
+        calc.Connect(project, front, curves);
         SetDate(2020, 5, 21);
     }
 

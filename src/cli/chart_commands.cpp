@@ -41,9 +41,9 @@ int RunSunpathCommand(std::vector<std::string> args) {
             const CurvePoint& point = workspace.m_chart.m_aCurves[curve].m_aPoints[i];
             const CurveSample& sample = workspace.m_project.m_aCurveSamples[curve].m_aSamples[i];
             const auto [azimuth, zenith] = angles[curve * kCurvePoints + i];
-            out += std::to_string(curve) + '\t' + std::to_string(i) + '\t' + FormatDouble10(azimuth) + '\t' +
-                   FormatDouble10(zenith) + '\t' + std::to_string(point.m_nX) + '\t' + std::to_string(point.m_nY) +
-                   '\t' + FormatDouble10(point.m_dValue) + '\t' + (sample.m_bShaded ? "1" : "0") + '\n';
+            out += std::to_string(curve) + '\t' + std::to_string(i) + '\t' + FormatDouble(azimuth, 10) + '\t' +
+                   FormatDouble(zenith, 10) + '\t' + std::to_string(point.m_nX) + '\t' + std::to_string(point.m_nY) +
+                   '\t' + FormatDouble(point.m_dValue, 10) + '\t' + (sample.m_bShaded ? "1" : "0") + '\n';
         }
     }
     std::cout << out;
@@ -63,7 +63,7 @@ int RunHorizonCommand(std::vector<std::string> args) {
     for (int j = 0; j < kCurvePoints; ++j) {
         const CurvePoint& point = profile.m_aPoints[j];
         out += std::to_string(j) + '\t' + std::to_string(point.m_nX) + '\t' + std::to_string(point.m_nY) + '\t' +
-               FormatDouble10(point.m_dValue) + '\t' + FormatDouble10(samples.m_aSamples[j].m_dZenith) + '\n';
+               FormatDouble(point.m_dValue, 10) + '\t' + FormatDouble(samples.m_aSamples[j].m_dZenith, 10) + '\n';
     }
     std::cout << out;
     return kExitOk;

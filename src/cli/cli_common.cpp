@@ -80,14 +80,8 @@ void StderrMessages::ShowMessage(const std::u16string& text) { PrintMessage(text
 
 void PrintMessage(const std::u16string& message) { std::cerr << ToUtf8(message) << '\n'; }
 
-std::string FormatDouble17(double value) {
+std::string FormatDouble(double value, int significantDigits) {
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    return buffer;
-}
-
-std::string FormatDouble10(double value) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.10g", value);
+    std::snprintf(buffer, sizeof buffer, "%.*g", significantDigits, value);
     return buffer;
 }

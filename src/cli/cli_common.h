@@ -60,8 +60,6 @@ public:
 // Prints a core message to standard error.
 void PrintMessage(const std::u16string& message);
 
-// "%.10g".
-std::string FormatDouble10(double value);
 
-// "%.17g"; the number as the core holds it, to the last bit.
-std::string FormatDouble17(double value);
+// A number with the given significant digits ("%.*g"); 17 give it to the last bit.
+std::string FormatDouble(double value, int significantDigits = 17);

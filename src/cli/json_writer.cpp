@@ -61,7 +61,7 @@ void JsonWriter::Value(int value) {
 
 void JsonWriter::Value(double value) {
     BeforeValue();
-    m_text += std::isfinite(value) ? FormatDouble17(value) : "null";
+    m_text += std::isfinite(value) ? FormatDouble(value) : "null";
 }
 
 

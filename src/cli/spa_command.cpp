@@ -105,16 +105,15 @@ SpaData DefaultInputs() {
 }
 
 std::string FormatOutputs(const SpaData& spa, int rc) {
-    auto number = [](double value) { return FormatDouble17(value); };
     const bool computed = rc == 0;
     const bool incidence = computed && (spa.function == SPA_WITH_INCIDENCE || spa.function == SPA_ALL_OUTPUTS);
     const bool riseSet = computed && (spa.function == SPA_WITH_RISE_SET || spa.function == SPA_ALL_OUTPUTS);
     const std::string na = "NA";
     std::string out = std::to_string(rc);
     for (const std::string& field :
-         {computed ? number(spa.jd) : na, computed ? number(spa.zenith) : na, computed ? number(spa.azimuth) : na,
-          incidence ? number(spa.incidence) : na, riseSet ? number(spa.eot) : na, riseSet ? number(spa.sunrise) : na,
-          riseSet ? number(spa.sunset) : na, riseSet ? number(spa.transit) : na})
+         {computed ? FormatDouble(spa.jd) : na, computed ? FormatDouble(spa.zenith) : na, computed ? FormatDouble(spa.azimuth) : na,
+          incidence ? FormatDouble(spa.incidence) : na, riseSet ? FormatDouble(spa.eot) : na, riseSet ? FormatDouble(spa.sunrise) : na,
+          riseSet ? FormatDouble(spa.sunset) : na, riseSet ? FormatDouble(spa.transit) : na})
         out += '\t' + field;
     return out;
 }

@@ -98,8 +98,8 @@ int RunOpticsCommand(std::vector<std::string> args) {
     StackOptics optics;
     for (int angle = 0; angle <= 90; ++angle) {
         CalcStackOptics(param, angle * 6.283185307179586 / 360, optics);
-        out += std::to_string(angle) + '\t' + FormatDouble17(optics.m_dPhiCell * 360 / 6.283185307179586) + '\t' +
-               FormatDouble17(optics.m_dTransmission) + '\t' + FormatDouble17(optics.m_dConvertiblePower) + '\n';
+        out += std::to_string(angle) + '\t' + FormatDouble(optics.m_dPhiCell * 360 / 6.283185307179586) + '\t' +
+               FormatDouble(optics.m_dTransmission) + '\t' + FormatDouble(optics.m_dConvertiblePower) + '\n';
     }
     std::cout << out;
     return kExitOk;
@@ -135,12 +135,7 @@ int RunYieldCommand(std::vector<std::string> args) {
     }
 
     CYieldCalc calc;
-    calc.m_pAParam = &project.m_AParam;
-    calc.m_pRParam = &project.m_RParam;
-    calc.m_pYParam = &project.m_YParam;
-    calc.m_pSpa = &workspace.m_spaInterface;
-    calc.m_pProject = &project;
-    calc.m_pCurves = &workspace.m_chart.m_aCurves;
+    calc.Connect(project, workspace.m_spaInterface, workspace.m_chart.m_aCurves);
     if (kind == 0)
         calc.RunDayYield(plotHeight);
     else if (kind == 1)

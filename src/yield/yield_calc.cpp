@@ -62,6 +62,15 @@ struct CYieldCalc::Results {
     CurveRecord power, radiation;
 };
 
+void CYieldCalc::Connect(CProjectData& project, CSpaInterface& spa, CurveRecords& curves) {
+    m_pAParam = &project.m_AParam;
+    m_pRParam = &project.m_RParam;
+    m_pYParam = &project.m_YParam;
+    m_pSpa = &spa;
+    m_pProject = &project;
+    m_pCurves = &curves;
+}
+
 CYieldCalc::ConfigurationLabels CYieldCalc::UpdateConfiguration() {
     CYParam& y = *m_pYParam;
     m_bEastWest = y.m_nConfiguration != 0;

@@ -65,6 +65,9 @@ public:
         std::u16string m_strAzimuthLabel;  // control 1128: "Azimuth South" or "Azimuth East"
     };
 
+    // Hands the calculator the project's records, the SPA front end and the sun chart's curves.
+    void Connect(CProjectData& project, CSpaInterface& spa, CurveRecords& curves);
+
     ConfigurationLabels UpdateConfiguration();
     void Prepare();
     void Calibrate();
