@@ -4,8 +4,11 @@
 
 #include <QImage>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 
 #include "charts/curve_wnd.h"
+#include "fake_prompts.h"
 #include "project/aparam.h"
 
 namespace {
@@ -81,3 +84,30 @@ TEST_F(ChartViewTest, PrintsOnePageWithThePrintedParts) {
 }
 
 }  // namespace
+
+TEST_F(ChartViewTest, ExportWritesTheFormatOfTheFileName) {
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/heliora-export-XXXXXX";
+    const fs::path dir = mkdtemp(pattern);
+    FakePrompts prompts;
+    view.EnableExport(prompts, 2, [&] { return dir.string(); });
+    struct Case {
+        const char* name;
+        std::string head;
+    };
+    for (const Case& c : {Case{"chart.png", "\x89PNG"}, Case{"chart.SVG", "<?xml"}, Case{"chart.pdf", "%PDF-"}}) {
+        prompts.fileAnswers = {(dir / c.name).string()};
+        EXPECT_TRUE(view.ExportChart()) << c.name;
+        std::ifstream in(dir / c.name, std::ios::binary);
+        std::string head(c.head.size(), '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        EXPECT_EQ(head, c.head) << c.name;
+    }
+    EXPECT_EQ(prompts.folders.back(), dir.string());
+
+    prompts.fileAnswers = {(dir / "chart.jpg").string()};
+    EXPECT_FALSE(view.ExportChart());
+    EXPECT_EQ(prompts.Texts().size(), 1u) << "an unknown ending is refused with a message";
+    EXPECT_FALSE(fs::exists(dir / "chart.jpg"));
+    fs::remove_all(dir);
+}

@@ -159,7 +159,7 @@ TEST_F(CliTest, ProjectShowReportsUnreadableFiles) {
         const CliResult result = Run("project show " + Path(name));
         EXPECT_EQ(result.status, 1) << name;
         EXPECT_EQ(result.out, "") << name;
-        EXPECT_EQ(result.err, "Attempted to access an unnamed file past its end.\n") << name;
+        EXPECT_EQ(result.err, "Attempted to access " + Path(name) + " past its end.\n") << name;
     }
     const CliResult missing = Run("project show " + Path("missing.heliora"));
     EXPECT_EQ(missing.status, 1);

@@ -23,6 +23,7 @@ protected:
         site.m_date.m_nYear = 2020;
         site.m_date.m_nMonth = 5;
         site.m_date.m_nDay = 21;
+        chart.m_curvesDate = site.m_date;
         Rect window;
         chart.m_layout.ComputeLayout({0, 0, 870, 600}, 256, 720, 0, window);
         chart.OnCreate({0, 0, 806, 386});

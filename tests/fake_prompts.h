@@ -9,8 +9,9 @@
 
 #include "platform/prompts.h"
 
-// Prompts for tests: records every message and beep, answers file dialogs from a queue
-// (an empty answer is a cancel) and the print dialog with a PDF file or a cancel.
+// Prompts for tests: records every message, question and beep, answers file dialogs from
+// a queue (an empty answer is a cancel), the questions from queues (replace: Yes; save
+// changes: Discard, when empty) and the print dialog with a PDF file or a cancel.
 class FakePrompts : public Prompts {
 public:
     struct Message {
@@ -22,15 +23,26 @@ public:
         messages.push_back({text, caption});
     }
     void Beep() override { ++beeps; }
-    std::optional<std::string> OpenFileName(QWidget*, const std::u16string& filter) override {
+    std::optional<std::string> OpenFileName(QWidget*, const std::u16string& filter,
+                                            const std::string& folder) override {
         filters.push_back(filter);
+        folders.push_back(folder);
         return Next();
     }
-    std::optional<std::string> SaveFileName(QWidget*, const std::u16string& filter,
-                                            const std::u16string& initialName) override {
+    std::optional<std::string> SaveFileName(QWidget*, const std::u16string& filter, const std::u16string& initialName,
+                                            const std::string& folder, bool) override {
         filters.push_back(filter);
         initialNames.push_back(initialName);
+        folders.push_back(folder);
         return Next();
+    }
+    bool ConfirmReplace(QWidget*, const std::string& path) override {
+        replaceQuestions.push_back(path);
+        return Pop(replaceAnswers, true);
+    }
+    SaveChoice AskSaveChanges(QWidget*, const std::u16string& name) override {
+        saveQuestions.push_back(name);
+        return Pop(saveAnswers, SaveChoice::kDiscard);
     }
     bool ChoosePrinter(QPrinter& printer) override {
         ++printDialogs;
@@ -52,10 +64,22 @@ public:
     std::deque<std::optional<std::string>> fileAnswers;
     std::vector<std::u16string> filters;
     std::vector<std::u16string> initialNames;
+    std::vector<std::string> folders;
+    std::vector<std::string> replaceQuestions;  // the paths asked about
+    std::deque<bool> replaceAnswers;
+    std::vector<std::u16string> saveQuestions;  // the names asked about
+    std::deque<SaveChoice> saveAnswers;
     std::string printTo;  // empty: the print dialog is cancelled
     int printDialogs = 0;
 
 private:
+    template <class T>
+    static T Pop(std::deque<T>& answers, T otherwise) {
+        if (answers.empty()) return otherwise;
+        T answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
     std::optional<std::string> Next() {
         if (fileAnswers.empty()) return std::nullopt;
         std::optional<std::string> answer = fileAnswers.front();

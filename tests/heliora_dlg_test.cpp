@@ -5,13 +5,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "app/about_dlg.h"
+#include "app/heliora_app.h"
+#include "charts/recording_canvas.h"
 #include "fake_prompts.h"
 #include "platform/chart_view.h"
 
@@ -102,16 +106,27 @@ TEST_F(MainDialogTest, ValidationChecksInOrder) {
         {1002, "abc", {u"Enter an integer."}},
         // A value out of its range is taken before the range is checked.
         {1000, "181", {u"Enter an integer between 0 and 180.", u"0° <= Longitude <= 180°"}},
-        {1005, " Juni", {u"January <= Month <= December"}},
+        {1005, " Juni", {u"Select an item from the list."}},
+        {1012, "Sud", {u"Select an item from the list."}},
+        // A refused negative or too large part never reaches the computation.
+        {1002, "-40", {u"Enter an integer between 0 and 90.", u"0° <= Latitude <= 90°"}},
+        {1003, "-5", {u"Enter an integer between 0 and 59.", u"0° <= Latitude <= 90°"}},
+        {1001, "75", {u"Enter an integer between 0 and 59.", u"0° <= Longitude <= 180°"}},
         {1007, "x", {u"Enter an integer between 0 and 1."}},
     };
+    const CurveRecord today = Start().Workspace().m_chart.m_aCurves[CURVE_DATE];
     for (const Case& c : cases) {
         Start();
         prompts.messages.clear();
         Type(c.id, c.text);
         Click(1009);
         EXPECT_EQ(prompts.Texts(), c.messages) << c.id;
-        EXPECT_EQ(Site().m_strSunrise, sunrise);
+        EXPECT_EQ(Site().m_strSunrise, sunrise) << c.id;
+        EXPECT_EQ(Shown(1093).toStdU16String(), sunrise) << c.id;
+        const auto& points = dialog->Workspace().m_chart.m_aCurves[CURVE_DATE].m_aPoints;
+        EXPECT_TRUE(std::equal(points.begin(), points.end(), today.m_aPoints.begin(),
+                               [](const CurvePoint& a, const CurvePoint& b) { return a.m_dValue == b.m_dValue; }))
+            << c.id;
     }
     // Elevation is checked first, whatever else is wrong.
     Start();
@@ -225,7 +240,8 @@ TEST_F(MainDialogTest, OpenReplacesTheProjectOrLeavesItAsItWas) {
     prompts.messages.clear();
     prompts.fileAnswers = {Path("broken.heliora")};
     Click(1056);
-    EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"Attempted to access an unnamed file past its end."});
+    EXPECT_EQ(prompts.Texts(),
+              std::vector<std::u16string>{u"Attempted to access " + dir.u16string() + u"/broken.heliora past its end."});
     EXPECT_EQ(Site().m_strSiteName, u"Current site");
 
     prompts.messages.clear();
@@ -255,7 +271,7 @@ TEST_F(MainDialogTest, HorizonReadAndClear) {
     Click(1021);
     EXPECT_EQ(prompts.Texts(), (std::vector<std::u16string>{u"Error in line 1:\nSingle token only.",
                                                             u"The horizon file must provide\nat least two points."}));
-    EXPECT_EQ(Shown(1022), "hills.hor") << "no show after a failed read";
+    EXPECT_EQ(Shown(1022), "") << "the window shows the horizon the model holds: none";
 
     // A file that cannot be opened leaves the loaded horizon and its path.
     prompts.fileAnswers = {Path("hills.hor")};
@@ -324,6 +340,195 @@ TEST_F(MainDialogTest, OkClosesOnlyWhenEveryFieldIsTaken) {
     Click(1);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+TEST_F(MainDialogTest, TypedListTextSelectsTheItemItNames) {
+    Start();
+    Type(1012, "south");
+    Type(1005, "  DECEMBER ");
+    Click(1009);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(Site().m_latitude.m_nHemisphere, 1);
+    EXPECT_EQ(Site().m_date.m_nMonth, 11);
+    EXPECT_EQ(Shown(1012), " South");
+    EXPECT_EQ(Shown(1005), " December");
+    EXPECT_EQ(Shown(1093), " 5:24") << "a southern summer day";
+}
+
+TEST_F(MainDialogTest, DateLabelNamesTheDateOfTheCurves) {
+    Start();
+    Type(1004, "2081");
+    Click(1009);
+    EXPECT_EQ(Site().m_date.m_nYear, 2081) << "the model keeps the refused year";
+    RecordingCanvas canvas;
+    dialog->Workspace().m_chart.DrawChart(canvas);
+    const auto label = std::find_if(canvas.Items().begin(), canvas.Items().end(), [](const RecordingCanvas::Item& item) {
+        return item.text.find(u", 20") != std::u16string::npos;
+    });
+    ASSERT_NE(label, canvas.Items().end());
+    EXPECT_EQ(label->text, u"Jun 21, 2020");
+}
+
+TEST_F(MainDialogTest, FailedHorizonReadLeavesWindowModelAndFileInAgreement) {
+    Start();
+    std::ofstream(Path("hills.hor")) << "0 5\n90 10\n180 2\n270 20\n";
+    std::ofstream(Path("unordered.hor")) << "0 0\n180 30\n90 10\n";
+    prompts.fileAnswers = {Path("hills.hor"), Path("unordered.hor")};
+    Click(1021);
+    Click(1021);
+    EXPECT_EQ(Shown(1022), "");
+    EXPECT_FALSE(dialog->Controls().Get<QAbstractButton>(1014)->isChecked());
+    Click(1009);  // taking the inputs brings no stale name back
+    EXPECT_EQ(Site().m_strHorizonFile, u"");
+
+    Type(1037, "Shed");
+    prompts.fileAnswers = {Path("Shed.heliora")};
+    Click(1057);
+    CProjectData saved;
+    ASSERT_TRUE(saved.ReadFile(Path("Shed.heliora")).m_bOk);
+    EXPECT_EQ(saved.m_AParam.m_strHorizonFile, u"");
+    EXPECT_EQ(saved.m_AParam.m_strHorizonPath, u"");
+    EXPECT_TRUE(saved.m_AParam.m_horizonPoints.empty());
+
+    // A missing file while no horizon is loaded names no horizon either.
+    prompts.fileAnswers = {Path("missing.hor")};
+    Click(1021);
+    EXPECT_EQ(Site().m_strHorizonFile, u"");
+    EXPECT_EQ(Site().m_strHorizonPath, u"");
+    EXPECT_EQ(Shown(1022), "");
+}
+
+TEST_F(MainDialogTest, ProjectWhoseHorizonFileMovedOpensWithoutAHorizon) {
+    Start();
+    std::ofstream(Path("hills.hor")) << "0 5\n90 10\n180 2\n270 20\n";
+    prompts.fileAnswers = {Path("hills.hor")};
+    Click(1021);
+    Type(1037, "Hills");
+    prompts.fileAnswers = {Path("hills.heliora")};
+    Click(1057);
+    fs::remove(Path("hills.hor"));
+
+    prompts.messages.clear();
+    prompts.fileAnswers = {Path("hills.heliora")};
+    Click(1056);
+    EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"Cannot open horizon file\n" + dir.u16string() + u"/hills.hor"});
+    EXPECT_EQ(Shown(1022), "");
+    EXPECT_FALSE(dialog->Controls().Get<QAbstractButton>(1014)->isChecked());
+    EXPECT_FALSE(dialog->Workspace().m_chart.m_aCurves[CURVE_HORIZON].m_bHasData);
+    EXPECT_TRUE(Site().m_horizonPoints.empty());
+    EXPECT_EQ(Site().m_strHorizonPath, u"");
+}
+
+TEST_F(MainDialogTest, OverwriteQuestionNamesTheFileWritten) {
+    Start();
+    std::ofstream(Path("Shed.heliora")) << "previous";
+    Type(1037, "Shed");
+    // "No" returns to the file dialog, which is then cancelled: nothing is written.
+    prompts.fileAnswers = {Path("Shed.old"), std::nullopt};
+    prompts.replaceAnswers = {false};
+    Click(1057);
+    EXPECT_EQ(prompts.replaceQuestions, std::vector<std::string>{Path("Shed.heliora")});
+    EXPECT_EQ(prompts.initialNames.back(), u"Shed.old");
+    std::ifstream kept(Path("Shed.heliora"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "previous");
+
+    prompts.fileAnswers = {Path("Shed.old")};
+    prompts.replaceAnswers = {true};
+    Click(1057);
+    EXPECT_GT(fs::file_size(Path("Shed.heliora")), 100u);
+    EXPECT_FALSE(fs::exists(Path("Shed.old")));
+    EXPECT_EQ(dialog->windowTitle(), "Solar Position Calculator — Shed.heliora");
+
+    // A name nobody holds yet is written without a question.
+    prompts.replaceQuestions.clear();
+    prompts.fileAnswers = {Path("Barn.heliora")};
+    Click(1057);
+    EXPECT_TRUE(prompts.replaceQuestions.empty());
+}
+
+TEST_F(MainDialogTest, FileDialogsStartInTheProjectFolder) {
+    Start();
+    Click(1056);  // cancelled
+    EXPECT_EQ(prompts.folders.back(), QDir::homePath().toStdString());
+    Type(1037, "Roof");
+    prompts.fileAnswers = {Path("Roof.heliora")};
+    Click(1057);
+    Click(1021);
+    EXPECT_EQ(prompts.folders.back(), dir.string());
+}
+
+TEST_F(MainDialogTest, LeavingWithUnsavedChangesAsksFirst) {
+    Start();
+    dialog->show();
+    dialog->reject();  // nothing changed: no question
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(prompts.saveQuestions.empty());
+
+    Start();
+    dialog->show();
+    Type(1088, "Typed, not yet taken");
+    prompts.saveAnswers = {Prompts::SaveChoice::kCancel};
+    dialog->reject();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(prompts.saveQuestions, std::vector<std::u16string>{u"Untitled"});
+    EXPECT_TRUE(prompts.messages.empty()) << "the fields are taken without messages";
+
+    Type(1037, "Farm");
+    prompts.saveAnswers = {Prompts::SaveChoice::kSave};
+    prompts.fileAnswers = {Path("Farm.heliora")};
+    Click(1);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(prompts.saveQuestions.back(), u"Farm.heliora");
+    CProjectData saved;
+    ASSERT_TRUE(saved.ReadFile(Path("Farm.heliora")).m_bOk);
+    EXPECT_EQ(saved.m_AParam.m_strSiteName, u"Typed, not yet taken");
+
+    // Saving that is cancelled keeps the window open.
+    Start();
+    dialog->show();
+    Type(1037, "Barn");
+    prompts.saveAnswers = {Prompts::SaveChoice::kSave};
+    prompts.fileAnswers = {std::nullopt};
+    dialog->reject();
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(MainDialogTest, OpensTheProjectNamedOnTheCommandLine) {
+    Start();
+    Type(1037, "Named");
+    Type(1088, "Named site");
+    prompts.fileAnswers = {Path("named.heliora")};
+    Click(1057);
+
+    const QString current = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(dir.string()));
+    const std::optional<std::string> argument = CHelioraApp::ProjectArgument({"heliora", "named.heliora"});
+    QDir::setCurrent(current);
+    ASSERT_TRUE(argument);
+    EXPECT_EQ(*argument, Path("named.heliora"));
+    EXPECT_FALSE(CHelioraApp::ProjectArgument({"heliora"}));
+
+    Start();
+    dialog->OpenProject(*argument);
+    EXPECT_EQ(Shown(1088), "Named site");
+    EXPECT_EQ(dialog->windowTitle(), "Solar Position Calculator — named.heliora");
+    dialog->show();
+    dialog->reject();
+    EXPECT_TRUE(prompts.saveQuestions.empty()) << "an opened project holds nothing unsaved";
+}
+
+TEST_F(MainDialogTest, EveryFieldHasTheNameOfItsLabel) {
+    Start();
+    std::set<QString> names;
+    for (const QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
+        if (qobject_cast<QComboBox*>(edit->parentWidget())) continue;
+        EXPECT_FALSE(edit->accessibleName().isEmpty()) << edit->objectName().toStdString();
+        names.insert(edit->accessibleName());
+    }
+    EXPECT_EQ(names.size(), 13u);
+    EXPECT_EQ(dialog->Controls().Control(1002)->accessibleName(), "Latitude degrees");
+    EXPECT_EQ(dialog->Controls().Control(1003)->accessibleName(), "Latitude minutes");
+    EXPECT_EQ(dialog->Controls().Control(1037)->accessibleName(), "Project name");
 }
 
 TEST(AboutDialog, FortyOneRowsInAFixedWindow) {

@@ -125,9 +125,10 @@ TEST_F(ProjectDataTest, UnreadableFilesLeaveTheProjectAsItWas) {
         std::u16string message;
     };
     const Case cases[] = {
-        {Path("site-only.heliora"), u"Attempted to access an unnamed file past its end."},
-        {Path("empty.heliora"), u"Attempted to access an unnamed file past its end."},
-        {Path("foreign.heliora"), u"an unnamed file has a bad format."},
+        // The archive's messages name the file as it was given.
+        {Path("site-only.heliora"), u"Attempted to access " + dir.u16string() + u"/site-only.heliora past its end."},
+        {Path("empty.heliora"), u"Attempted to access " + dir.u16string() + u"/empty.heliora past its end."},
+        {Path("foreign.heliora"), dir.u16string() + u"/foreign.heliora has a bad format."},
         {Path("missing.heliora"), u"Cannot open file " + dir.u16string() + u"/missing.heliora"},
         {dir.string(), u"Cannot open file " + dir.u16string()},
     };
@@ -161,7 +162,7 @@ TEST_F(ProjectDataTest, FailedSaveKeepsThePreviousFile) {
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_FALSE(result.m_bOk);
-    EXPECT_EQ(result.m_strMessage, u"Disk full while accessing an unnamed file.");
+    EXPECT_EQ(result.m_strMessage, u"Disk full while accessing " + dir.u16string() + u"/a.heliora.");
     EXPECT_EQ(ReadBytes(Path("a.heliora")), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary file is left";
 

@@ -1,7 +1,10 @@
 #include "app/heliora_app.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
 #include <QScreen>
+#include <QTimer>
 
 #include "app/heliora_dlg.h"
 #include "charts/wnd_par.h"
@@ -17,6 +20,15 @@ int PrimaryScreenDpi() {
 
 }  // namespace
 
+std::optional<std::string> CHelioraApp::ProjectArgument(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("project"), QStringLiteral("The project file to open."));
+    parser.parse(arguments);
+    const QStringList files = parser.positionalArguments();
+    if (files.isEmpty()) return std::nullopt;
+    return QFileInfo(files.front()).absoluteFilePath().toStdString();
+}
+
 int CHelioraApp::Run(int& argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Heliora"));
@@ -24,6 +36,8 @@ int CHelioraApp::Run(int& argc, char** argv) {
     SetScreenLogicalDpiSource(PrimaryScreenDpi);
     QtPrompts prompts;
     CHelioraDlg dialog(prompts);
+    if (const std::optional<std::string> project = ProjectArgument(QApplication::arguments()))
+        QTimer::singleShot(0, &dialog, [&dialog, path = *project] { dialog.OpenProject(path); });
     dialog.exec();  // the dialog's result is not used
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "app/about_dlg.h"
 #include "platform/chart_view.h"
+#include "project/archive.h"
 #include "project/calendar.h"
 #include "project/text.h"
 
@@ -18,13 +19,20 @@ constexpr int kAboutMenuText = 101;
 constexpr char16_t kProjectFilter[] = u"Heliora Project Files (*.heliora)|*.heliora||";
 constexpr char16_t kHorizonFilter[] = u"Horizon Files (*.hor)|*.hor||";
 
-// The file name of a path, without its folder.
-std::string FileNameOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+// Whether the angle, as the model holds it, lies within 0° … maxDegrees: degrees and
+// minutes are checked with their signs, so that a refused negative part is never used.
+bool AngleWithin(const CAngle& angle, int maxDegrees) {
+    return angle.m_nDegrees >= 0 && angle.m_nMinutes >= 0 && angle.m_nMinutes <= 59 &&
+           angle.m_nDegrees + angle.m_nMinutes / 60.0 <= maxDegrees;
 }
 
-double DecimalDegrees(const CAngle& angle) { return angle.m_nDegrees + angle.m_nMinutes / 60.0; }
+// The file a save writes for the chosen path: Roof.old becomes Roof.heliora; a name
+// without a dot is used as chosen.
+std::string ProjectTarget(const std::string& chosen) {
+    const std::string name = FileNameOf(chosen);
+    const size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? chosen : chosen.substr(0, chosen.size() - name.size() + dot) + ".heliora";
+}
 
 }  // namespace
 
@@ -50,6 +58,8 @@ CHelioraDlg::CHelioraDlg(Prompts& prompts, std::function<QDate()> clock)
     m_workspace.CreateChart({0, 0, width(), height()});
     m_pChartView = new ChartView(m_workspace.m_chart, this);
     m_pChartView->Create(m_workspace.m_rcChartWindow);
+    m_pChartView->EnableExport(m_prompts, 2, [this] { return StartFolder(m_strProjectPath); });
+    m_strCaption = windowTitle();
 
     SetToday();
     if (m_clock().month() >= 4 && m_clock().month() <= 9) m_workspace.m_project.m_AParam.m_timeZone.m_bDST = 1;
@@ -60,6 +70,7 @@ CHelioraDlg::CHelioraDlg(Prompts& prompts, std::function<QDate()> clock)
     ConnectCommands();
     UpdateData(false);
     OnShow();
+    m_savedBytes = ProjectBytes();
 }
 
 CHelioraDlg::~CHelioraDlg() = default;
@@ -153,11 +164,11 @@ bool CHelioraDlg::CheckSite() {
         message = FormatText("1 <= Day <= %2d", DaysOfMonth(date.m_nYear, date.m_nMonth));
     else if (!(site.m_timeZone.m_dHours >= 0.0 && site.m_timeZone.m_dHours <= 12.0))
         message = u"0.0 <= Time Zone Hours <= 12.0";
-    // The minutes fields allow 90° 59' and 180° 59', which the solar position algorithm
-    // refuses; the curves and times on screen would then be stale.
-    else if (DecimalDegrees(site.m_latitude) > 90.0)
+    // The exchange keeps a value it refused for its range (-40°, 75'), and the minutes
+    // allow 90° 59' and 180° 59'; none of these may reach the computation.
+    else if (!AngleWithin(site.m_latitude, 90))
         message = u"0° <= Latitude <= 90°";
-    else if (DecimalDegrees(site.m_longitude) > 180.0)
+    else if (!AngleWithin(site.m_longitude, 180))
         message = u"0° <= Longitude <= 180°";
     if (message.empty()) return true;
     m_prompts.MessageBox(this, message, kAppName);
@@ -167,43 +178,57 @@ bool CHelioraDlg::CheckSite() {
 void CHelioraDlg::OnShow() {
     UpdateData(true);  // whatever it took, the checks look at the model as it now stands
     if (!CheckSite()) return;
-    m_workspace.m_calc.Calculate();
+    m_workspace.ComputeSunPaths();
     m_pChartView->update();
     UpdateData(false);
 }
 
 void CHelioraDlg::OnOpenProject() {
-    if (const std::optional<std::string> path = m_prompts.OpenFileName(this, kProjectFilter)) {
-        m_workspace.m_project.m_AParam.m_strFileName = FromUtf8(FileNameOf(*path));
-        const FileResult result = m_workspace.OpenProject(*path);
-        // A file that opened but could not be read ends the command here.
-        if (!result.m_bOk && !result.m_bOpenFailed) return;
+    if (const std::optional<std::string> path =
+            m_prompts.OpenFileName(this, kProjectFilter, StartFolder(m_strProjectPath))) {
+        OpenProject(*path);
+        return;
     }
     UpdateData(false);
     OnShow();
 }
 
-void CHelioraDlg::OnSaveProject() {
+void CHelioraDlg::OpenProject(const std::string& path) {
+    m_workspace.m_project.m_AParam.m_strFileName = FromUtf8(FileNameOf(path));
+    const FileResult result = m_workspace.OpenProject(path);
+    // A file that opened but could not be read ends the command here.
+    if (!result.m_bOk && !result.m_bOpenFailed) return;
+    UpdateData(false);
+    OnShow();
+    if (result.m_bOk) MarkSaved(path);
+}
+
+void CHelioraDlg::OnSaveProject() { SaveProject(); }
+
+bool CHelioraDlg::SaveProject() {
     UpdateData(true);
     CAParam& site = m_workspace.m_project.m_AParam;
     if (site.m_strProjectName.empty()) {
         m_prompts.Beep();
         m_prompts.MessageBox(this, u"Please enter a project name !", u"Error");
-        return;
+        return false;
     }
-    const std::optional<std::string> chosen =
-        m_prompts.SaveFileName(this, kProjectFilter, site.m_strProjectName + u".heliora");
-    if (!chosen) return;
+    // The overwrite question names the file that is written, not the name typed.
+    const std::optional<std::string> target =
+        ChooseSaveTarget(m_prompts, this, kProjectFilter, site.m_strProjectName + u".heliora",
+                         StartFolder(m_strProjectPath), false, ProjectTarget);
+    if (!target) return false;
 
-    // Roof.old is saved as Roof.heliora; a name without a dot is used as chosen.
-    const std::string name = FileNameOf(*chosen);
-    const size_t dot = name.find_last_of('.');
-    site.m_strProjectName = FromUtf8(name.substr(0, dot));
+    const std::string name = FileNameOf(*target);
+    site.m_strProjectName = FromUtf8(name.substr(0, name.find_last_of('.')));
     site.m_strFileName = site.m_strProjectName + u".heliora";
-    const std::string target =
-        dot == std::string::npos ? *chosen : chosen->substr(0, chosen->size() - name.size() + dot) + ".heliora";
-    const FileResult result = m_workspace.m_project.WriteFile(target);
-    if (!result.m_bOk) m_prompts.MessageBox(this, result.m_strMessage, kAppName);
+    const FileResult result = m_workspace.m_project.WriteFile(*target);
+    if (!result.m_bOk) {
+        m_prompts.MessageBox(this, result.m_strMessage, kAppName);
+        return false;
+    }
+    MarkSaved(*target);
+    return true;
 }
 
 void CHelioraDlg::OnPrintChart() {
@@ -257,24 +282,37 @@ void CHelioraDlg::OnZeroZero() {
 }
 
 void CHelioraDlg::OnReadHorizonFile() {
-    if (const std::optional<std::string> path = m_prompts.OpenFileName(this, kHorizonFilter)) {
+    if (const std::optional<std::string> path =
+            m_prompts.OpenFileName(this, kHorizonFilter, StartFolder(m_strProjectPath))) {
         CAParam& site = m_workspace.m_project.m_AParam;
         const std::u16string previousPath = site.m_strHorizonPath;
         const std::u16string previousFile = site.m_strHorizonFile;
         site.m_strHorizonPath = FromUtf8(*path);
         site.m_strHorizonFile = FromUtf8(FileNameOf(*path));
         if (!m_workspace.m_horizon.ReadFile(site.m_strHorizonPath)) {
-            // A file that could not be opened leaves the previous horizon loaded: its path
-            // stays too, so that a saved project does not name the unreadable file.
             if (m_workspace.m_chart.m_aCurves[CURVE_HORIZON].m_bHasData) {
+                // The file could not be opened: the loaded horizon stays, with its name.
                 site.m_strHorizonPath = previousPath;
                 site.m_strHorizonFile = previousFile;
+            } else {
+                // No horizon is left: none is named either.
+                m_workspace.m_horizon.Clear();
             }
+            // The model is not shown as a whole (typed fields would be lost), but the
+            // horizon's controls and the chart follow it.
+            ShowHorizon();
             return;
         }
     }
     UpdateData(false);
     OnShow();
+}
+
+void CHelioraDlg::ShowHorizon() {
+    DataExchange dx(m_controls, m_prompts, this, false);
+    dx.Text(1022, m_workspace.m_project.m_AParam.m_strHorizonFile);
+    dx.Check(1014, m_workspace.m_chart.m_aCurves[CURVE_HORIZON].m_bVisible);
+    m_pChartView->update();
 }
 
 void CHelioraDlg::OnClearHorizon() {
@@ -298,6 +336,40 @@ void CHelioraDlg::OnDpiChanged() {
     m_pChartView->repaint();
 }
 
+std::string CHelioraDlg::ProjectBytes() {
+    CArchive ar;
+    m_workspace.m_project.Serialize(ar);
+    return ar.Bytes();
+}
+
+void CHelioraDlg::MarkSaved(const std::string& path) {
+    m_savedBytes = ProjectBytes();
+    m_strProjectPath = path;
+    setWindowTitle(m_strCaption + QStringLiteral(" — ") + QString::fromStdString(FileNameOf(path)));
+}
+
+bool CHelioraDlg::MayClose() {
+    if (ProjectBytes() == m_savedBytes) return true;
+    const std::u16string& projectName = m_workspace.m_project.m_AParam.m_strProjectName;
+    const std::u16string name = !m_strProjectPath.empty() ? FromUtf8(FileNameOf(m_strProjectPath))
+                                : !projectName.empty()    ? projectName + u".heliora"
+                                                          : u"Untitled";
+    switch (m_prompts.AskSaveChanges(this, name)) {
+        case Prompts::SaveChoice::kSave: return SaveProject();
+        case Prompts::SaveChoice::kDiscard: return true;
+        case Prompts::SaveChoice::kCancel: break;
+    }
+    return false;
+}
+
 void CHelioraDlg::accept() {
-    if (UpdateData(true)) QDialog::accept();
+    if (UpdateData(true) && MayClose()) QDialog::accept();
+}
+
+void CHelioraDlg::reject() {
+    // What the fields show counts as the project: take them, without messages.
+    DataExchange dx(m_controls, m_prompts, this, true);
+    dx.Quietly();
+    DoDataExchange(dx);
+    if (MayClose()) QDialog::reject();
 }

@@ -31,6 +31,9 @@ public:
 
     void OnShow();
     void OnOpenProject();
+    // Opens the project file at the path as a confirmed open command does (also for a
+    // file named on the command line).
+    void OpenProject(const std::string& path);
     void OnSaveProject();
     void OnPrintChart();
     void OnToday();
@@ -46,8 +49,11 @@ public:
     SunWorkspace& Workspace() { return m_workspace; }
     ChartView& ChartWindow() { return *m_pChartView; }
 
-    // OK (and Enter): take the inputs and close only if every field was taken.
+    // OK (and Enter): take the inputs and close only if every field was taken and any
+    // unsaved changes were saved or discarded.
     void accept() override;
+    // Esc and the close box: close, once any unsaved changes were saved or discarded.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -58,6 +64,16 @@ private:
     // The validation checks of the show command; false after showing the first failure.
     bool CheckSite();
     void SetToday();
+    // The save command; true when the project was written.
+    bool SaveProject();
+    // Shows the horizon file name and the Horizon box as the model holds them, and redraws.
+    void ShowHorizon();
+    // The project as its file would hold it.
+    std::string ProjectBytes();
+    // The project was just opened or saved at the path: nothing is unsaved, the title names it.
+    void MarkSaved(const std::string& path);
+    // True when the project holds nothing unsaved, or the user saved or discarded it.
+    bool MayClose();
 
     Prompts& m_prompts;
     std::function<QDate()> m_clock;
@@ -68,4 +84,7 @@ private:
     DialogControls m_controls;
     ChartView* m_pChartView = nullptr;
     bool m_bWatchingScreen = false;
+    QString m_strCaption;          // the template's caption
+    std::string m_strProjectPath;  // the project file last opened or saved (UTF-8)
+    std::string m_savedBytes;      // the project as it was last opened or saved
 };

@@ -90,7 +90,7 @@ void CCurveWnd::DrawTitles(Canvas& canvas) const {
               TextAlign::kCenter);
 
     canvas.SelectFont(&m_pResources->m_aFont[0]);
-    const CDate& date = m_pParam->m_date;
+    const CDate& date = m_curvesDate;
     const char* month = date.m_nMonth >= 0 && date.m_nMonth < 12 ? kMonthAbbreviations[date.m_nMonth] : "";
     // The box's right edge lies at the plot's right end.
     const int halfWidth = lp.Scale(W / 16);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "charts/chart_wnd.h"
+#include "project/value_objects.h"
 #include "solar/curve_records.h"
 
 class CAParam;
@@ -21,6 +22,7 @@ public:
     CAParam* m_pParam = nullptr;
     int m_nCursorCurve = CURVE_DATE;  // curve read by the cursor
     CurveRecords m_aCurves;
+    CDate m_curvesDate;  // the date of the path CURVE_DATE, named by the date label
 
 protected:
     void OnInitChart() override;

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 #include "charts/chart_wnd.h"
 #include "charts/page_mapping.h"
@@ -10,7 +9,6 @@
 #include "platform/qt_canvas.h"
 
 bool CPrinting::PrintChart(CChartWnd& chart, int orientation) {
-    if (QPrinterInfo::defaultPrinter().isNull() && QPrinterInfo::availablePrinters().isEmpty()) return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setColorMode(QPrinter::Color);

@@ -25,9 +25,16 @@ void SunWorkspace::CreateChart(const Rect& dialogClient) {
 
 FileResult SunWorkspace::OpenProject(const std::string& path) {
     const FileResult result = m_project.ReadFile(path);
-    if (!result.m_bOk)
+    if (!result.m_bOk) {
         m_messages.ShowMessage(result.m_strMessage);
-    else if (!m_project.m_AParam.m_strHorizonPath.empty())
-        m_horizon.ReadFile(m_project.m_AParam.m_strHorizonPath);
+        return result;
+    }
+    const std::u16string& horizonPath = m_project.m_AParam.m_strHorizonPath;
+    if (horizonPath.empty() || !m_horizon.ReadFile(horizonPath)) m_horizon.Clear();
     return result;
+}
+
+void SunWorkspace::ComputeSunPaths() {
+    m_calc.Calculate();
+    m_chart.m_curvesDate = m_project.m_AParam.m_date;
 }

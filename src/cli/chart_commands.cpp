@@ -34,7 +34,7 @@ int RunSunpathCommand(std::vector<std::string> args) {
     workspace.m_calc.m_onSample = [&](int curve, int i, const SpaData& spa) {
         angles[curve * kCurvePoints + i] = {spa.azimuth, spa.incidence};
     };
-    workspace.m_calc.Calculate();
+    workspace.ComputeSunPaths();
     std::string out;
     for (int curve = CURVE_DEC21; curve <= CURVE_DATE; ++curve) {
         for (int i = 0; i < kCurvePoints; ++i) {
@@ -100,7 +100,7 @@ int RunRenderCommand(std::vector<std::string> args) {
     SunWorkspace workspace(messages);
     workspace.CreateChart(kDialogClient);
     if (!PrepareProject(options, workspace)) return kExitError;
-    workspace.m_calc.Calculate();
+    workspace.ComputeSunPaths();
 
     CCurveWnd& chart = workspace.m_chart;
     const FileResult result = pdf                  ? ExportChartPdf(chart, 2, out)

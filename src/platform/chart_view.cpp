@@ -1,9 +1,24 @@
 #include "platform/chart_view.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "charts/chart_export.h"
+#include "platform/prompts.h"
 #include "platform/qt_canvas.h"
+
+namespace {
+
+constexpr char16_t kExportFilter[] = u"PNG Image (*.png)|*.png|SVG Image (*.svg)|*.svg|PDF Document (*.pdf)|*.pdf||";
+
+bool EndsWith(const std::string& text, const char* suffix) {
+    const std::string lower = QString::fromStdString(text).toLower().toStdString();
+    return lower.ends_with(suffix);
+}
+
+}  // namespace
 
 ChartView::ChartView(CChartWnd& chart, QWidget* parent) : QFrame(parent), m_chart(chart) {
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
@@ -40,4 +55,39 @@ void ChartView::mouseMoveEvent(QMouseEvent* event) { m_chart.OnMouseMove(ClientP
 
 void ChartView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) m_chart.OnLButtonUp(ClientPoint(event));
+}
+
+void ChartView::EnableExport(Prompts& prompts, int orientation, std::function<std::string()> startFolder) {
+    m_pPrompts = &prompts;
+    m_nOrientation = orientation;
+    m_startFolder = std::move(startFolder);
+}
+
+void ChartView::contextMenuEvent(QContextMenuEvent* event) {
+    if (!m_pPrompts) {
+        QFrame::contextMenuEvent(event);
+        return;
+    }
+    QMenu menu(this);
+    connect(menu.addAction(QStringLiteral("Export…")), &QAction::triggered, this, &ChartView::ExportChart);
+    menu.exec(event->globalPos());
+}
+
+bool ChartView::ExportChart() {
+    const std::optional<std::string> path =
+        ChooseSaveTarget(*m_pPrompts, this, kExportFilter, u"Solar Position.png", m_startFolder(), true,
+                         [](const std::string& chosen) { return chosen; });
+    if (!path) return false;
+    const Rect window{0, 0, width(), height()};
+    FileResult result;
+    if (EndsWith(*path, ".pdf"))
+        result = ExportChartPdf(m_chart, m_nOrientation, *path);
+    else if (EndsWith(*path, ".svg"))
+        result = ExportChartSvg(m_chart, window, *path);
+    else if (EndsWith(*path, ".png"))
+        result = ExportChartPng(m_chart, window, *path);
+    else
+        result = {false, u"A chart is exported as PNG, SVG or PDF: give the file name the ending .png, .svg or .pdf."};
+    if (!result.m_bOk) m_pPrompts->MessageBox(this, result.m_strMessage, kAppName);
+    return result.m_bOk;
 }

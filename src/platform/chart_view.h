@@ -1,11 +1,16 @@
 #pragma once
 
 #include <QFrame>
+#include <functional>
+#include <string>
 
 #include "charts/chart_wnd.h"
 
+class Prompts;
+
 // Hosts a chart in a window with a sunken client edge: paint events draw the chart,
-// mouse events go to its cursor handlers.
+// mouse events go to its cursor handlers, and once export is enabled a right-click
+// offers "Export…".
 class ChartView : public QFrame, public IChartHost {
 public:
     ChartView(CChartWnd& chart, QWidget* parent);
@@ -16,6 +21,14 @@ public:
 
     CChartWnd& Chart() { return m_chart; }
 
+    // Offers "Export…" on a right-click: PNG and SVG of the window's picture, PDF of the
+    // printed page in the orientation (1 portrait, 2 landscape). The file dialog starts
+    // in the folder that startFolder gives.
+    void EnableExport(Prompts& prompts, int orientation, std::function<std::string()> startFolder);
+    // Asks for a file name and writes the chart there; false when cancelled or failed
+    // (a failure is reported).
+    bool ExportChart();
+
     void CaptureMouse() override { grabMouse(); }
     void ReleaseMouse() override { releaseMouse(); }
     void RepaintNow() override { repaint(); }
@@ -25,9 +38,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     Point ClientPoint(const QMouseEvent* event) const;
 
     CChartWnd& m_chart;
+    Prompts* m_pPrompts = nullptr;  // set once export is enabled
+    int m_nOrientation = 2;
+    std::function<std::string()> m_startFolder;
 };

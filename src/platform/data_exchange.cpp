@@ -25,10 +25,13 @@ std::u16string Substitute(const char16_t* message, const QString& first, const Q
     return QString::fromStdU16String(message).replace("%1", first).replace("%2", second).toStdU16String();
 }
 
-// The index of the list's selection, -1 when its text names no item.
-int SelectedIndex(const QComboBox& combo) {
-    const int index = combo.currentIndex();
-    return index >= 0 && combo.itemText(index) == combo.currentText() ? index : -1;
+// The item of the list that its text names, apart from leading and trailing blanks and
+// letter case; -1 when it names none.
+int MatchingItem(const QComboBox& combo) {
+    const QString text = combo.currentText().trimmed();
+    for (int i = 0; i < combo.count(); ++i)
+        if (combo.itemText(i).trimmed().compare(text, Qt::CaseInsensitive) == 0) return i;
+    return -1;
 }
 
 }  // namespace
@@ -51,6 +54,7 @@ void DataExchange::WriteText(int id, const QString& text) const {
 
 void DataExchange::Fail(int id, const std::u16string& message) {
     m_bFailed = true;
+    if (m_bQuiet) return;
     m_prompts.MessageBox(m_pOwner, message, kAppName);
     if (QWidget* control = m_controls.Control(id)) {
         control->setFocus(Qt::OtherFocusReason);
@@ -115,25 +119,34 @@ void DataExchange::Number(int id, double& value, double lo, double hi) {
         Fail(id, Substitute(u"Enter a number between %1 and %2.", FormatNumber(lo), FormatNumber(hi)));
 }
 
-void DataExchange::Index(int id, int& value) {
+void DataExchange::Index(int id, int& value) { Index(id, value, u"Select an item from the list."); }
+
+void DataExchange::Index(int id, int& value, int lo, int hi) {
+    const std::u16string range =
+        Substitute(u"Enter an integer between %1 and %2.", QString::number(lo), QString::number(hi));
+    Index(id, value, range);
+    if (m_bSaveAndValidate && !m_bFailed && (value < lo || value > hi)) Fail(id, range);
+}
+
+void DataExchange::Index(int id, int& value, const std::u16string& refusal) {
     if (Skip()) return;
     auto* combo = m_controls.Get<QComboBox>(id);
     if (!combo) return;
-    if (m_bSaveAndValidate) {
-        value = SelectedIndex(*combo);
-    } else if (value >= 0 && value < combo->count()) {
-        combo->setCurrentIndex(value);
-        combo->setEditText(combo->itemText(value));
-    } else {
-        combo->setCurrentIndex(-1);
-        combo->setEditText(QString());
+    if (!m_bSaveAndValidate) {
+        const bool item = value >= 0 && value < combo->count();
+        combo->setCurrentIndex(item ? value : -1);
+        combo->setEditText(item ? combo->itemText(value) : QString());
+        return;
     }
-}
-
-void DataExchange::Index(int id, int& value, int lo, int hi) {
-    Index(id, value);
-    if (m_bSaveAndValidate && !m_bFailed && (value < lo || value > hi))
-        Fail(id, Substitute(u"Enter an integer between %1 and %2.", QString::number(lo), QString::number(hi)));
+    // Typed text that names an item selects it; any other text is refused.
+    const int index = MatchingItem(*combo);
+    if (index < 0) {
+        Fail(id, refusal);
+        return;
+    }
+    combo->setCurrentIndex(index);
+    combo->setEditText(combo->itemText(index));
+    value = index;
 }
 
 void DataExchange::Check(int id, int& value) {

@@ -16,6 +16,8 @@ public:
     DataExchange(const DialogControls& controls, Prompts& prompts, QWidget* owner, bool saveAndValidate);
 
     bool IsSaving() const { return m_bSaveAndValidate; }
+    // Takes the inputs without messages and without moving the focus.
+    void Quietly() { m_bQuiet = true; }
     // False once a field failed while taking the inputs.
     bool Succeeded() const { return !m_bFailed; }
 
@@ -25,7 +27,9 @@ public:
     void Int(int id, int& value, int lo, int hi);
     void Number(int id, double& value);
     void Number(int id, double& value, double lo, double hi);
-    // The selected item of a list, -1 when its text matches no item.
+    // The item of a list that its text names (apart from blanks and letter case): the
+    // list shows that item. Text that names no item is refused, with the range message
+    // where the binding has a range.
     void Index(int id, int& value);
     void Index(int id, int& value, int lo, int hi);
     void Check(int id, int& value);
@@ -33,6 +37,7 @@ public:
     void Radio(int firstId, int& value);
 
 private:
+    void Index(int id, int& value, const std::u16string& refusal);
     QString ReadText(int id) const;
     void WriteText(int id, const QString& text) const;
     // Shows the message, focuses the control and ends the exchange.
@@ -44,6 +49,7 @@ private:
     QWidget* m_pOwner;
     bool m_bSaveAndValidate;
     bool m_bFailed = false;
+    bool m_bQuiet = false;
 };
 
 // A number as the dialogs show it: the shortest form with up to 15 significant digits.

@@ -105,6 +105,7 @@ DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QDialog& dialog
         dialog.setFixedSize(units.ToPixels(dialogTemplate.size));
 
     DialogControls controls;
+    std::vector<std::pair<QLabel*, int>> labels;  // each label and the field it names
     for (const ControlTemplate& control : dialogTemplate.controls) {
         QWidget* widget = CreateControl(control, dialog);
         QRect rect = control.rect;
@@ -115,11 +116,16 @@ DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QDialog& dialog
         if (control.kind == "label" || control.kind == "check")
             pixels.setWidth(std::max(pixels.width(), widget->sizeHint().width()));
         widget->setGeometry(pixels);
+        if (!control.name.isEmpty()) widget->setAccessibleName(control.name);
+        if (auto* label = qobject_cast<QLabel*>(widget); label && control.labelFor >= 0)
+            labels.emplace_back(label, control.labelFor);
         if (control.id >= 0) {
             widget->setObjectName(QString::number(control.id));
             controls.Add(control.id, widget);
         }
     }
+    for (const auto& [label, id] : labels)
+        if (QWidget* field = controls.Control(id)) label->setBuddy(field);
     for (size_t i = 1; i < dialogTemplate.tabOrder.size(); ++i) {
         QWidget* first = controls.Control(dialogTemplate.tabOrder[i - 1]);
         QWidget* second = controls.Control(dialogTemplate.tabOrder[i]);

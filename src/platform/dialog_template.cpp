@@ -43,6 +43,8 @@ DialogTemplate LoadDialogTemplate(int id) {
         const QJsonArray rect = object["rect"].toArray();
         control.rect = QRect(rect[0].toInt(), rect[1].toInt(), rect[2].toInt(), rect[3].toInt());
         control.icon = object["icon"].toInt();
+        control.name = object["name"].toString();
+        control.labelFor = object["for"].toInt(-1);
         dialog.controls.push_back(control);
     }
     for (const QJsonValue& value : json["tabOrder"].toArray()) dialog.tabOrder.push_back(value.toInt());

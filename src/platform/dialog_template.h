@@ -15,6 +15,8 @@ struct ControlTemplate {
     QStringList styles;  // right, number, readonly, sort, lefttext, group
     QRect rect;
     int icon = 0;        // icon resource of an icon control
+    QString name;        // what assistive technology calls a field: the text of its label
+    int labelFor = -1;   // a label: the id of the field it names
 
     bool HasStyle(const char* style) const { return styles.contains(QLatin1String(style)); }
 };

@@ -28,9 +28,10 @@ char16_t FromCp1252(unsigned char byte) {
 
 }  // namespace
 
-ArchiveError::ArchiveError(Cause cause) : std::runtime_error(ToUtf8(Message(cause))), m_cause(cause) {}
+ArchiveError::ArchiveError(Cause cause)
+    : std::runtime_error(ToUtf8(Text(cause, u"an unnamed file"))), m_cause(cause) {}
 
-std::u16string ArchiveError::Message(Cause cause) {
+std::u16string ArchiveError::Text(Cause cause, const std::u16string& file) {
     const char16_t* text = u"";
     switch (cause) {
         case kEndOfFile: text = u"Attempted to access %1 past its end."; break;
@@ -39,7 +40,7 @@ std::u16string ArchiveError::Message(Cause cause) {
         case kBadFormat: text = u"%1 has a bad format."; break;
         case kDiskFull: text = u"Disk full while accessing %1."; break;
     }
-    return ReplacePlaceholder(text, u"an unnamed file");
+    return ReplacePlaceholder(text, file);
 }
 
 CArchive::CArchive() = default;

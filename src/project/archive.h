@@ -22,11 +22,11 @@ public:
     explicit ArchiveError(Cause cause);
 
     Cause GetCause() const { return m_cause; }
-    // The message with the file named as "an unnamed file".
-    std::u16string Message() const { return Message(m_cause); }
+    // The message naming the file as given; an archive that is not a file is "an unnamed file".
+    std::u16string Message(const std::u16string& file = u"an unnamed file") const { return Text(m_cause, file); }
 
 private:
-    static std::u16string Message(Cause cause);
+    static std::u16string Text(Cause cause, const std::u16string& file);
 
     Cause m_cause;
 };

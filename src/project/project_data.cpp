@@ -7,6 +7,7 @@
 
 #include "project/archive.h"
 #include "project/safe_file.h"
+#include "project/text.h"
 
 IMPLEMENT_SERIAL(CProjectData, 1)
 
@@ -54,7 +55,7 @@ FileResult CProjectData::ReadFile(const std::string& path) {
         CArchive ar(in);
         loaded->Serialize(ar);
     } catch (const ArchiveError& error) {
-        return {false, error.Message()};
+        return {false, error.Message(FromUtf8(path))};
     }
     m_AParam = loaded->m_AParam;
     m_RParam = loaded->m_RParam;

@@ -62,7 +62,7 @@ FileResult ReplaceFileContents(const std::string& path, std::string_view bytes) 
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
         ::unlink(temporary.c_str());
-        return {false, ArchiveError(ArchiveError::kDiskFull).Message()};
+        return {false, ArchiveError(ArchiveError::kDiskFull).Message(FromUtf8(path))};
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());
