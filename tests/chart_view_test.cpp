@@ -64,7 +64,7 @@ TEST_F(ChartViewTest, PaintsTheChartOnWhite) {
 #include <QPrinter>
 #include <QTemporaryDir>
 
-#include "charts/printing.h"
+#include "platform/printing.h"
 
 namespace {
 

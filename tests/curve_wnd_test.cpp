@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "charts/recording_canvas.h"
+#include "recording_canvas.h"
 #include "project/aparam.h"
 
 namespace {

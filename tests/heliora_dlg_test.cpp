@@ -15,7 +15,7 @@
 
 #include "app/about_dlg.h"
 #include "app/heliora_app.h"
-#include "charts/recording_canvas.h"
+#include "recording_canvas.h"
 #include "fake_prompts.h"
 #include "platform/chart_view.h"
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "optics/rparam.h"
+#include "project/rparam.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "yield/yparam.h"
+#include "project/yparam.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <QIcon>
 #include <functional>
 
-#include "charts/printing.h"
-#include "charts/sun_workspace.h"
+#include "platform/printing.h"
+#include "workspace/sun_workspace.h"
 #include "charts/window_messages.h"
 #include "platform/data_exchange.h"
 #include "platform/prompts_message_sink.h"

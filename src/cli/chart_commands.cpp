@@ -4,8 +4,8 @@
 
 #include <iostream>
 
-#include "charts/chart_export.h"
-#include "charts/sun_workspace.h"
+#include "platform/chart_export.h"
+#include "workspace/sun_workspace.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
 #include "project/text.h"

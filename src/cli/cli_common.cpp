@@ -6,7 +6,7 @@
 #include <iostream>
 #include <regex>
 
-#include "charts/sun_workspace.h"
+#include "workspace/sun_workspace.h"
 #include "project/text.h"
 
 ProjectOptions ParseProjectOptions(std::vector<std::string>& args, const std::vector<std::string>& accepted,

@@ -1,7 +1,7 @@
 // heliora-cli optics and yield: the layer-stack optics table and the yield runs.
 #include <iostream>
 
-#include "charts/sun_workspace.h"
+#include "workspace/sun_workspace.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
 #include "cli/json_writer.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "optics/rparam.h"
+#include "project/rparam.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "charts/chart_export.h"
+#include "platform/chart_export.h"
 #include "platform/prompts.h"
 #include "platform/qt_canvas.h"
 

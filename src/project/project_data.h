@@ -3,11 +3,11 @@
 #include <array>
 #include <string>
 
-#include "optics/rparam.h"
 #include "project/aparam.h"
+#include "project/curve_samples.h"
 #include "project/object.h"
-#include "solar/curve_records.h"
-#include "yield/yparam.h"
+#include "project/rparam.h"
+#include "project/yparam.h"
 
 // Outcome of reading or writing a project file: the message to show when it failed.
 struct FileResult {

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "optics/rparam.h"
+#include "project/rparam.h"
 #include "optics/stack_optics.h"
 #include "project/calendar.h"
 #include "project/project_data.h"
 #include "project/text.h"
 #include "solar/spa_interface.h"
 #include "yield/yield_progress.h"
-#include "yield/yparam.h"
+#include "project/yparam.h"
 
 namespace {
 

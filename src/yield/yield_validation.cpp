@@ -5,7 +5,7 @@
 #include "project/aparam.h"
 #include "project/calendar.h"
 #include "project/text.h"
-#include "yield/yparam.h"
+#include "project/yparam.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "optics/rparam.h"
+#include "project/rparam.h"
 
 #include "project/archive.h"
 

@@ -1,4 +1,4 @@
-#include "charts/chart_export.h"
+#include "platform/chart_export.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "charts/sun_workspace.h"
+#include "workspace/sun_workspace.h"
 
 #include "project/message_sink.h"
 

@@ -1,4 +1,4 @@
-#include "charts/printing.h"
+#include "platform/printing.h"
 
 #include <QPainter>
 #include <QPrinter>

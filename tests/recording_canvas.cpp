@@ -1,4 +1,4 @@
-#include "charts/recording_canvas.h"
+#include "recording_canvas.h"
 
 RecordingCanvas::Item RecordingCanvas::Make(Kind kind) const {
     Item item{kind, {}, {}, {}, TextAlign::kLeft, true, true, m_pen, m_brush, m_font};
