@@ -35,7 +35,7 @@ protected:
     }
 
     const CurvePoint& Profile(int j) const { return curves[CURVE_HORIZON].m_aPoints[j]; }
-    double Zenith(int j) const { return project.m_aCurveSamples[CURVE_HORIZON].m_aSamples[j].m_dZenith; }
+    double Zenith(int j) const { return project.m_aCurveSamples[CURVE_HORIZON].m_aSamples[j].m_dZenithDeg; }
     bool Loaded() const { return curves[CURVE_HORIZON].m_bHasData && curves[CURVE_HORIZON].m_bVisible == 1; }
 
     fs::path dir;

@@ -42,16 +42,16 @@ TEST_F(ProjectDataTest, ConstructionGivesAFlatHorizonAndTheDefaultSite) {
     EXPECT_TRUE(horizon.m_bValid);
     for (const CurveSample& sample : horizon.m_aSamples) {
         EXPECT_EQ(sample.m_dAzimuth, 0.0);
-        EXPECT_EQ(sample.m_dZenith, 90.0);
+        EXPECT_EQ(sample.m_dZenithDeg, 90.0);
     }
     EXPECT_FALSE(project.m_aCurveSamples[CURVE_DATE].m_bValid);
     EXPECT_EQ(project.m_AParam.m_strSiteName, u"Eglisau, Switzerland");
 
     project.m_AParam.m_horizonPoints = {CPointObj(0, 10)};
-    project.m_aCurveSamples[CURVE_HORIZON].m_aSamples[100].m_dZenith = 70.0;
+    project.m_aCurveSamples[CURVE_HORIZON].m_aSamples[100].m_dZenithDeg = 70.0;
     project.ResetHorizon();
     EXPECT_TRUE(project.m_AParam.m_horizonPoints.empty());
-    EXPECT_EQ(project.m_aCurveSamples[CURVE_HORIZON].m_aSamples[100].m_dZenith, 90.0);
+    EXPECT_EQ(project.m_aCurveSamples[CURVE_HORIZON].m_aSamples[100].m_dZenithDeg, 90.0);
 }
 
 TEST_F(ProjectDataTest, FileLayoutAfterOneShow) {

@@ -63,7 +63,7 @@ int RunHorizonCommand(std::vector<std::string> args) {
     for (int j = 0; j < kCurvePoints; ++j) {
         const CurvePoint& point = profile.m_aPoints[j];
         out += std::to_string(j) + '\t' + std::to_string(point.m_nX) + '\t' + std::to_string(point.m_nY) + '\t' +
-               FormatDouble(point.m_dValue, 10) + '\t' + FormatDouble(samples.m_aSamples[j].m_dZenith, 10) + '\n';
+               FormatDouble(point.m_dValue, 10) + '\t' + FormatDouble(samples.m_aSamples[j].m_dZenithDeg, 10) + '\n';
     }
     std::cout << out;
     return kExitOk;

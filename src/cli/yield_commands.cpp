@@ -1,12 +1,13 @@
 // heliora-cli optics and yield: the layer-stack optics table and the yield runs.
 #include <iostream>
 
-#include "workspace/sun_workspace.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
 #include "cli/json_writer.h"
 #include "optics/stack_optics.h"
 #include "project/text.h"
+#include "project/units.h"
+#include "workspace/sun_workspace.h"
 #include "yield/yield_calc.h"
 #include "yield/yield_validation.h"
 
@@ -97,8 +98,8 @@ int RunOpticsCommand(std::vector<std::string> args) {
     std::string out;
     StackOptics optics;
     for (int angle = 0; angle <= 90; ++angle) {
-        CalcStackOptics(param, angle * 6.283185307179586 / 360, optics);
-        out += std::to_string(angle) + '\t' + FormatDouble(optics.m_dPhiCell * 360 / 6.283185307179586) + '\t' +
+        CalcStackOptics(param, ToRadians(angle), optics);
+        out += std::to_string(angle) + '\t' + FormatDouble(ToDegrees(optics.m_dPhiCell)) + '\t' +
                FormatDouble(optics.m_dTransmission) + '\t' + FormatDouble(optics.m_dConvertiblePower) + '\n';
     }
     std::cout << out;

@@ -3,14 +3,7 @@
 #include <cmath>
 
 #include "project/rparam.h"
-
-namespace {
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kQuarterPi = 0.7853981633974483;
-
-}  // namespace
+#include "project/units.h"
 
 bool FresnelInterface::Compute() {
     m_dTransmit = 1.0;
@@ -22,7 +15,7 @@ bool FresnelInterface::Compute() {
     if (s < -1.0) s = -1.0;
     const double refraction = std::asin(s);
     m_dRefraction = refraction;
-    m_dRefractionDeg = refraction * 360 / 6.283185307179586;
+    m_dRefractionDeg = ToDegrees(refraction);
 
     // Beyond the critical angle the clamp makes θt = π/2: Rs = Rp = 1, no transmission.
     const double cosIncidence = std::cos(m_dIncidence);

@@ -31,7 +31,7 @@ void CProjectData::ResetHorizon() {
     CurveSamples& horizon = m_aCurveSamples[CURVE_HORIZON];
     for (CurveSample& sample : horizon.m_aSamples) {
         sample.m_dAzimuth = 0.0;
-        sample.m_dZenith = 90.0;
+        sample.m_dZenithDeg = 90.0;
     }
     horizon.m_bValid = true;
 }

@@ -1,6 +1,7 @@
 #include "project/yparam.h"
 
 #include "project/archive.h"
+#include "project/units.h"
 
 IMPLEMENT_SERIAL(CYParam, 1)
 
@@ -22,7 +23,7 @@ void CYParam::SetTypeDefaults() {
     m_dGrossSurface = 2.51;
 }
 
-void CYParam::DerivePanelElevationRad() { m_dPanelElevationRad = m_dPanelElevation * 6.283185307179586 / 360; }
+void CYParam::DerivePanelElevationRad() { m_dPanelElevationRad = ToRadians(m_dPanelElevation); }
 
 void CYParam::Serialize(CArchive& ar) {
     if (ar.IsStoring()) m_nReserved = 0;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "project/object.h"
+#include "project/units.h"
 
 // The yield parameters: panel orientation and size, system type and rating, row
 // layout, radiation, monthly sunshine, the texts the yield dialog shows and the last
@@ -21,7 +22,7 @@ public:
     void DerivePanelElevationRad();
 
     int m_nPanelAzimuth = 180;                        // degrees from north through east (180 = south)
-    double m_dPanelAzimuthRad = 3.141592653589793;    // radians
+    double m_dPanelAzimuthRad = kPi;                  // radians
     int m_nPanelElevation = 45;                       // tilt from the horizontal, degrees
     double m_dPanelElevation = 45.0;                  // degrees
     double m_dPanelElevationRad = 0.7853981633974483; // radians; not stored in the file

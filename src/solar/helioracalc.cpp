@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "project/project_data.h"
+#include "project/units.h"
 #include "solar/spa_interface.h"
 
 void CHelioraCalc::Calculate() {
@@ -39,12 +40,12 @@ void CHelioraCalc::CalcCurve(int c, int monthIndex, int day) {
         const double elevation = std::clamp(90.0 - zenith, 0.0, 90.0);
         CurvePoint& point = curve.m_aPoints[i];
         point.m_nX = static_cast<int>(std::floor(2 * azimuth + 0.5));
-        point.m_nY = static_cast<int>(std::floor(elevation * 256 / 90 + 0.5));
+        point.m_nY = ChartHeight(elevation);
         point.m_dValue = elevation;
 
         CurveSample& sample = samples.m_aSamples[i];
-        sample.m_dAzimuth = azimuth * 6.283185307179586 / 360;
-        sample.m_dZenith = zenith * 6.283185307179586 / 360;
+        sample.m_dAzimuth = ToRadians(azimuth);
+        sample.m_dZenith = ToRadians(zenith);
         if (horizon.m_bHasData && point.m_nX >= 0 && point.m_nX < kCurvePoints)
             sample.m_bShaded = horizon.m_aPoints[point.m_nX].m_nY >= point.m_nY;
     }

@@ -10,6 +10,7 @@
 #include "project/message_sink.h"
 #include "project/project_data.h"
 #include "project/text.h"
+#include "project/units.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ bool CHorizon::ReadFile(const std::u16string& path) {
     CurveSamples& samples = m_pProject->m_aCurveSamples[CURVE_HORIZON];
     profile.m_aPoints[720] = profile.m_aPoints[0];
     profile.m_aPoints[720].m_nX = 720;
-    samples.m_aSamples[720].m_dZenith = samples.m_aSamples[0].m_dZenith;
+    samples.m_aSamples[720].m_dZenithDeg = samples.m_aSamples[0].m_dZenithDeg;
     samples.m_bValid = true;
 
     if (!success) Clear();
@@ -118,8 +119,8 @@ void CHorizon::AddSegment(int fromAzimuth, int fromElevation, int toAzimuth, int
     CurveRecord& profile = (*m_pCurves)[CURVE_HORIZON];
     CurveSamples& samples = m_pProject->m_aCurveSamples[CURVE_HORIZON];
     auto write = [&](int j, double v) {
-        profile.m_aPoints[j] = {j, static_cast<int>(std::floor(v * 256 / 90 + 0.5)), v};
-        samples.m_aSamples[j].m_dZenith = 90 - v;
+        profile.m_aPoints[j] = {j, ChartHeight(v), v};
+        samples.m_aSamples[j].m_dZenithDeg = 90 - v;
     };
     if (fromAzimuth == toAzimuth) {
         write(2 * fromAzimuth, std::min(90, toElevation));

@@ -3,13 +3,15 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "project/units.h"
 #include "solar/spa_terms.h"
 
 namespace {
 
-constexpr double kPi = 3.1415926535897932384626433832795028841971;
 constexpr double kSunRadius = 0.26667;  // apparent solar radius, degrees
 
+// The report's own conversions (π/180 · x), unlike the rest of the program's: the
+// algorithm matches NREL's reference results to the last bit with them.
 double Deg2Rad(double degrees) { return (kPi / 180.0) * degrees; }
 double Rad2Deg(double radians) { return (180.0 / kPi) * radians; }
 

@@ -4,6 +4,7 @@
 
 #include "project/aparam.h"
 #include "project/text.h"
+#include "project/units.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ void DeriveAngle(CAngle& angle) {
     angle.m_nSeconds = 0;
     angle.m_dValue = angle.m_nDegrees + angle.m_nMinutes / 60.0 + angle.m_nSeconds / 3600.0;
     if (angle.m_nHemisphere == 1) angle.m_dValue = -angle.m_dValue;
-    angle.m_dRadians = angle.m_dValue * 6.283185307179586 / 360;
+    angle.m_dRadians = ToRadians(angle.m_dValue);
 }
 
 }  // namespace

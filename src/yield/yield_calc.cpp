@@ -3,22 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "project/rparam.h"
 #include "optics/stack_optics.h"
 #include "project/calendar.h"
 #include "project/project_data.h"
+#include "project/rparam.h"
 #include "project/text.h"
+#include "project/units.h"
+#include "project/yparam.h"
 #include "solar/spa_interface.h"
 #include "yield/yield_progress.h"
-#include "project/yparam.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kTwoPi = 6.283185307179586;
-
-double ToDegrees(double radians) { return radians * 360 / kTwoPi; }
 
 struct SeriesTableRow {
     int slots;
@@ -126,7 +121,7 @@ void CYieldCalc::Prepare() {
     CPanelGroup& first = m_aGroup[0];
     CPanelGroup& second = m_aGroup[1];
     first.m_dGroupAzimuth = y.m_nPanelAzimuth;
-    first.m_dGroupAzimuthRad = y.m_nPanelAzimuth * kTwoPi / 360;
+    first.m_dGroupAzimuthRad = ToRadians(y.m_nPanelAzimuth);
     if (m_bEastWest) {
         first.m_nPanels = m_nEastPanels;
         second.m_nPanels = m_nWestPanels;
@@ -185,8 +180,8 @@ void CYieldCalc::ComputeGroupDay(int monthIndex, int g) {
     const auto& horizon = m_pProject->m_aCurveSamples[CURVE_HORIZON].m_aSamples;
     const double sunshine = y.m_anSunshine[monthIndex];
     CPanelGroup& group = m_aGroup[g];
-    const double groupAzimuthRad = group.m_dGroupAzimuth * kTwoPi / 360;
-    const double panelElevationRad = y.m_dPanelElevation * kTwoPi / 360;
+    const double groupAzimuthRad = ToRadians(group.m_dGroupAzimuth);
+    const double panelElevationRad = ToRadians(y.m_dPanelElevation);
     const double sinPanel = std::sin(panelElevationRad);
     const double cosPanel = std::cos(panelElevationRad);
     StackOptics optics;
@@ -198,14 +193,14 @@ void CYieldCalc::ComputeGroupDay(int monthIndex, int g) {
         const int i = std::clamp(static_cast<int>(std::floor(2 * azimuth + 0.5)), 0, kCurvePoints - 1);
         double f = 0;
         if (zenith < 90) {
-            const double zenithRad = zenith * kTwoPi / 360;
-            const double c = std::cos(azimuth * kTwoPi / 360 - groupAzimuthRad) * std::sin(zenithRad) * sinPanel +
+            const double zenithRad = ToRadians(zenith);
+            const double c = std::cos(ToRadians(azimuth) - groupAzimuthRad) * std::sin(zenithRad) * sinPanel +
                              std::cos(zenithRad) * cosPanel;
             const double aoi = c > 0.999999 ? 0 : std::acos(c);
             if (aoi < kHalfPi) {
                 CalcStackOptics(*m_pRParam, aoi, optics);
                 f = optics.m_dConvertiblePower;
-                if (horizonShading && zenith >= horizon[i].m_dZenith)
+                if (horizonShading && zenith >= horizon[i].m_dZenithDeg)
                     f = 0;
                 else if (rowShading)
                     f *= RowShadingFactor(i, g, azimuth, zenith);
@@ -220,7 +215,7 @@ void CYieldCalc::ComputeGroupDay(int monthIndex, int g) {
 
 double CYieldCalc::RowShadingFactor(int i, int g, double azimuth, double zenith) {
     const CYParam& y = *m_pYParam;
-    double delta = azimuth * kTwoPi / 360 - m_aGroup[g].m_dGroupAzimuthRad;
+    double delta = ToRadians(azimuth) - m_aGroup[g].m_dGroupAzimuthRad;
     while (delta > kPi) delta -= kTwoPi;
     while (delta <= -kPi) delta += kTwoPi;
 

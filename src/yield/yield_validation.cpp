@@ -5,6 +5,7 @@
 #include "project/aparam.h"
 #include "project/calendar.h"
 #include "project/text.h"
+#include "project/units.h"
 #include "project/yparam.h"
 
 namespace {
@@ -37,12 +38,12 @@ YieldValidation ValidateYieldInputs(const CAParam& site, CYParam& y) {
     if (Outside(y.m_nPanelAzimuth, 0, 360))
         fail(u"0 <= Azimuth <= 360");
     else
-        y.m_dPanelAzimuthRad = y.m_nPanelAzimuth * 6.283185307179586 / 360;
+        y.m_dPanelAzimuthRad = ToRadians(y.m_nPanelAzimuth);
     if (Outside(y.m_nPanelElevation, 0, 90)) {
         fail(u"0 <= Elevation <= 90");
     } else {
         y.m_dPanelElevation = y.m_nPanelElevation;
-        y.m_dPanelElevationRad = y.m_dPanelElevation * 6.283185307179586 / 360;
+        y.m_dPanelElevationRad = ToRadians(y.m_dPanelElevation);
     }
     y.m_dWidth = ParseLeadingNumber(y.m_strWidth);
     if (Outside(y.m_dWidth, 0.1, 2.0)) fail(u"0.1 <= Panel Width <= 2.0");

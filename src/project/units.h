@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cmath>
+
+// Angles and the sun chart's height scale, in one place. Records and dialogs hold degrees,
+// formulas take radians. The conversions multiply first and divide second, as every
+// result of the program has been computed; another order changes the last bits.
+
+inline constexpr double kPi = 3.141592653589793;
+inline constexpr double kHalfPi = 1.5707963267948966;
+inline constexpr double kQuarterPi = 0.7853981633974483;
+inline constexpr double kTwoPi = 6.283185307179586;
+
+// Degrees to radians: degrees · 2π / 360.
+inline double ToRadians(double degrees) { return degrees * kTwoPi / 360; }
+
+// Radians to degrees: radians · 360 / 2π.
+inline double ToDegrees(double radians) { return radians * 360 / kTwoPi; }
+
+// The sun chart's vertical position of an elevation: 0 … 90° onto 0 … 256, rounded to
+// the nearest unit.
+inline int ChartHeight(double elevationDegrees) {
+    return static_cast<int>(std::floor(elevationDegrees * 256 / 90 + 0.5));
+}
