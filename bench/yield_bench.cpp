@@ -2,47 +2,37 @@
 #include <benchmark/benchmark.h>
 
 #include "project/project_data.h"
-#include "solar/spa_interface.h"
 #include "yield/yield_calc.h"
 #include "yield/yield_validation.h"
 
 namespace {
 
-// A default project for 21 June 2020 with its calculator wired up.
-struct YieldFixture {
-    explicit YieldFixture(int configuration) {
-        project.m_AParam.m_date.m_nYear = 2020;
-        project.m_AParam.m_date.m_nMonth = 5;
-        project.m_AParam.m_date.m_nDay = 21;
-        project.m_YParam.m_nConfiguration = configuration;
-        ValidateYieldInputs(project.m_AParam, project.m_YParam);
-        front.m_pParam = &project.m_AParam;
-        calc.Connect(project, front, curves);
-    }
-
+// The inputs of a default project for 21 June 2020 with the given configuration.
+YieldInputs Inputs(int configuration) {
     CProjectData project;
-    CSpaInterface front;
-    CurveRecords curves;
-    CYieldCalc calc;
-};
-
-constexpr int kPlotHeight = 250;
+    project.m_AParam.m_date.m_nYear = 2020;
+    project.m_AParam.m_date.m_nMonth = 5;
+    project.m_AParam.m_date.m_nDay = 21;
+    project.m_YParam.m_nConfiguration = configuration;
+    ValidateYieldInputs(project.m_AParam, project.m_YParam);
+    return {project.m_AParam, project.m_RParam, project.m_YParam, project.m_aCurveSamples[CURVE_HORIZON]};
+}
 
 void BM_DayYield(benchmark::State& state) {
-    YieldFixture fixture(static_cast<int>(state.range(0)));
-    for (auto _ : state) fixture.calc.RunDayYield(kPlotHeight);
+    CYieldCalc calc(Inputs(static_cast<int>(state.range(0))));
+    for (auto _ : state) benchmark::DoNotOptimize(calc.RunDayYield());
 }
 BENCHMARK(BM_DayYield)->Arg(0)->Arg(1)->ArgName("EW")->Unit(benchmark::kMillisecond);
 
 void BM_MonthYield(benchmark::State& state) {
-    YieldFixture fixture(static_cast<int>(state.range(0)));
-    for (auto _ : state) fixture.calc.RunMonthYield(kPlotHeight);
+    CYieldCalc calc(Inputs(static_cast<int>(state.range(0))));
+    for (auto _ : state) benchmark::DoNotOptimize(calc.RunMonthYield(nullptr));
 }
 BENCHMARK(BM_MonthYield)->Arg(0)->Arg(1)->ArgName("EW")->Unit(benchmark::kMillisecond);
 
 void BM_YearYield(benchmark::State& state) {
-    YieldFixture fixture(static_cast<int>(state.range(0)));
-    for (auto _ : state) fixture.calc.RunYearYield(kPlotHeight);
+    CYieldCalc calc(Inputs(static_cast<int>(state.range(0))));
+    for (auto _ : state) benchmark::DoNotOptimize(calc.RunYearYield(nullptr));
 }
 BENCHMARK(BM_YearYield)->Arg(0)->Arg(1)->ArgName("EW")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

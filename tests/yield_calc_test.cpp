@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+
+#include "charts/yield_view.h"
 
 #include "project/project_data.h"
-#include "solar/spa_interface.h"
 #include "yield/yield_progress.h"
 #include "yield/yield_validation.h"
 
@@ -13,17 +15,9 @@ namespace {
 
 class FakeProgress : public IYieldProgress {
 public:
-    bool Open() override {
-        const bool was = open;
-        open = true;
-        return was;
-    }
-    bool IsOpen() const override { return open; }
     void SetPosition(int position) override { positions.push_back(position); }
-    void Close() override { open = false; }
     bool StopRequested() override { return ++asked > stopAfter; }
 
-    bool open = false;
     int asked = 0;
     int stopAfter = 1 << 30;
     std::vector<int> positions;
@@ -31,11 +25,17 @@ public:
 
 class YieldCalcTest : public testing::Test {
 protected:
-    YieldCalcTest() {
-        front.m_pParam = &project.m_AParam;
-        calc.Connect(project, front, curves);
-        SetDate(2020, 5, 21);
+    YieldCalcTest() { SetDate(2020, 5, 21); }
+
+    // A calculator on the project as it now stands.
+    CYieldCalc& Calc() {
+        calc = std::make_unique<CYieldCalc>(
+            YieldInputs{project.m_AParam, project.m_RParam, y(), project.m_aCurveSamples[CURVE_HORIZON]});
+        return *calc;
     }
+    // A completed run shown as the dialog shows it, on a plot 250 pixels high.
+    void Show(const YieldResult& result) { view.ShowRun(result, y(), curves, 250); }
+    void RunDay() { Show(Calc().RunDayYield()); }
 
     void SetDate(int year, int monthIndex, int day) {
         project.m_AParam.m_date.m_nYear = year;
@@ -48,15 +48,15 @@ protected:
     CYParam& y() { return project.m_YParam; }
 
     CProjectData project;
-    CSpaInterface front;
     CurveRecords curves;
-    CYieldCalc calc;
+    CYieldView view;
+    std::unique_ptr<CYieldCalc> calc;
 };
 
 TEST_F(YieldCalcTest, ConfigurationUpdate) {
     y().m_nRows = 3;
     y().m_nPanelsPerRow = 3;
-    CYieldCalc::ConfigurationLabels labels = calc.UpdateConfiguration();
+    ConfigurationLabels labels = ShowConfiguration(y());
     EXPECT_EQ(labels.m_strGroupLetter, u"S");
     EXPECT_EQ(labels.m_strAzimuthLabel, u"Azimuth South");
     EXPECT_EQ(y().m_strPanels1, u"9");
@@ -65,7 +65,7 @@ TEST_F(YieldCalcTest, ConfigurationUpdate) {
     y().m_nConfiguration = 1;
     for (auto [azimuth, opposite] : {std::pair{180, u"0"}, {270, u"90"}}) {
         y().m_nPanelAzimuth = azimuth;
-        labels = calc.UpdateConfiguration();
+        labels = ShowConfiguration(y());
         EXPECT_EQ(labels.m_strGroupLetter, u"E");
         EXPECT_EQ(labels.m_strAzimuthLabel, u"Azimuth East");
         EXPECT_EQ(y().m_strAzimuth2, opposite);
@@ -73,38 +73,37 @@ TEST_F(YieldCalcTest, ConfigurationUpdate) {
         EXPECT_EQ(y().m_strPanels2, u"4");
     }
     Validate();
-    calc.Prepare();
-    EXPECT_EQ(calc.m_aGroup[1].m_dGroupAzimuth, 90);
-    EXPECT_NEAR(calc.m_aGroup[1].m_dGroupAzimuthRad, 3.141592653589793 / 2, 1e-15);
+    Calc().Prepare();
+    EXPECT_EQ(calc->m_aGroup[1].m_dGroupAzimuth, 90);
+    EXPECT_NEAR(calc->m_aGroup[1].m_dGroupAzimuthRad, 3.141592653589793 / 2, 1e-15);
     EXPECT_EQ(y().m_strSeparation, u"3.3");  // three rows: pitch 4.0 − cos 45° × width 1.0
 }
 
 TEST_F(YieldCalcTest, CalibrationIsTheRatedEnergyPerSunStepAtNormalIncidence) {
     Validate();
-    calc.UpdateConfiguration();
-    calc.Prepare();
-    EXPECT_NEAR(calc.m_dDayLength, 12.24, 0.05);  // 21 March at 47.6° N
-    EXPECT_NEAR(calc.m_dPanelDayEnergy, 230 * calc.m_dDayLength / 1000, 1e-12);
+    Calc().Prepare();
+    EXPECT_NEAR(calc->m_dDayLength, 12.24, 0.05);  // 21 March at 47.6° N
+    EXPECT_NEAR(calc->m_dPanelDayEnergy, 230 * calc->m_dDayLength / 1000, 1e-12);
     // About 30 steps an hour have the sun up; the normal-incidence transmission is 0.999907.
-    const double perStep = calc.m_dCalibration * 0.999907;
-    EXPECT_GT(perStep, calc.m_dPanelDayEnergy / (calc.m_dDayLength * 30 + 2));
-    EXPECT_LT(perStep, calc.m_dPanelDayEnergy / (calc.m_dDayLength * 30 - 2));
+    const double perStep = calc->m_dCalibration * 0.999907;
+    EXPECT_GT(perStep, calc->m_dPanelDayEnergy / (calc->m_dDayLength * 30 + 2));
+    EXPECT_LT(perStep, calc->m_dPanelDayEnergy / (calc->m_dDayLength * 30 - 2));
     EXPECT_EQ(project.m_RParam.m_bPanelArc, 1) << "the forced coatings are the calibration's own";
 
     y().m_nSystemType = 1;
     y().SetTypeDefaults();
     project.m_RParam.m_bCellArc = 1;
-    calc.Prepare();
-    EXPECT_NEAR(calc.m_dPanelDayEnergy, 800 * 2.51 * 75 / 100 * calc.m_dDayLength / 1000, 1e-12);
+    Calc().Prepare();
+    EXPECT_NEAR(calc->m_dPanelDayEnergy, 800 * 2.51 * 75 / 100 * calc->m_dDayLength / 1000, 1e-12);
     EXPECT_EQ(project.m_RParam.m_bCellArc, 1);
 }
 
 TEST_F(YieldCalcTest, DayRun) {
     Validate();
-    calc.RunDayYield(250);
+    RunDay();
     EXPECT_EQ(y().m_strYieldKind, u"Day Yield");
     EXPECT_GT(y().m_dYield, 0.5);
-    const CYieldSeries& hours = calc.m_aSeries[0];
+    const CYieldSeries& hours = view.m_aSeries[0];
     EXPECT_EQ(hours.m_nValues, 24);
     EXPECT_EQ(hours.m_nSlots, 24);
     EXPECT_EQ(hours.m_aBar[2].m_dRaw, 0) << "night";
@@ -124,15 +123,15 @@ TEST_F(YieldCalcTest, EastWestIsTheMeanOfBothDirections) {
     double south[2];
     for (int g = 0; g < 2; ++g) {
         y().m_nPanelAzimuth = g == 0 ? 90 : 270;
-        calc.RunDayYield(250);
-        south[g] = calc.m_dDayResult;
+        RunDay();
+        south[g] = calc->m_dDayResult;
     }
     y().m_nConfiguration = 1;
     y().m_nPanelAzimuth = 90;
-    calc.RunDayYield(250);
-    EXPECT_EQ(calc.m_aGroup[0].m_dDaySum, south[0]);
-    EXPECT_EQ(calc.m_aGroup[1].m_dDaySum, south[1]);
-    EXPECT_EQ(calc.m_dDayResult, (south[0] + south[1]) / 2);
+    RunDay();
+    EXPECT_EQ(calc->m_aGroup[0].m_dDaySum, south[0]);
+    EXPECT_EQ(calc->m_aGroup[1].m_dDaySum, south[1]);
+    EXPECT_EQ(calc->m_dDayResult, (south[0] + south[1]) / 2);
 }
 
 TEST_F(YieldCalcTest, PanelFacingAwayFromTheSun) {
@@ -140,10 +139,10 @@ TEST_F(YieldCalcTest, PanelFacingAwayFromTheSun) {
     y().m_nPanelAzimuth = 0;
     y().m_nPanelElevation = 90;
     Validate();
-    calc.RunDayYield(250);
+    RunDay();
     EXPECT_EQ(y().m_dYield, 0);
     EXPECT_EQ(y().m_strYield, u"0.000");
-    const CYieldSeries& hours = calc.m_aSeries[0];
+    const CYieldSeries& hours = view.m_aSeries[0];
     EXPECT_DOUBLE_EQ(hours.m_dAxisMax, 0.1);
     EXPECT_EQ(hours.m_nDivisions, 10);
     EXPECT_EQ(hours.m_strUnit, u"kWh");
@@ -153,7 +152,7 @@ TEST_F(YieldCalcTest, PanelFacingAwayFromTheSun) {
 TEST_F(YieldCalcTest, SunshineZeroStillFillsThePowerCurve) {
     y().m_anSunshine[5] = 0;
     Validate();
-    calc.RunDayYield(250);
+    RunDay();
     EXPECT_EQ(y().m_dYield, 0);
     EXPECT_GT(curves[CURVE_POWER].m_aPoints[360].m_dValue, 0.8);
 }
@@ -167,11 +166,11 @@ TEST_F(YieldCalcTest, ShowResultUnits) {
     for (const Case& c : {Case{999.9994, u"999.999", u"kWh"}, Case{1000, u"1.000", u"MWh"},
                           Case{2500000, u"2.500", u"GWh"}, Case{3e9, u"3.000", u"TWh"}}) {
         y().m_dYield = c.kwh;
-        calc.ShowResult(1);
+        view.ShowResult(1, y());
         EXPECT_EQ(y().m_strYield, c.text);
         EXPECT_EQ(y().m_strYieldUnit, c.unit);
         EXPECT_EQ(y().m_strYieldKind, u"Month Yield");
-        EXPECT_EQ(calc.m_strTitleSuffix, u"     " + std::u16string(c.text) + u" " + c.unit);
+        EXPECT_EQ(view.m_strTitleSuffix, u"     " + std::u16string(c.text) + u" " + c.unit);
     }
 }
 
@@ -189,14 +188,14 @@ TEST_F(YieldCalcTest, ScaleLadder) {
         {0, 5e8, 3e7, 30, 6, u"GWh"},         {1, 7.0, 0.1, 0.1, 10, u"kWh"},
         {19, 7.0, 1e8, 100, 10, u"GWh"},      {9, 7.0, 1000, 1, 10, u"MWh"},
     };
-    calc.m_dCalibration = 1.0;
+    const double calibration = 1.0;
     for (const Case& c : cases) {
         y().m_nScaling = c.scaling;
-        calc.SelectSeries(2);
-        calc.m_aSeries[2].m_aBar[3].m_dRaw = c.maxEnergy;
-        calc.m_aSeries[2].m_nValues = 12;
-        calc.ScaleSeries(2, 250);
-        const CYieldSeries& series = calc.m_aSeries[2];
+        view.SelectSeries(2);
+        view.m_aSeries[2].m_aBar[3].m_dRaw = c.maxEnergy;
+        view.m_aSeries[2].m_nValues = 12;
+        view.ScaleSeries(2, calibration, y().m_nScaling, 250);
+        const CYieldSeries& series = view.m_aSeries[2];
         EXPECT_DOUBLE_EQ(series.m_dAxisMax, c.axisMax) << c.scaling << " " << c.maxEnergy;
         EXPECT_DOUBLE_EQ(series.m_dAxisMaxShown, c.shown) << c.scaling << " " << c.maxEnergy;
         EXPECT_EQ(series.m_nDivisions, c.divisions) << c.scaling << " " << c.maxEnergy;
@@ -204,10 +203,10 @@ TEST_F(YieldCalcTest, ScaleLadder) {
         EXPECT_DOUBLE_EQ(series.m_dMean, c.maxEnergy / 12);
     }
     // A fixed scale below the largest bar: the bar rises above the plot.
-    EXPECT_EQ(calc.m_aSeries[2].m_aBar[3].m_nHeight, static_cast<int>(250 * 7.0 / 1000 + 0.5));
+    EXPECT_EQ(view.m_aSeries[2].m_aBar[3].m_nHeight, static_cast<int>(250 * 7.0 / 1000 + 0.5));
     y().m_nScaling = 1;
-    calc.ScaleSeries(2, 250);
-    EXPECT_EQ(calc.m_aSeries[2].m_aBar[3].m_nHeight, 17500);
+    view.ScaleSeries(2, calibration, y().m_nScaling, 250);
+    EXPECT_EQ(view.m_aSeries[2].m_aBar[3].m_nHeight, 17500);
 }
 
 TEST_F(YieldCalcTest, RowShadingLosesTheStripsWhoseLowerEdgeIsShaded) {
@@ -215,28 +214,25 @@ TEST_F(YieldCalcTest, RowShadingLosesTheStripsWhoseLowerEdgeIsShaded) {
     y().m_strPitch = u"1.5";
     y().m_bRowShading = 1;
     Validate();
-    calc.UpdateConfiguration();
-    calc.Prepare();
+    CYieldCalc& rows = Calc();
+    rows.Prepare();
     // Width 1 m at 45°, separation 0.79 m: the strip boundaries are seen at 10.6°, 24.6° and
     // 41.7° straight ahead.
-    EXPECT_NEAR(calc.RowShadingFactor(360, 0, 180, 90 - 60), 1.0, 1e-12) << "high summer sun";
-    EXPECT_NEAR(calc.RowShadingFactor(360, 0, 180, 90 - 20), (1.0 / 3 * 4 + 1) / 5, 1e-12) << "low winter sun";
-    EXPECT_NEAR(calc.RowShadingFactor(360, 0, 180, 90 - 5), 1.0 / 5, 1e-12) << "every lower edge shaded";
-    const CurvePoint& limit = curves[CURVE_RADIATION].m_aPoints[360];
-    EXPECT_EQ(limit.m_nX, 360);
-    EXPECT_NEAR(limit.m_dValue, 41.72, 0.01);
-    EXPECT_EQ(limit.m_nY, static_cast<int>(std::floor(limit.m_dValue * 256 + 0.5)) / 90);
+    EXPECT_NEAR(rows.RowShadingFactor(360, 0, 180, 90 - 60), 1.0, 1e-12) << "high summer sun";
+    EXPECT_NEAR(rows.RowShadingFactor(360, 0, 180, 90 - 20), (1.0 / 3 * 4 + 1) / 5, 1e-12) << "low winter sun";
+    EXPECT_NEAR(rows.RowShadingFactor(360, 0, 180, 90 - 5), 1.0 / 5, 1e-12) << "every lower edge shaded";
+    EXPECT_TRUE(rows.m_abShadingLimit[360]);
+    EXPECT_NEAR(rows.m_adShadingLimit[360], 41.72, 0.01);
     // A sun behind the panels' plane: no row shading and no limit.
-    EXPECT_EQ(calc.RowShadingFactor(40, 0, 20, 80), 1.0);
-    EXPECT_EQ(curves[CURVE_RADIATION].m_aPoints[40].m_dValue, 0.0);
+    EXPECT_EQ(rows.RowShadingFactor(40, 0, 20, 80), 1.0);
+    EXPECT_EQ(rows.m_adShadingLimit[40], 0.0);
 
     // One row can never be shaded.
     y().m_nRows = 1;
     Validate();
     EXPECT_EQ(y().m_strPitch, u"10.0");
-    calc.UpdateConfiguration();
-    calc.Prepare();
-    EXPECT_EQ(calc.RowShadingFactor(360, 0, 180, 89), 1.0);
+    Calc().Prepare();
+    EXPECT_EQ(calc->RowShadingFactor(360, 0, 180, 89), 1.0);
 }
 
 TEST_F(YieldCalcTest, WinterRowShadingLowersTheYield) {
@@ -244,53 +240,54 @@ TEST_F(YieldCalcTest, WinterRowShadingLowersTheYield) {
     y().m_nRows = 5;
     y().m_strPitch = u"1.5";
     Validate();
-    calc.RunDayYield(250);
+    RunDay();
     const double open = y().m_dYield;
     y().m_bRowShading = 1;
-    calc.RunDayYield(250);
+    RunDay();
     EXPECT_LT(y().m_dYield, open * 0.9);
 }
 
 TEST_F(YieldCalcTest, MonthAndYearRuns) {
     FakeProgress progress;
-    calc.m_pProgress = &progress;
     SetDate(2024, 1, 29);
     Validate();
-    ASSERT_TRUE(calc.RunMonthYield(250));
-    EXPECT_EQ(calc.m_aSeries[1].m_nValues, 28) << "February has 28 days in the computation";
+    const std::optional<YieldResult> month = Calc().RunMonthYield(&progress);
+    ASSERT_TRUE(month);
+    Show(*month);
+    EXPECT_EQ(view.m_aSeries[1].m_nValues, 28) << "February has 28 days in the computation";
     EXPECT_EQ(progress.positions.back(), 100);
-    EXPECT_FALSE(progress.open);
     EXPECT_EQ(y().m_strYieldKind, u"Month Yield");
     EXPECT_EQ(curves[CURVE_POWER].m_bVisible, 0);
-    EXPECT_NEAR(y().m_dYield, calc.m_dCalibration * calc.m_aMonth[1].total, 1e-12);
+    EXPECT_NEAR(y().m_dYield, calc->m_dCalibration * calc->m_aMonth[1].total, 1e-12);
 
-    ASSERT_TRUE(calc.RunYearYield(250));
-    EXPECT_EQ(calc.m_aSeries[2].m_nValues, 12);
+    const std::optional<YieldResult> year = Calc().RunYearYield(&progress);
+    ASSERT_TRUE(year);
+    Show(*year);
+    EXPECT_EQ(view.m_aSeries[2].m_nValues, 12);
     EXPECT_EQ(progress.positions.size(), 28u + 365u);
     double months = 0;
-    for (int m = 0; m < 12; ++m) months += calc.m_aMonth[m].total;
-    EXPECT_NEAR(y().m_dYield, calc.m_dCalibration * months, 1e-9);
-    EXPECT_EQ(calc.m_nCurrentSeries, 2);
+    for (int m = 0; m < 12; ++m) months += calc->m_aMonth[m].total;
+    EXPECT_NEAR(y().m_dYield, calc->m_dCalibration * months, 1e-9);
+    EXPECT_EQ(view.m_nCurrentSeries, 2);
 }
 
 TEST_F(YieldCalcTest, StoppedRunKeepsThePreviousResults) {
     FakeProgress progress;
-    calc.m_pProgress = &progress;
     Validate();
-    calc.RunDayYield(250);
+    RunDay();
     const double yield = y().m_dYield;
     const std::u16string text = y().m_strYield;
-    const CYieldSeries hours = calc.m_aSeries[0];
+    const CYieldSeries hours = view.m_aSeries[0];
     const CurveRecord power = curves[CURVE_POWER];
 
     progress.stopAfter = 3;
-    EXPECT_FALSE(calc.RunYearYield(250));
-    EXPECT_FALSE(progress.open);
+    EXPECT_FALSE(Calc().RunYearYield(&progress));
+    EXPECT_EQ(progress.positions.size(), 4u) << "stopped after the fourth day";
     EXPECT_EQ(y().m_dYield, yield);
     EXPECT_EQ(y().m_strYield, text);
     EXPECT_EQ(y().m_strYieldKind, u"Day Yield");
-    EXPECT_EQ(calc.m_nCurrentSeries, 0);
-    EXPECT_EQ(calc.m_aSeries[0].m_aBar[12].m_dRaw, hours.m_aBar[12].m_dRaw);
+    EXPECT_EQ(view.m_nCurrentSeries, 0);
+    EXPECT_EQ(view.m_aSeries[0].m_aBar[12].m_dRaw, hours.m_aBar[12].m_dRaw);
     EXPECT_EQ(curves[CURVE_POWER].m_bVisible, 1);
     EXPECT_EQ(curves[CURVE_POWER].m_aPoints[360].m_dValue, power.m_aPoints[360].m_dValue);
 }

@@ -1,14 +1,15 @@
 // heliora-cli optics and yield: the layer-stack optics table and the yield runs.
 #include <iostream>
 
+#include "charts/yield_view.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
 #include "cli/json_writer.h"
 #include "optics/stack_optics.h"
 #include "project/text.h"
 #include "project/units.h"
-#include "workspace/sun_workspace.h"
 #include "yield/yield_calc.h"
+#include "workspace/sun_workspace.h"
 #include "yield/yield_validation.h"
 
 namespace {
@@ -135,25 +136,24 @@ int RunYieldCommand(std::vector<std::string> args) {
         return kExitError;
     }
 
-    CYieldCalc calc;
-    calc.Connect(project, workspace.m_spaInterface, workspace.m_chart.m_aCurves);
-    if (kind == 0)
-        calc.RunDayYield(plotHeight);
-    else if (kind == 1)
-        calc.RunMonthYield(plotHeight);
-    else
-        calc.RunYearYield(plotHeight);
+    CYParam& y = project.m_YParam;
+    ShowConfiguration(y);
+    CYieldCalc calc({project.m_AParam, project.m_RParam, y, project.m_aCurveSamples[CURVE_HORIZON]});
+    const YieldResult result = kind == YIELD_DAY     ? calc.RunDayYield()
+                               : kind == YIELD_MONTH ? *calc.RunMonthYield(nullptr)
+                                                     : *calc.RunYearYield(nullptr);
+    CYieldView view;
+    view.ShowRun(result, y, workspace.m_chart.m_aCurves, plotHeight);
 
-    const CYParam& y = project.m_YParam;
     JsonWriter json;
     json.BeginObject();
     json.Member("kind", y.m_strYieldKind);
     json.Member("yield_kwh", y.m_dYield);
     json.Member("text", y.m_strYield);
     json.Member("unit", y.m_strYieldUnit);
-    json.Member("calibration", calc.m_dCalibration);
-    json.Member("day_length", calc.m_dDayLength);
-    WriteSeries(json, calc.m_aSeries[calc.m_nCurrentSeries]);
+    json.Member("calibration", result.m_dCalibration);
+    json.Member("day_length", result.m_dDayLength);
+    WriteSeries(json, view.m_aSeries[view.m_nCurrentSeries]);
     if (kind == 0) {
         WriteCurve(json, "curve_power", workspace.m_chart.m_aCurves[CURVE_POWER]);
         WriteCurve(json, "curve_radiation", workspace.m_chart.m_aCurves[CURVE_RADIATION]);

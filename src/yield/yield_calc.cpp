@@ -5,31 +5,11 @@
 
 #include "optics/stack_optics.h"
 #include "project/calendar.h"
-#include "project/project_data.h"
-#include "project/rparam.h"
-#include "project/text.h"
 #include "project/units.h"
-#include "project/yparam.h"
 #include "solar/spa_interface.h"
 #include "yield/yield_progress.h"
 
 namespace {
-
-struct SeriesTableRow {
-    int slots;
-    const char16_t* name;
-    int divisions;
-    double axisMax;
-    int labelDivisor, labelFactor, labelOffset;
-};
-
-constexpr SeriesTableRow kSeriesTable[3] = {
-    {24, u"Day Yield", 10, 10.0, 24, 24, 0},
-    {31, u"Month Yield", 10, 100.0, 31, 31, 1},
-    {12, u"Year Yield", 10, 100.0, 12, 0, 0},
-};
-
-constexpr const char16_t* kKindNames[3] = {u"Day Yield", u"Month Yield", u"Year Yield"};
 
 constexpr int kYearDays = 365;
 
@@ -45,54 +25,16 @@ void SetStep(SpaData& spa, int monthIndex, int day, int k) {
 
 }  // namespace
 
-// What a run may overwrite before it is stopped.
-struct CYieldCalc::Results {
-    std::array<CYieldSeries, 3> series;
-    int currentSeries;
-    std::u16string titleSuffix;
-    double dayResult, yearTotal;
-    std::array<MonthResult, 12> months;
-    double yield;
-    std::u16string yieldText, yieldKind, yieldUnit;
-    CurveRecord power, radiation;
-};
-
-void CYieldCalc::Connect(CProjectData& project, CSpaInterface& spa, CurveRecords& curves) {
-    m_pAParam = &project.m_AParam;
-    m_pRParam = &project.m_RParam;
-    m_pYParam = &project.m_YParam;
-    m_pSpa = &spa;
-    m_pProject = &project;
-    m_pCurves = &curves;
-}
-
-CYieldCalc::ConfigurationLabels CYieldCalc::UpdateConfiguration() {
-    CYParam& y = *m_pYParam;
-    m_bEastWest = y.m_nConfiguration != 0;
-    m_nTotalPanels = y.m_nRows * y.m_nPanelsPerRow;
-    m_nEastPanels = (m_nTotalPanels + 1) / 2;
-    m_nWestPanels = m_nTotalPanels - m_nEastPanels;
-    m_nOppositeAzimuth = (y.m_nPanelAzimuth + 180) % 360;
-
-    y.m_strAzimuth1 = FormatText("%d", y.m_nPanelAzimuth);
-    if (m_bEastWest) {
-        y.m_strPanels1 = FormatText("%d", m_nEastPanels);
-        y.m_strAzimuth2 = FormatText("%d", m_nOppositeAzimuth);
-        y.m_strPanels2 = FormatText("%d", m_nWestPanels);
-    } else {
-        y.m_strPanels1 = FormatText("%d", m_nTotalPanels);
-        y.m_strAzimuth2.clear();
-        y.m_strPanels2.clear();
-    }
-    y.m_dSeparation = y.m_dPitch - std::cos(y.m_dPanelElevationRad) * y.m_dWidth;
-    y.m_strSeparation = FormatText("%2.1f", y.m_dSeparation);
-    return m_bEastWest ? ConfigurationLabels{u"E", u"Azimuth East"} : ConfigurationLabels{u"S", u"Azimuth South"};
+CYieldCalc::CYieldCalc(const YieldInputs& inputs) : m_inputs(inputs) {
+    m_spa.m_pParam = &m_inputs.m_site;
+    m_configuration = ConfigurationOf(m_inputs.m_yield);
+    m_inputs.m_yield.m_dSeparation = m_configuration.m_dSeparation;
 }
 
 void CYieldCalc::Prepare() {
-    const CYParam& y = *m_pYParam;
-    SpaData& spa = m_pSpa->m_spa.m_data;
-    m_pSpa->FillInputs(SPA_WITH_RISE_SET);
+    const CYParam& y = m_inputs.m_yield;
+    SpaData& spa = m_spa.m_spa.m_data;
+    m_spa.FillInputs(SPA_WITH_RISE_SET);
     spa.month = 3;
     spa.day = 21;
     spa.hour = 12;
@@ -113,24 +55,24 @@ void CYieldCalc::Prepare() {
     m_dRowSeparation = y.m_dSeparation;
     m_dPanelDepth = std::cos(y.m_dPanelElevationRad) * y.m_dWidth;
     m_dPanelHeight = std::sin(y.m_dPanelElevationRad) * y.m_dWidth;
-    for (CurvePoint& point : (*m_pCurves)[CURVE_RADIATION].m_aPoints) point.m_nY = 0;
+    m_abShadingLimit.fill(false);
 
-    m_pSpa->FillInputs(SPA_WITH_INCIDENCE);
+    m_spa.FillInputs(SPA_WITH_INCIDENCE);
     Calibrate();
 
     CPanelGroup& first = m_aGroup[0];
     CPanelGroup& second = m_aGroup[1];
     first.m_dGroupAzimuth = y.m_nPanelAzimuth;
     first.m_dGroupAzimuthRad = ToRadians(y.m_nPanelAzimuth);
-    if (m_bEastWest) {
-        first.m_nPanels = m_nEastPanels;
-        second.m_nPanels = m_nWestPanels;
+    if (m_configuration.m_bEastWest) {
+        first.m_nPanels = m_configuration.m_nEastPanels;
+        second.m_nPanels = m_configuration.m_nWestPanels;
         second.m_dGroupAzimuth = y.m_nPanelAzimuth + 180;
         if (second.m_dGroupAzimuth >= 360) second.m_dGroupAzimuth -= 360;
         second.m_dGroupAzimuthRad = first.m_dGroupAzimuthRad + kPi;
         if (second.m_dGroupAzimuthRad >= kTwoPi) second.m_dGroupAzimuthRad -= kTwoPi;
     } else {
-        first.m_nPanels = m_nTotalPanels;
+        first.m_nPanels = m_configuration.m_nTotalPanels;
         second.m_nPanels = 0;
         second.m_dGroupAzimuth = first.m_dGroupAzimuth;
         second.m_dGroupAzimuthRad = first.m_dGroupAzimuthRad;
@@ -139,9 +81,9 @@ void CYieldCalc::Prepare() {
 }
 
 void CYieldCalc::Calibrate() {
-    const CYParam& y = *m_pYParam;
-    m_pSpa->FillInputs(SPA_WITH_INCIDENCE);
-    SpaData& spa = m_pSpa->m_spa.m_data;
+    const CYParam& y = m_inputs.m_yield;
+    m_spa.FillInputs(SPA_WITH_INCIDENCE);
+    SpaData& spa = m_spa.m_spa.m_data;
     int sunSteps = 0;
     for (int k = 0; k < kDaySteps; ++k) {
         SetStep(spa, 2, 21, k);
@@ -154,16 +96,16 @@ void CYieldCalc::Calibrate() {
     }
     // Normal incidence through a stack with the front coating, and the cell coating for
     // photovoltaic panels.
-    CRParam stack = *m_pRParam;
+    CRParam stack = m_inputs.m_refraction;
     stack.m_bPanelArc = 1;
     stack.m_bCellArc = y.m_nSystemType == 0 ? 1 : 0;
     StackOptics normal;
     CalcStackOptics(stack, 0, normal);
-    m_dCalibration = m_nTotalPanels * m_dPanelDayEnergy / (normal.m_dTransmission * sunSteps);
+    m_dCalibration = m_configuration.m_nTotalPanels * m_dPanelDayEnergy / (normal.m_dTransmission * sunSteps);
 }
 
 void CYieldCalc::ComputeSunDay(int year, int monthIndex, int day) {
-    SpaData& spa = m_pSpa->m_spa.m_data;
+    SpaData& spa = m_spa.m_spa.m_data;
     spa.year = year;
     for (int k = 0; k < kDaySteps; ++k) {
         SetStep(spa, monthIndex, day, k);
@@ -174,10 +116,10 @@ void CYieldCalc::ComputeSunDay(int year, int monthIndex, int day) {
 }
 
 void CYieldCalc::ComputeGroupDay(int monthIndex, int g) {
-    const CYParam& y = *m_pYParam;
-    const bool horizonShading = m_pAParam->m_bApplyHorizonShading == 1;
+    const CYParam& y = m_inputs.m_yield;
+    const bool horizonShading = m_inputs.m_site.m_bApplyHorizonShading == 1;
     const bool rowShading = y.m_bRowShading == 1;
-    const auto& horizon = m_pProject->m_aCurveSamples[CURVE_HORIZON].m_aSamples;
+    const auto& horizon = m_inputs.m_horizon.m_aSamples;
     const double sunshine = y.m_anSunshine[monthIndex];
     CPanelGroup& group = m_aGroup[g];
     const double groupAzimuthRad = ToRadians(group.m_dGroupAzimuth);
@@ -198,7 +140,7 @@ void CYieldCalc::ComputeGroupDay(int monthIndex, int g) {
                              std::cos(zenithRad) * cosPanel;
             const double aoi = c > 0.999999 ? 0 : std::acos(c);
             if (aoi < kHalfPi) {
-                CalcStackOptics(*m_pRParam, aoi, optics);
+                CalcStackOptics(m_inputs.m_refraction, aoi, optics);
                 f = optics.m_dConvertiblePower;
                 if (horizonShading && zenith >= horizon[i].m_dZenithDeg)
                     f = 0;
@@ -214,7 +156,7 @@ void CYieldCalc::ComputeGroupDay(int monthIndex, int g) {
 }
 
 double CYieldCalc::RowShadingFactor(int i, int g, double azimuth, double zenith) {
-    const CYParam& y = *m_pYParam;
+    const CYParam& y = m_inputs.m_yield;
     double delta = ToRadians(azimuth) - m_aGroup[g].m_dGroupAzimuthRad;
     while (delta > kPi) delta -= kTwoPi;
     while (delta <= -kPi) delta += kTwoPi;
@@ -237,241 +179,121 @@ double CYieldCalc::RowShadingFactor(int i, int g, double azimuth, double zenith)
             factor = (static_cast<double>(lit) / strips * (y.m_nRows - 1) + 1) / y.m_nRows;
         }
     }
-    CurvePoint& point = (*m_pCurves)[CURVE_RADIATION].m_aPoints[i];
-    point.m_nX = i;
-    point.m_nY = static_cast<int>(std::floor(limit * 256 + 0.5)) / 90;
-    point.m_dValue = limit;
+    m_adShadingLimit[i] = limit;
+    m_abShadingLimit[i] = true;
     return factor;
 }
 
 double CYieldCalc::ComputeDay(int year, int monthIndex, int day) {
+    const bool eastWest = m_configuration.m_bEastWest;
     ComputeSunDay(year, monthIndex, day);
     ComputeGroupDay(monthIndex, 0);
-    if (m_bEastWest) ComputeGroupDay(monthIndex, 1);
+    if (eastWest) ComputeGroupDay(monthIndex, 1);
 
-    if (m_pProgress && m_pProgress->IsOpen()) {
+    if (m_pProgress) {
         ++m_nProgressCount;
         m_pProgress->SetPosition(m_nProgressCount * 100 / m_nProgressTotal);
     }
 
     const CPanelGroup& first = m_aGroup[0];
     const CPanelGroup& second = m_aGroup[1];
-    const double result = m_bEastWest ? (first.m_dDaySum + second.m_dDaySum) / 2 : first.m_dDaySum;
+    const double result = eastWest ? (first.m_dDaySum + second.m_dDaySum) / 2 : first.m_dDaySum;
 
-    CYieldSeries& hours = m_aSeries[0];
-    CurveRecord& power = (*m_pCurves)[CURVE_POWER];
+    SeriesValues& hours = m_aSeriesValues[YIELD_DAY];
     double hourSum = 0;
     for (int k = 0; k < kDaySteps; ++k) {
-        const double f = m_bEastWest ? (first.m_adFactor[k] + second.m_adFactor[k]) / 2 : first.m_adFactor[k];
-        const double w = m_bEastWest ? (first.m_adWeighted[k] + second.m_adWeighted[k]) / 2 : first.m_adWeighted[k];
+        const double f = eastWest ? (first.m_adFactor[k] + second.m_adFactor[k]) / 2 : first.m_adFactor[k];
+        const double w = eastWest ? (first.m_adWeighted[k] + second.m_adWeighted[k]) / 2 : first.m_adWeighted[k];
         hourSum += w;
         // Step 720 (24:00) belongs to no hour.
         if (k % 30 == 29) {
-            hours.m_aBar[k / 30].m_dRaw = hourSum;
-            hours.m_nValues = k / 30 + 1;
+            hours.raw[k / 30] = hourSum;
+            hours.values = k / 30 + 1;
             hourSum = 0;
         }
-        // Step k, not shifted by daylight saving: the sun chart's hour marks carry the clock.
-        power.m_aPoints[k] = {static_cast<int>(std::floor(2 * m_adSunAzimuth[k] + 0.5)),
-                              static_cast<int>(std::floor(f * 256 + 0.5)), f};
+        m_adDayPower[k] = f;
     }
     return result;
 }
 
 bool CYieldCalc::ComputeMonth(int year, int monthIndex) {
     MonthResult& month = m_aMonth[monthIndex];
-    CYieldSeries& days = m_aSeries[1];
+    SeriesValues& days = m_aSeriesValues[YIELD_MONTH];
     month.total = 0;
     const int dayCount = kMonthDays[monthIndex];
     for (int d = 1; d <= dayCount; ++d) {
         const double value = ComputeDay(year, monthIndex, d);
         month.total += value;
-        days.m_aBar[d - 1].m_dRaw = value;
-        days.m_nValues = d;
+        days.raw[d - 1] = value;
+        days.values = d;
         if (m_pProgress && m_pProgress->StopRequested()) return false;
     }
     month.mean = month.total / dayCount;
     return true;
 }
 
-void CYieldCalc::SelectSeries(int s) {
-    m_nCurrentSeries = s;
-    CYieldSeries& series = m_aSeries[s];
-    const SeriesTableRow& row = kSeriesTable[s];
-    series.m_bScaled = series.m_bFilled = false;
-    series.m_nMeanHeight = 0;
-    series.m_dMean = 0;
-    series.m_nValues = 0;
-    series.m_nSlots = row.slots;
-    series.m_strName = row.name;
-    series.m_nDivisions = row.divisions;
-    series.m_dAxisMax = series.m_dAxisMaxShown = row.axisMax;
-    series.m_strUnit = u"Yield [%]";
-    series.m_nLabelDivisor = row.labelDivisor;
-    series.m_nLabelFactor = row.labelFactor;
-    series.m_nLabelOffset = row.labelOffset;
-    for (int b = 0; b < row.slots; ++b) {
-        series.m_aBar[b].m_dRaw = 0;
-        series.m_aBar[b].m_nHeight = 0;
-    }
-}
-
-void CYieldCalc::ScaleSeries(int s, int plotHeight) {
-    CYieldSeries& series = m_aSeries[s];
-    series.m_bScaled = series.m_bFilled = true;
-    series.m_nMeanHeight = 0;
-    series.m_dMaxEnergy = 0;
-    for (int b = 0; b < series.m_nSlots; ++b) {
-        CYieldBar& bar = series.m_aBar[b];
-        bar.m_dEnergy = m_dCalibration * bar.m_dRaw;
-        series.m_dMaxEnergy = std::max(series.m_dMaxEnergy, bar.m_dEnergy);
-    }
-
-    // The scale ladder 0.1, 0.3, 1, 3, 10, 30, … kWh: 0.1 and 0.3 multiplied by 10 in turn.
-    const int scaling = m_pYParam->m_nScaling;
-    const bool fixed = scaling >= 1 && scaling <= 19;
-    int q = 0;
-    double evenValue = 0.1, oddValue = 0.3;
-    double value = evenValue;
-    auto climb = [&] {
-        ++q;
-        if (q % 2 == 1) {
-            value = oddValue;
-            oddValue *= 10;
-        } else {
-            evenValue *= 10;
-            value = evenValue;
-        }
-    };
-    if (fixed)
-        while (q < scaling - 1) climb();
-    else
-        while (series.m_dMaxEnergy > value && q < 17) climb();
-    series.m_dAxisMax = series.m_dAxisMaxShown = value;
-    series.m_nDivisions = q % 2 == 0 ? 10 : 6;
-    if (q < 8) {
-        series.m_strUnit = u"kWh";
-    } else if (q < 14) {
-        series.m_strUnit = u"MWh";
-        series.m_dAxisMaxShown = value / 1000;
-    } else if (q < 20) {
-        series.m_strUnit = u"GWh";
-        series.m_dAxisMaxShown = value / 1000000;
-    } else {
-        series.m_strUnit = u"TWh";
-        series.m_dAxisMaxShown = value / 1000000000;
-    }
-
-    double sum = 0;
-    for (int b = 0; b < series.m_nSlots; ++b) {
-        CYieldBar& bar = series.m_aBar[b];
-        bar.m_nHeight = static_cast<int>(std::floor(plotHeight * bar.m_dEnergy / series.m_dAxisMax + 0.5));
-        sum += bar.m_dEnergy;
-    }
-    series.m_dMean = sum / series.m_nValues;
-    series.m_nMeanHeight = static_cast<int>(std::floor(plotHeight * series.m_dMean / series.m_dAxisMax + 0.5));
-}
-
-void CYieldCalc::ShowResult(int kind) {
-    CYParam& y = *m_pYParam;
-    y.m_strYieldKind = kKindNames[kind];
-    double x = y.m_dYield;
-    std::u16string unit = u"kWh";
-    if (x >= 1000000000) {
-        x /= 1000000000;
-        unit = u"TWh";
-    } else if (x >= 1000000) {
-        x /= 1000000;
-        unit = u"GWh";
-    } else if (x >= 1000) {
-        x /= 1000;
-        unit = u"MWh";
-    }
-    y.m_strYield = FormatText("%3.3f", x);
-    y.m_strYieldUnit = unit;
-    m_strTitleSuffix = u"     " + y.m_strYield + u" " + unit;
-}
-
-void CYieldCalc::RunDayYield(int plotHeight) {
-    UpdateConfiguration();
+void CYieldCalc::Start(int kind) {
+    m_aSeriesValues[kind] = SeriesValues{};
     Prepare();
-    SelectSeries(0);
-    const CDate& date = m_pAParam->m_date;
+}
+
+YieldResult CYieldCalc::Result(int kind, double yield) const {
+    YieldResult result;
+    result.m_nKind = kind;
+    result.m_dYield = yield;
+    result.m_dCalibration = m_dCalibration;
+    result.m_dDayLength = m_dDayLength;
+    result.m_nSlots = kYieldSlots[kind];
+    result.m_nValues = m_aSeriesValues[kind].values;
+    result.m_adRaw = m_aSeriesValues[kind].raw;
+    result.m_adSunAzimuth = m_adSunAzimuth;
+    result.m_adPower = m_adDayPower;
+    result.m_adShadingLimit = m_adShadingLimit;
+    result.m_abShadingLimit = m_abShadingLimit;
+    return result;
+}
+
+YieldResult CYieldCalc::RunDayYield() {
+    Start(YIELD_DAY);
+    const CDate& date = m_inputs.m_site.m_date;
     m_dDayResult = ComputeDay(date.m_nYear, date.m_nMonth, date.m_nDay);
-    m_pYParam->m_dYield = m_dCalibration * m_dDayResult;
-    ShowResult(0);
-    (*m_pCurves)[CURVE_POWER].m_bVisible = 1;
-    (*m_pCurves)[CURVE_RADIATION].m_bVisible = 1;
-    ScaleSeries(0, plotHeight);
+    return Result(YIELD_DAY, m_dCalibration * m_dDayResult);
 }
 
-bool CYieldCalc::RunMonthYield(int plotHeight) {
-    return RunLong(1, kMonthDays[m_pAParam->m_date.m_nMonth], plotHeight, &CYieldCalc::ComputeSelectedMonth);
+std::optional<YieldResult> CYieldCalc::RunMonthYield(IYieldProgress* progress) {
+    const int month = m_inputs.m_site.m_date.m_nMonth;
+    if (!RunLong(YIELD_MONTH, kMonthDays[month], progress, &CYieldCalc::ComputeSelectedMonth)) return std::nullopt;
+    return Result(YIELD_MONTH, m_dCalibration * m_aMonth[month].total);
 }
 
-bool CYieldCalc::RunYearYield(int plotHeight) {
-    return RunLong(2, kYearDays, plotHeight, &CYieldCalc::ComputeYear);
+std::optional<YieldResult> CYieldCalc::RunYearYield(IYieldProgress* progress) {
+    if (!RunLong(YIELD_YEAR, kYearDays, progress, &CYieldCalc::ComputeYear)) return std::nullopt;
+    return Result(YIELD_YEAR, m_dCalibration * m_dYearTotal);
 }
 
 bool CYieldCalc::ComputeSelectedMonth() {
-    const CDate& date = m_pAParam->m_date;
-    if (!ComputeMonth(date.m_nYear, date.m_nMonth)) return false;
-    m_pYParam->m_dYield = m_dCalibration * m_aMonth[date.m_nMonth].total;
-    return true;
+    const CDate& date = m_inputs.m_site.m_date;
+    return ComputeMonth(date.m_nYear, date.m_nMonth);
 }
 
 bool CYieldCalc::ComputeYear() {
-    CYieldSeries& months = m_aSeries[2];
+    SeriesValues& months = m_aSeriesValues[YIELD_YEAR];
     m_dYearTotal = 0;
     for (int m = 0; m < 12; ++m) {
-        if (!ComputeMonth(m_pAParam->m_date.m_nYear, m)) return false;
+        if (!ComputeMonth(m_inputs.m_site.m_date.m_nYear, m)) return false;
         m_dYearTotal += m_aMonth[m].total;
-        months.m_aBar[m].m_dRaw = m_aMonth[m].total;
-        months.m_nValues = m + 1;
+        months.raw[m] = m_aMonth[m].total;
+        months.values = m + 1;
     }
-    m_pYParam->m_dYield = m_dCalibration * m_dYearTotal;
     return true;
 }
 
-bool CYieldCalc::RunLong(int series, int days, int plotHeight, bool (CYieldCalc::*compute)()) {
-    const Results previous = SaveResults();
-    UpdateConfiguration();
-    Prepare();
-    SelectSeries(series);
-    (*m_pCurves)[CURVE_POWER].m_bVisible = 0;
-    (*m_pCurves)[CURVE_RADIATION].m_bVisible = 0;
-    if (m_pProgress && !m_pProgress->Open()) m_nProgressCount = 0;
+bool CYieldCalc::RunLong(int kind, int days, IYieldProgress* progress, bool (CYieldCalc::*compute)()) {
+    Start(kind);
+    m_pProgress = progress;
     m_nProgressTotal = days;
+    m_nProgressCount = 0;
     const bool completed = (this->*compute)();
-    if (completed) ShowResult(series);
-    if (m_pProgress && m_pProgress->IsOpen()) m_pProgress->Close();
-    if (!completed) {
-        RestoreResults(previous);
-        return false;
-    }
-    ScaleSeries(series, plotHeight);
-    return true;
-}
-
-CYieldCalc::Results CYieldCalc::SaveResults() const {
-    const CYParam& y = *m_pYParam;
-    return {m_aSeries,         m_nCurrentSeries, m_strTitleSuffix,   m_dDayResult,
-            m_dYearTotal,      m_aMonth,         y.m_dYield,         y.m_strYield,
-            y.m_strYieldKind,  y.m_strYieldUnit, (*m_pCurves)[CURVE_POWER], (*m_pCurves)[CURVE_RADIATION]};
-}
-
-void CYieldCalc::RestoreResults(const Results& results) {
-    CYParam& y = *m_pYParam;
-    m_aSeries = results.series;
-    m_nCurrentSeries = results.currentSeries;
-    m_strTitleSuffix = results.titleSuffix;
-    m_dDayResult = results.dayResult;
-    m_dYearTotal = results.yearTotal;
-    m_aMonth = results.months;
-    y.m_dYield = results.yield;
-    y.m_strYield = results.yieldText;
-    y.m_strYieldKind = results.yieldKind;
-    y.m_strYieldUnit = results.yieldUnit;
-    (*m_pCurves)[CURVE_POWER] = results.power;
-    (*m_pCurves)[CURVE_RADIATION] = results.radiation;
+    m_pProgress = nullptr;
+    return completed;
 }

@@ -1,44 +1,54 @@
 #pragma once
 
 #include <array>
-#include <string>
+#include <optional>
 
-#include "solar/curve_records.h"
+#include "project/aparam.h"
+#include "project/curve_samples.h"
+#include "project/rparam.h"
+#include "project/yparam.h"
+#include "solar/spa_interface.h"
+#include "yield/yield_configuration.h"
 
-class CAParam;
-class CProjectData;
-class CRParam;
-class CSpaInterface;
-class CYParam;
 class IYieldProgress;
 
 // Steps of a day: every 2 minutes of local standard time, 0:00 … 24:00.
 inline constexpr int kDaySteps = 721;
 
-struct CYieldBar {
-    double m_dRaw = 0;     // summed weighted step factors
-    double m_dEnergy = 0;  // kWh
-    int m_nHeight = 0;     // pixels
+// Slots of the longest bar series (the days of a month).
+inline constexpr int kMaxYieldSlots = 31;
+
+// Run kinds; each is also the index of its bar series.
+enum { YIELD_DAY = 0, YIELD_MONTH = 1, YIELD_YEAR = 2 };
+
+// Slots of the three series: hours of a day, days of a month, months of a year.
+inline constexpr int kYieldSlots[3] = {24, 31, 12};
+
+// Everything a yield run reads, by value: the run owns its copy.
+struct YieldInputs {
+    CAParam m_site;          // location, time zone, date, the horizon-shading switch
+    CRParam m_refraction;    // the panel's layer stack
+    CYParam m_yield;         // panels, rows, system, sunshine (checked beforehand)
+    CurveSamples m_horizon;  // the horizon's zenith angle per half degree of azimuth
 };
 
-// One bar series of the yield chart: 0 day (hours), 1 month (days), 2 year (months).
-struct CYieldSeries {
-    static constexpr int kMaxSlots = 31;
-
-    bool m_bScaled = false;
-    bool m_bFilled = false;  // the chart draws bars only when set
-    int m_nMeanHeight = 0;   // pixels
-    double m_dMean = 0;      // kWh per computed value
-    int m_nValues = 0;       // values computed into the series
-    double m_dMaxEnergy = 0; // kWh
-    int m_nSlots = 0;        // bar positions on the x axis
-    std::u16string m_strName;
-    int m_nDivisions = 0;    // y-axis divisions
-    double m_dAxisMax = 0;   // kWh at the top of the y axis
-    double m_dAxisMaxShown = 0;  // m_dAxisMax in m_strUnit
-    std::u16string m_strUnit;
-    int m_nLabelDivisor = 0, m_nLabelFactor = 0, m_nLabelOffset = 0;  // x-axis label rule
-    std::array<CYieldBar, kMaxSlots> m_aBar{};
+// What a completed run found.
+struct YieldResult {
+    int m_nKind = YIELD_DAY;
+    double m_dYield = 0;        // kWh of the field
+    double m_dCalibration = 0;  // kWh of the field per unit of summed step factor
+    double m_dDayLength = 0;    // hours from sunrise to sunset on 21 March
+    // The bar series: hours of the day, days of the month or months of the year.
+    int m_nSlots = 0;
+    int m_nValues = 0;  // slots computed
+    std::array<double, kMaxYieldSlots> m_adRaw{};  // summed weighted step factors per slot
+    // The last computed day, step by step.
+    std::array<double, kDaySteps> m_adSunAzimuth{};  // degrees from north through east
+    std::array<double, kDaySteps> m_adPower{};       // convertible power 0 … 1 (0 at night)
+    // Row shading over the whole run, per half degree of azimuth: the elevation in degrees
+    // of the front row's upper edge seen from a lower edge, where the run computed one.
+    std::array<double, kCurvePoints> m_adShadingLimit{};
+    std::array<bool, kCurvePoints> m_abShadingLimit{};
 };
 
 // A group of panels facing one azimuth.
@@ -54,21 +64,22 @@ struct CPanelGroup {
 // The energy yield of a field of panel rows for a day, a month or a year: a clear-sky
 // geometric model in 2-minute steps with the layer-stack optics, horizon and row
 // shading and the months' relative sunshine, calibrated on the rated power over the
-// equinox day.
+// equinox day. A calculator works on its own copy of the inputs with its own SPA front
+// end and shows nothing, so calculators on several threads do not meet.
 class CYieldCalc {
 public:
+    explicit CYieldCalc(const YieldInputs& inputs);
+    CYieldCalc(const CYieldCalc&) = delete;
+    CYieldCalc& operator=(const CYieldCalc&) = delete;
     virtual ~CYieldCalc() = default;
 
-    // The texts of the dialog's configuration labels.
-    struct ConfigurationLabels {
-        std::u16string m_strGroupLetter;   // control 1083: "S" or "E"
-        std::u16string m_strAzimuthLabel;  // control 1128: "Azimuth South" or "Azimuth East"
-    };
+    // The runs over the inputs' date. Month and year runs report each computed day to
+    // the progress hook (when given) and return nothing once it asks them to stop.
+    YieldResult RunDayYield();
+    std::optional<YieldResult> RunMonthYield(IYieldProgress* progress);
+    std::optional<YieldResult> RunYearYield(IYieldProgress* progress);
 
-    // Hands the calculator the project's records, the SPA front end and the sun chart's curves.
-    void Connect(CProjectData& project, CSpaInterface& spa, CurveRecords& curves);
-
-    ConfigurationLabels UpdateConfiguration();
+    // The steps of a run, in their order.
     void Prepare();
     void Calibrate();
     // The sun's azimuth and zenith angle at every step of the day into m_adSunAzimuth and
@@ -77,35 +88,18 @@ public:
     // Group g over the day whose sun positions ComputeSunDay left.
     void ComputeGroupDay(int monthIndex, int g);
     double ComputeDay(int year, int monthIndex, int day);
-    // False when the progress window asked to stop.
+    // False when the progress hook asked to stop.
     bool ComputeMonth(int year, int monthIndex);
+    // The share of group g's panels that a sun at (azimuth, zenith), degrees, still reaches
+    // past the row in front; i is the sun's half-degree azimuth index.
     double RowShadingFactor(int i, int g, double azimuth, double zenith);
-    void SelectSeries(int s);
-    void ScaleSeries(int s, int plotHeight);
-    void ShowResult(int kind);
 
-    // The three runs; plotHeight is the bar chart's plot height in pixels. A month or
-    // year run stopped through the progress window returns false and leaves the results
-    // of the previous run as they were.
-    void RunDayYield(int plotHeight);
-    bool RunMonthYield(int plotHeight);
-    bool RunYearYield(int plotHeight);
+    const YieldInputs& Inputs() const { return m_inputs; }
 
-    CAParam* m_pAParam = nullptr;
-    CRParam* m_pRParam = nullptr;
-    CYParam* m_pYParam = nullptr;
-    CSpaInterface* m_pSpa = nullptr;
-    CProjectData* m_pProject = nullptr;      // its horizon samples
-    CurveRecords* m_pCurves = nullptr;       // the sun chart's curves: power and row-shading limit
-    IYieldProgress* m_pProgress = nullptr;   // none: no progress is shown
-
+    YieldConfiguration m_configuration;
     double m_dDayLength = 0;       // hours from sunrise to sunset on 21 March
     double m_dPanelDayEnergy = 0;  // kWh of one panel at rated power over m_dDayLength
     double m_dCalibration = 0;     // kWh of the field per unit of summed step factor
-    int m_nTotalPanels = 0;
-    bool m_bEastWest = false;
-    int m_nEastPanels = 0, m_nWestPanels = 0;
-    int m_nOppositeAzimuth = 0;
     double m_dRowSeparation = 0, m_dPanelDepth = 0, m_dPanelHeight = 0;  // metres
     std::array<double, kDaySteps> m_adSunAzimuth{};  // degrees, last computed day
     std::array<double, kDaySteps> m_adSunZenith{};   // degrees
@@ -117,17 +111,30 @@ public:
     };
     std::array<MonthResult, 12> m_aMonth{};
     double m_dYearTotal = 0;
-    std::array<CYieldSeries, 3> m_aSeries;
-    int m_nCurrentSeries = 0;
-    std::u16string m_strTitleSuffix;
-    int m_nProgressTotal = 0, m_nProgressCount = 0;
+    // Row shading over the run so far, per half degree of azimuth (see YieldResult).
+    std::array<double, kCurvePoints> m_adShadingLimit{};
+    std::array<bool, kCurvePoints> m_abShadingLimit{};
 
 private:
-    struct Results;
-    Results SaveResults() const;
-    void RestoreResults(const Results& results);
-    // Month and year runs: the progress window and the runs' common frame.
-    bool RunLong(int series, int days, int plotHeight, bool (CYieldCalc::*compute)());
+    // Fills the run's result with the series of one kind and the last day's curves.
+    YieldResult Result(int kind, double yield) const;
+    // A run's first steps: the series of its kind emptied, then Prepare.
+    void Start(int kind);
+    // Month and year runs: the common frame around the computation.
+    bool RunLong(int kind, int days, IYieldProgress* progress, bool (CYieldCalc::*compute)());
     bool ComputeSelectedMonth();
     bool ComputeYear();
+
+    YieldInputs m_inputs;
+    CSpaInterface m_spa;  // works on m_inputs.m_site
+    IYieldProgress* m_pProgress = nullptr;
+    int m_nProgressTotal = 0, m_nProgressCount = 0;
+    // The raw values of the three series (hours, days, months) as they are filled and the
+    // last day's power.
+    struct SeriesValues {
+        std::array<double, kMaxYieldSlots> raw{};
+        int values = 0;
+    };
+    std::array<SeriesValues, 3> m_aSeriesValues{};
+    std::array<double, kDaySteps> m_adDayPower{};
 };

@@ -1,0 +1,176 @@
+#include "charts/yield_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "project/text.h"
+#include "project/yparam.h"
+
+namespace {
+
+struct SeriesTableRow {
+    const char16_t* name;
+    int divisions;
+    double axisMax;
+    int labelDivisor, labelFactor, labelOffset;
+};
+
+constexpr SeriesTableRow kSeriesTable[3] = {
+    {u"Day Yield", 10, 10.0, 24, 24, 0},
+    {u"Month Yield", 10, 100.0, 31, 31, 1},
+    {u"Year Yield", 10, 100.0, 12, 0, 0},
+};
+
+// The sun chart's power curve of the last computed day: at the sun's azimuth, the power
+// 0 … 1 scaled to 0 … 256.
+void WritePowerCurve(const YieldResult& result, CurveRecord& power) {
+    for (int k = 0; k < kDaySteps; ++k) {
+        const double f = result.m_adPower[k];
+        // Step k, not shifted by daylight saving: the sun chart's hour marks carry the clock.
+        power.m_aPoints[k] = {static_cast<int>(std::floor(2 * result.m_adSunAzimuth[k] + 0.5)),
+                              static_cast<int>(std::floor(f * 256 + 0.5)), f};
+    }
+}
+
+// The sun chart's row-shading limit: every point drops to 0, then each azimuth the run
+// computed a limit for gets it. Its height is rounded on the 0 … 256 scale and then
+// divided by 90 with the remainder dropped, unlike the sun paths' ChartHeight.
+void WriteShadingCurve(const YieldResult& result, CurveRecord& radiation) {
+    for (CurvePoint& point : radiation.m_aPoints) point.m_nY = 0;
+    for (int i = 0; i < kCurvePoints; ++i) {
+        if (!result.m_abShadingLimit[i]) continue;
+        const double limit = result.m_adShadingLimit[i];
+        radiation.m_aPoints[i] = {i, static_cast<int>(std::floor(limit * 256 + 0.5)) / 90, limit};
+    }
+}
+
+}  // namespace
+
+ConfigurationLabels ShowConfiguration(CYParam& y) {
+    const YieldConfiguration c = ConfigurationOf(y);
+    y.m_strAzimuth1 = FormatText("%d", y.m_nPanelAzimuth);
+    if (c.m_bEastWest) {
+        y.m_strPanels1 = FormatText("%d", c.m_nEastPanels);
+        y.m_strAzimuth2 = FormatText("%d", c.m_nOppositeAzimuth);
+        y.m_strPanels2 = FormatText("%d", c.m_nWestPanels);
+    } else {
+        y.m_strPanels1 = FormatText("%d", c.m_nTotalPanels);
+        y.m_strAzimuth2.clear();
+        y.m_strPanels2.clear();
+    }
+    y.m_dSeparation = c.m_dSeparation;
+    y.m_strSeparation = FormatText("%2.1f", y.m_dSeparation);
+    return c.m_bEastWest ? ConfigurationLabels{u"E", u"Azimuth East"} : ConfigurationLabels{u"S", u"Azimuth South"};
+}
+
+void CYieldView::ShowRun(const YieldResult& result, CYParam& y, CurveRecords& curves, int plotHeight) {
+    const int kind = result.m_nKind;
+    SelectSeries(kind);
+    CYieldSeries& series = m_aSeries[kind];
+    for (int b = 0; b < series.m_nSlots; ++b) series.m_aBar[b].m_dRaw = result.m_adRaw[b];
+    series.m_nValues = result.m_nValues;
+    y.m_dYield = result.m_dYield;
+    ShowResult(kind, y);
+    WritePowerCurve(result, curves[CURVE_POWER]);
+    WriteShadingCurve(result, curves[CURVE_RADIATION]);
+    const int shown = kind == YIELD_DAY ? 1 : 0;
+    curves[CURVE_POWER].m_bVisible = shown;
+    curves[CURVE_RADIATION].m_bVisible = shown;
+    ScaleSeries(kind, result.m_dCalibration, y.m_nScaling, plotHeight);
+}
+
+void CYieldView::SelectSeries(int s) {
+    m_nCurrentSeries = s;
+    CYieldSeries& series = m_aSeries[s];
+    const SeriesTableRow& row = kSeriesTable[s];
+    series.m_bScaled = series.m_bFilled = false;
+    series.m_nMeanHeight = 0;
+    series.m_dMean = 0;
+    series.m_nValues = 0;
+    series.m_nSlots = kYieldSlots[s];
+    series.m_strName = row.name;
+    series.m_nDivisions = row.divisions;
+    series.m_dAxisMax = series.m_dAxisMaxShown = row.axisMax;
+    series.m_strUnit = u"Yield [%]";
+    series.m_nLabelDivisor = row.labelDivisor;
+    series.m_nLabelFactor = row.labelFactor;
+    series.m_nLabelOffset = row.labelOffset;
+    for (int b = 0; b < series.m_nSlots; ++b) {
+        series.m_aBar[b].m_dRaw = 0;
+        series.m_aBar[b].m_nHeight = 0;
+    }
+}
+
+void CYieldView::ScaleSeries(int s, double calibration, int scaling, int plotHeight) {
+    CYieldSeries& series = m_aSeries[s];
+    series.m_bScaled = series.m_bFilled = true;
+    series.m_nMeanHeight = 0;
+    series.m_dMaxEnergy = 0;
+    for (int b = 0; b < series.m_nSlots; ++b) {
+        CYieldBar& bar = series.m_aBar[b];
+        bar.m_dEnergy = calibration * bar.m_dRaw;
+        series.m_dMaxEnergy = std::max(series.m_dMaxEnergy, bar.m_dEnergy);
+    }
+
+    // The scale ladder 0.1, 0.3, 1, 3, 10, 30, … kWh: 0.1 and 0.3 multiplied by 10 in turn.
+    const bool fixed = scaling >= 1 && scaling <= 19;
+    int q = 0;
+    double evenValue = 0.1, oddValue = 0.3;
+    double value = evenValue;
+    auto climb = [&] {
+        ++q;
+        if (q % 2 == 1) {
+            value = oddValue;
+            oddValue *= 10;
+        } else {
+            evenValue *= 10;
+            value = evenValue;
+        }
+    };
+    if (fixed)
+        while (q < scaling - 1) climb();
+    else
+        while (series.m_dMaxEnergy > value && q < 17) climb();
+    series.m_dAxisMax = series.m_dAxisMaxShown = value;
+    series.m_nDivisions = q % 2 == 0 ? 10 : 6;
+    if (q < 8) {
+        series.m_strUnit = u"kWh";
+    } else if (q < 14) {
+        series.m_strUnit = u"MWh";
+        series.m_dAxisMaxShown = value / 1000;
+    } else if (q < 20) {
+        series.m_strUnit = u"GWh";
+        series.m_dAxisMaxShown = value / 1000000;
+    } else {
+        series.m_strUnit = u"TWh";
+        series.m_dAxisMaxShown = value / 1000000000;
+    }
+
+    double sum = 0;
+    for (int b = 0; b < series.m_nSlots; ++b) {
+        CYieldBar& bar = series.m_aBar[b];
+        bar.m_nHeight = static_cast<int>(std::floor(plotHeight * bar.m_dEnergy / series.m_dAxisMax + 0.5));
+        sum += bar.m_dEnergy;
+    }
+    series.m_dMean = sum / series.m_nValues;
+    series.m_nMeanHeight = static_cast<int>(std::floor(plotHeight * series.m_dMean / series.m_dAxisMax + 0.5));
+}
+
+void CYieldView::ShowResult(int kind, CYParam& y) {
+    y.m_strYieldKind = kSeriesTable[kind].name;
+    double x = y.m_dYield;
+    std::u16string unit = u"kWh";
+    if (x >= 1000000000) {
+        x /= 1000000000;
+        unit = u"TWh";
+    } else if (x >= 1000000) {
+        x /= 1000000;
+        unit = u"GWh";
+    } else if (x >= 1000) {
+        x /= 1000;
+        unit = u"MWh";
+    }
+    y.m_strYield = FormatText("%3.3f", x);
+    y.m_strYieldUnit = unit;
+    m_strTitleSuffix = u"     " + y.m_strYield + u" " + unit;
+}

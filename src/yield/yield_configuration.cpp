@@ -1,0 +1,16 @@
+#include "yield/yield_configuration.h"
+
+#include <cmath>
+
+#include "project/yparam.h"
+
+YieldConfiguration ConfigurationOf(const CYParam& y) {
+    YieldConfiguration c;
+    c.m_bEastWest = y.m_nConfiguration != 0;
+    c.m_nTotalPanels = y.m_nRows * y.m_nPanelsPerRow;
+    c.m_nEastPanels = (c.m_nTotalPanels + 1) / 2;
+    c.m_nWestPanels = c.m_nTotalPanels - c.m_nEastPanels;
+    c.m_nOppositeAzimuth = (y.m_nPanelAzimuth + 180) % 360;
+    c.m_dSeparation = y.m_dPitch - std::cos(y.m_dPanelElevationRad) * y.m_dWidth;
+    return c;
+}

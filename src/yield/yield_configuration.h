@@ -1,0 +1,16 @@
+#pragma once
+
+class CYParam;
+
+// The panel field's layout as the yield computation splits it: all panels facing the
+// panel azimuth ("S"), or half of them facing the opposite way ("EW", the odd panel
+// going east).
+struct YieldConfiguration {
+    bool m_bEastWest = false;
+    int m_nTotalPanels = 0;
+    int m_nEastPanels = 0, m_nWestPanels = 0;
+    int m_nOppositeAzimuth = 0;  // degrees from north through east
+    double m_dSeparation = 0;    // metres of free ground between rows: pitch − cos(tilt) × width
+};
+
+YieldConfiguration ConfigurationOf(const CYParam& y);
