@@ -7,27 +7,18 @@
 #include <filesystem>
 #include <fstream>
 
-#include "charts/curve_wnd.h"
 #include "fake_prompts.h"
-#include "project/aparam.h"
+#include "sun_chart_fixture.h"
 
 namespace {
 
-class ChartViewTest : public testing::Test {
+class ChartViewTest : public testing::Test, public SunChartFixture {
 protected:
     ChartViewTest() : view(chart, &parent) {
-        resources.CreateObjects();
-        chart.m_pResources = &resources;
-        chart.m_pParam = &site;
-        Rect window;
-        chart.m_layout.ComputeLayout({0, 0, 870, 600}, 256, 720, 0, window);
         parent.resize(870, 600);
         view.Create(window);
     }
 
-    CResources resources;
-    CAParam site;
-    CCurveWnd chart;
     QWidget parent;
     ChartView view;
 };

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "charts/curve_wnd.h"
+#include "sun_chart_fixture.h"
 
 namespace {
 
@@ -14,19 +14,13 @@ public:
     int captures = 0, releases = 0, repaints = 0;
 };
 
-class CursorTest : public testing::Test {
+class CursorTest : public testing::Test, public SunChartFixture {
 protected:
     CursorTest() {
-        resources.CreateObjects();
-        chart.m_pResources = &resources;
         chart.m_pHost = &host;
-        Rect window;
-        chart.m_layout.ComputeLayout({0, 0, 870, 600}, 256, 720, 0, window);
-        chart.OnCreate({0, 0, 806, 386});
+        Create();
     }
 
-    CResources resources;
-    CCurveWnd chart;
     FakeHost host;
 };
 

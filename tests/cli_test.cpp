@@ -245,6 +245,45 @@ TEST_F(CliTest, RenderTheSunChart) {
     EXPECT_NE(noFolder.err.find("Cannot open file"), std::string::npos);
 }
 
+TEST_F(CliTest, OpticsReproducesTheLayerStackTable) {
+    // The default stack with its index texts taken: front coating 1.38, glass 1.52, EVA 1.491,
+    // cell coating 2.094, cell 3.493. Expected rows: the reference table of the layer-stack
+    // optics (angle, Phi Cell in degrees, transmission, convertible power).
+    ASSERT_EQ(Run("project new " + Path("p.heliora")).status, 0);
+    const CliResult result = Run("optics " + Path("p.heliora") + " --from-texts");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), 91u);
+    const double table[][4] = {{0, 0.0, 0.999907, 0.999907},
+                               {30, 13.8144, 0.999892, 0.865932},
+                               {60, 24.4296, 0.996146, 0.498073},
+                               {80, 28.0538, 0.938606, 0.162987},
+                               {90, 28.5258, 0.805977, 0.0}};
+    for (const auto& row : table) {
+        const std::vector<std::string> fields = SplitTabs(lines[static_cast<size_t>(row[0])]);
+        ASSERT_EQ(fields.size(), 4u);
+        EXPECT_EQ(std::stoi(fields[0]), row[0]);
+        EXPECT_NEAR(std::stod(fields[1]), row[1], 5e-5) << row[0];
+        EXPECT_NEAR(std::stod(fields[2]), row[2], 5e-7) << row[0];
+        EXPECT_NEAR(std::stod(fields[3]), row[3], 5e-7) << row[0];
+    }
+}
+
+TEST_F(CliTest, YieldOfAnEquinoxDay) {
+    // The default project (one 230 W panel facing south at 45°, Eglisau) on 21 March 2020:
+    // about 0.61 kWh by the hand computation of the yield tests.
+    ASSERT_EQ(Run("project new " + Path("p.heliora") + " --date 2020-03-21").status, 0);
+    const CliResult result = Run("yield " + Path("p.heliora") + " --day");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("\"kind\": \"Day Yield\""), std::string::npos);
+    EXPECT_NE(result.out.find("\"text\": \"0.615\""), std::string::npos) << result.out.substr(0, 300);
+    EXPECT_NE(result.out.find("\"unit\": \"kWh\""), std::string::npos);
+    EXPECT_NE(result.out.find("\"curve_power\""), std::string::npos);
+    const CliResult month = Run("yield " + Path("p.heliora") + " --month");
+    ASSERT_EQ(month.status, 0) << month.err;
+    EXPECT_EQ(month.out.find("curve_power"), std::string::npos) << "the curves belong to a day";
+}
+
 TEST_F(CliTest, BadUsageExitsWithTwo) {
     for (const char* args : {"", "nonsense", "sunrise --date 2020-13-01", "sunrise --date yesterday",
                              "sunrise --dst 2", "project", "project show", "project resave a", "spa extra"})

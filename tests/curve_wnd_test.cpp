@@ -5,29 +5,18 @@
 #include <algorithm>
 
 #include "recording_canvas.h"
-#include "project/aparam.h"
+#include "sun_chart_fixture.h"
 
 namespace {
 
 using Kind = RecordingCanvas::Kind;
 
 // The sun chart at 96 dpi in the 870-pixel main dialog: plot 726 × 258, origin (40, 330).
-class CurveWndTest : public testing::Test {
+class CurveWndTest : public testing::Test, public SunChartFixture {
 protected:
     static constexpr int ox = 40, oy = 330, W = 726, H = 258;
 
-    CurveWndTest() {
-        resources.CreateObjects();
-        chart.m_pResources = &resources;
-        chart.m_pParam = &site;
-        site.m_date.m_nYear = 2020;
-        site.m_date.m_nMonth = 5;
-        site.m_date.m_nDay = 21;
-        chart.m_curvesDate = site.m_date;
-        Rect window;
-        chart.m_layout.ComputeLayout({0, 0, 870, 600}, 256, 720, 0, window);
-        chart.OnCreate({0, 0, 806, 386});
-    }
+    CurveWndTest() { Create(); }
 
     RecordingCanvas Draw(bool screen = true) {
         RecordingCanvas canvas;
@@ -44,10 +33,6 @@ protected:
     static Point BoxCentre(const RecordingCanvas::Item& item) {
         return {(item.rect.left + item.rect.right) / 2, (item.rect.top + item.rect.bottom) / 2};
     }
-
-    CResources resources;
-    CAParam site;
-    CCurveWnd chart;
 };
 
 TEST_F(CurveWndTest, Creation) {

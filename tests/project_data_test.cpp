@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -181,6 +182,22 @@ TEST_F(ProjectDataTest, SavingThroughASymbolicLinkReplacesItsTarget) {
     CProjectData loaded;
     ASSERT_TRUE(loaded.ReadFile(Path("real.heliora")).m_bOk);
     EXPECT_EQ(loaded.m_AParam.m_strSiteName, u"Through the link");
+}
+
+TEST_F(ProjectDataTest, SavingKeepsTheFilesPermissions) {
+    CProjectData project;
+    ASSERT_TRUE(project.WriteFile(Path("shared.heliora")).m_bOk);
+    fs::permissions(Path("shared.heliora"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(project.WriteFile(Path("shared.heliora")).m_bOk);
+    EXPECT_EQ(fs::status(Path("shared.heliora")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    // A new file gets the usual permissions under the umask, not the temporary file's 0600.
+    const mode_t mask = ::umask(022);
+    ASSERT_TRUE(project.WriteFile(Path("new.heliora")).m_bOk);
+    ::umask(mask);
+    EXPECT_EQ(fs::status(Path("new.heliora")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
 }  // namespace

@@ -165,4 +165,18 @@ TEST(FresnelInterface, CoatingCalculatorFigures) {
     EXPECT_NEAR(total.m_dRp, 1.0, 5e-4);
 }
 
+TEST(StackOptics, TotalReflectionAtTheGlassEvaBoundary) {
+    // Light leaving glass (1.52) for a thinner layer (0.8) beyond the critical angle
+    // asin(0.8 / 1.52) = 31.8° is reflected entirely. From air at 60° the angle in the glass
+    // is asin(sin 60° / 1.52) = 34.7°, beyond it; at 30° it is 19.2°, short of it.
+    CRParam param;
+    param.m_dEvaIndex = 0.8;
+    StackOptics optics;
+    CalcStackOptics(param, 60 * kDeg, optics);
+    EXPECT_EQ(optics.m_dTransmission, 0.0);
+    EXPECT_DOUBLE_EQ(optics.m_dPhiCell, 0.7853981633974483) << "45°, as the rule has it";
+    CalcStackOptics(param, 30 * kDeg, optics);
+    EXPECT_GT(optics.m_dTransmission, 0.5);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <thread>
 
 #include "charts/yield_view.h"
 
@@ -115,7 +116,8 @@ TEST_F(YieldCalcTest, DayRun) {
     const CurvePoint& noon = curves[CURVE_POWER].m_aPoints[360];
     EXPECT_EQ(noon.m_nX, 329);
     EXPECT_GT(noon.m_dValue, 0.8);
-    EXPECT_EQ(noon.m_nY, static_cast<int>(std::floor(noon.m_dValue * 256 + 0.5)));
+    EXPECT_NEAR(noon.m_dValue, 0.92763, 1e-5);
+    EXPECT_EQ(noon.m_nY, 237) << "0.92763 of 256, rounded";
 }
 
 TEST_F(YieldCalcTest, EastWestIsTheMeanOfBothDirections) {
@@ -203,7 +205,7 @@ TEST_F(YieldCalcTest, ScaleLadder) {
         EXPECT_DOUBLE_EQ(series.m_dMean, c.maxEnergy / 12);
     }
     // A fixed scale below the largest bar: the bar rises above the plot.
-    EXPECT_EQ(view.m_aSeries[2].m_aBar[3].m_nHeight, static_cast<int>(250 * 7.0 / 1000 + 0.5));
+    EXPECT_EQ(view.m_aSeries[2].m_aBar[3].m_nHeight, 2) << "7 kWh of 1000 on 250 pixels: 1.75, rounded";
     y().m_nScaling = 1;
     view.ScaleSeries(2, calibration, y().m_nScaling, 250);
     EXPECT_EQ(view.m_aSeries[2].m_aBar[3].m_nHeight, 17500);
@@ -292,6 +294,118 @@ TEST_F(YieldCalcTest, StoppedRunKeepsThePreviousResults) {
     EXPECT_EQ(curves[CURVE_POWER].m_aPoints[360].m_dValue, power.m_aPoints[360].m_dValue);
 }
 
+TEST_F(YieldCalcTest, EquinoxDayMatchesAHandComputation) {
+    // One 230 W panel (at 800 W/m²) facing south, tilted 45°, at 47°35' N on 21 March 2020,
+    // 35 % relative sunshine. By hand:
+    // - day length: 12 h, plus 2 × 0.833° (refraction and the sun's radius) at 15°·cos 47.6°
+    //   an hour = 0.165 h, plus 2·asin(tan 47.6° · tan δ)/15° = 0.058 h for the declination
+    //   δ = +0.4° of that day: 12.22 h;
+    // - the calibration spreads 230 W × 12.22 h = 2.81 kWh over the day's sun-up steps;
+    // - the panel's normal is 2.4° below the noon sun, so cos(incidence) ≈ cos 2.4° · cos h
+    //   with the hour angle h; over the sun-up half-day H = 91.7° its mean is
+    //   sin H / H = 0.9995 / 1.600 = 0.625;
+    // - the layer stack keeps about 0.99 of its normal transmission on average.
+    // Yield ≈ 2.81 kWh × 0.35 × 0.625 × 0.99 = 0.608 kWh.
+    SetDate(2020, 2, 21);
+    Validate();
+    const YieldResult result = Calc().RunDayYield();
+    EXPECT_NEAR(result.m_dDayLength, 12.22, 0.03);
+    EXPECT_NEAR(result.m_dYield, 0.608, 0.012);
+    EXPECT_EQ(result.m_nValues, 24);
+}
+
+TEST_F(YieldCalcTest, EastAndWestFacingPanelsMirrorEachOtherOnTheEquinox) {
+    // On the equinox the sun's path is symmetric about the meridian: a panel facing east
+    // gets in the morning what one facing west gets in the afternoon. Only the declination's
+    // drift within the day (0.2°) breaks the symmetry.
+    SetDate(2020, 2, 21);
+    double yields[2];
+    for (int g = 0; g < 2; ++g) {
+        y().m_nPanelAzimuth = g == 0 ? 90 : 270;
+        Validate();
+        yields[g] = Calc().RunDayYield().m_dYield;
+    }
+    EXPECT_NEAR(yields[0] / yields[1], 1.0, 0.003);
+    EXPECT_NEAR(yields[0], 0.418, 0.02) << "less than the south-facing 0.615 kWh";
+}
+
+TEST_F(YieldCalcTest, DayLengthDoesNotDependOnTheTimeZone) {
+    // With the zone 12 hours east of the site's meridian, sunrise falls in the evening and
+    // sunset after midnight on the clock; the day is as long as ever.
+    SetDate(2020, 2, 21);
+    Validate();
+    const YieldResult home = Calc().RunDayYield();
+    project.m_AParam.m_timeZone.m_dHours = 12;
+    Validate();
+    const YieldResult far = Calc().RunDayYield();
+    EXPECT_NEAR(far.m_dDayLength, home.m_dDayLength, 0.01);
+    EXPECT_NEAR(far.m_dDayLength, 12.22, 0.03);
+    EXPECT_GT(far.m_dYield, 0.5);
+}
+
+TEST_F(YieldCalcTest, OneRowCannotShadeItself) {
+    SetDate(2020, 11, 21);
+    Validate();
+    const double open = Calc().RunDayYield().m_dYield;
+    y().m_bRowShading = 1;
+    Validate();
+    EXPECT_EQ(Calc().RunDayYield().m_dYield, open);
+}
+
+TEST_F(YieldCalcTest, RunsOnTwoThreadsGiveTheResultOfOne) {
+    // Row and horizon shading, both panel groups: every part of the computation runs.
+    y().m_nConfiguration = 1;
+    y().m_nRows = 4;
+    y().m_strPitch = u"2.0";
+    y().m_bRowShading = 1;
+    project.m_AParam.m_bApplyHorizonShading = 1;
+    for (int j = 0; j < kCurvePoints; ++j) project.m_aCurveSamples[CURVE_HORIZON].m_aSamples[j].m_dZenithDeg = 80;
+    Validate();
+    const YieldInputs inputs{project.m_AParam, project.m_RParam, y(), project.m_aCurveSamples[CURVE_HORIZON]};
+    const std::optional<YieldResult> alone = CYieldCalc(inputs).RunMonthYield(nullptr);
+    ASSERT_TRUE(alone);
+
+    std::optional<YieldResult> results[2];
+    std::thread threads[2];
+    for (int t = 0; t < 2; ++t)
+        threads[t] = std::thread([&, t] { results[t] = CYieldCalc(inputs).RunMonthYield(nullptr); });
+    for (std::thread& thread : threads) thread.join();
+    for (const std::optional<YieldResult>& result : results) {
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->m_dYield, alone->m_dYield);
+        EXPECT_EQ(result->m_adRaw, alone->m_adRaw);
+        EXPECT_EQ(result->m_adPower, alone->m_adPower);
+        EXPECT_EQ(result->m_adShadingLimit, alone->m_adShadingLimit);
+    }
+    EXPECT_GT(alone->m_dYield, 0);
+}
+
+TEST(YieldView, SunChartCurvesOfARun) {
+    YieldResult result;
+    result.m_adSunAzimuth[360] = 180.2;
+    result.m_adPower[360] = 0.5;
+    result.m_adShadingLimit[360] = 41.72;
+    result.m_abShadingLimit[360] = true;
+    CurveRecords curves;
+    curves[CURVE_RADIATION].m_aPoints[100] = {100, 50, 12.0};  // from an earlier run
+    CYParam y;
+    CYieldView view;
+    view.ShowRun(result, y, curves, 250);
+    const CurvePoint power = curves[CURVE_POWER].m_aPoints[360];
+    EXPECT_EQ(power.m_nX, 360) << "180.2° in half degrees, rounded";
+    EXPECT_EQ(power.m_nY, 128) << "half of 256";
+    // The row-shading limit is rounded on 0 … 256 first and then divided by 90 with the
+    // remainder dropped: 41.72 × 256 = 10680.3 → 10680 / 90 → 118 (the sun paths' rounding
+    // would give 119).
+    const CurvePoint limit = curves[CURVE_RADIATION].m_aPoints[360];
+    EXPECT_EQ(limit.m_nX, 360);
+    EXPECT_EQ(limit.m_nY, 118);
+    EXPECT_EQ(limit.m_dValue, 41.72);
+    EXPECT_EQ(curves[CURVE_RADIATION].m_aPoints[100].m_nY, 0) << "a point the run left out drops to the axis";
+    EXPECT_EQ(curves[CURVE_POWER].m_bVisible, 1) << "a day run shows both curves";
+    EXPECT_EQ(curves[CURVE_RADIATION].m_bVisible, 1);
+}
+
 TEST(YieldValidation, Messages) {
     struct Case {
         const char* what;
@@ -346,11 +460,11 @@ TEST(YieldValidation, DerivedValues) {
     yield.m_strPitch = u" 4.25xyz";
     yield.m_strSeparation = u"old";
     ASSERT_TRUE(ValidateYieldInputs(site, yield).Ok());
-    EXPECT_DOUBLE_EQ(yield.m_dPanelAzimuthRad, 90 * 6.283185307179586 / 360);
+    EXPECT_DOUBLE_EQ(yield.m_dPanelAzimuthRad, 1.5707963267948966);  // π/2
     EXPECT_EQ(yield.m_dPanelElevation, 30.0);
     EXPECT_EQ(yield.m_dWidth, 1.5);
     EXPECT_EQ(yield.m_dPitch, 4.25);
-    EXPECT_NEAR(yield.m_dSeparation, 4.25 - std::cos(3.141592653589793 / 6) * 1.5, 1e-12);
+    EXPECT_NEAR(yield.m_dSeparation, 2.950961894, 1e-9);  // 4.25 − cos 30° × 1.5 = 4.25 − 1.299038106
     EXPECT_EQ(yield.m_strSeparation, u"3.0");
 
     yield.m_strWidth = u"2.0";
