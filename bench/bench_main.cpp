@@ -1,16 +1,21 @@
 // Runs every benchmark and ends with how a year run compares with its SPA evaluations:
 // (year run time) ÷ (262 800 × the time of one CSpa::Calculate with the incidence).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace {
 
 // The console output, plus each benchmark's real time per iteration in nanoseconds.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal: a pipe or a file gets plain text.
+    RecordingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
@@ -18,6 +23,7 @@ public:
                 m_times[run.benchmark_name()] = run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
     }
 
+    // The time of the benchmark, or 0 when it did not run.
     double Time(const std::string& name) const {
         const auto found = m_times.find(name);
         return found == m_times.end() ? 0 : found->second;
@@ -35,11 +41,20 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double call = reporter.Time("BM_CalculateWithIncidence");
-    if (call > 0) {
-        std::printf("ratio S: %.3f\n", reporter.Time("BM_YearYield/EW:0/min_time:2.000") / (kYearSteps * call));
-        std::printf("ratio EW: %.3f\n", reporter.Time("BM_YearYield/EW:1/min_time:2.000") / (kYearSteps * call));
-    }
     benchmark::Shutdown();
-    return 0;
+
+    // A ratio whose benchmarks did not run (a filter left them out) is an error, not 0.
+    const char* call = "BM_CalculateWithIncidence";
+    const std::pair<const char*, const char*> ratios[] = {{"ratio S", "BM_YearYield/EW:0/min_time:2.000"},
+                                                          {"ratio EW", "BM_YearYield/EW:1/min_time:2.000"}};
+    int status = 0;
+    for (const auto& [label, year] : ratios) {
+        if (reporter.Time(call) > 0 && reporter.Time(year) > 0) {
+            std::printf("%s: %.3f\n", label, reporter.Time(year) / (kYearSteps * reporter.Time(call)));
+        } else {
+            std::fprintf(stderr, "%s: not measured, %s and %s must both run\n", label, call, year);
+            status = 1;
+        }
+    }
+    return status;
 }

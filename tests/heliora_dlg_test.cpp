@@ -531,6 +531,19 @@ TEST_F(MainDialogTest, EveryFieldHasTheNameOfItsLabel) {
     EXPECT_EQ(dialog->Controls().Control(1037)->accessibleName(), "Project name");
 }
 
+TEST_F(MainDialogTest, ResolutionChangeLaysTheChartOutAnew) {
+    Start();
+    EXPECT_EQ(dialog->ChartWindow().geometry(), QRect(30, 30, 810, 390));
+    SetScreenLogicalDpiSource([] { return 144; });
+    dialog->OnDpiChanged();
+    SetScreenLogicalDpiSource(nullptr);
+    const QRect moved = dialog->ChartWindow().geometry();
+    EXPECT_NE(moved, QRect(30, 30, 810, 390)) << "margins scale with the resolution";
+    const Rect client = dialog->Workspace().m_chart.m_rcClient;
+    EXPECT_EQ(client.Width(), moved.width() - 4);
+    EXPECT_EQ(client.Height(), moved.height() - 4);
+}
+
 TEST(AboutDialog, FortyOneRowsInAFixedWindow) {
     CResources resources;
     resources.CreateObjects();

@@ -10,6 +10,7 @@ bool FresnelInterface::Compute() {
     m_dRs = m_dRp = m_dTs = m_dTp = m_dReff = m_dTeff = m_dRefraction = 0.0;
     if (std::fabs(m_dIncidence) > kHalfPi) return false;
 
+    // Snell's law: n1·sin θi = n2·sin θt.
     double s = std::sin(m_dIncidence) * m_dN1 / m_dN2;
     if (s > 1.0) s = 1.0;
     if (s < -1.0) s = -1.0;
@@ -17,6 +18,9 @@ bool FresnelInterface::Compute() {
     m_dRefraction = refraction;
     m_dRefractionDeg = ToDegrees(refraction);
 
+    // The Fresnel equations for the s- and p-polarised parts (amplitude coefficients rs, ts,
+    // rp, tp; the transmitted power carries the ratio of the beams' cross-sections and
+    // speeds, n2·cos θt / n1·cos θi); unpolarised light is their mean (Hecht, Optics, 4.6).
     // Beyond the critical angle the clamp makes θt = π/2: Rs = Rp = 1, no transmission.
     const double cosIncidence = std::cos(m_dIncidence);
     const double cosRefraction = std::cos(refraction);
@@ -40,8 +44,11 @@ bool FresnelInterface::Compute() {
 }
 
 double CoatingAmplitude(const FresnelInterface& into) {
-    // The phase difference of the beams reflected at the coating's two faces; by Snell's
-    // law it equals π·cos θt, written as the original formula has it.
+    // Thin-film interference of a quarter-wave coating: the beams reflected at its upper
+    // and lower face differ in phase by δ, π at normal incidence, so that they cancel there.
+    // By Snell's law δ equals π·cos θt; it is written as the original formula has it, which
+    // keeps the results to the last bit. K = 1 + cos δ is the reflected amplitude relative to
+    // an uncoated face: 0 at normal incidence, growing as the light comes in flatter.
     const double delta = kPi * (1.0 / std::cos(into.m_dRefraction) -
                                 std::tan(into.m_dRefraction) * (into.m_dN1 / into.m_dN2) * std::sin(into.m_dIncidence));
     return 1 + std::cos(delta);
@@ -80,7 +87,10 @@ bool CalcStackOptics(const CRParam& param, double dAoi, StackOptics& result) {
     result.m_dPhiCell = i5.m_dIncidence;
     result.m_dTransmission = f1 * f2 * f3 * f4 * f5;
     result.m_dConvertiblePower = std::cos(dAoi) * result.m_dTransmission;
-    // Total internal reflection at the glass/EVA boundary.
+    // Total internal reflection at the glass/EVA boundary: light in the glass steeper than
+    // the critical angle asin(nEVA / nglass) cannot leave it, so nothing reaches the cell.
+    // The Fresnel step already gives F3 ≈ 0 there; the rule makes the transmission exactly 0
+    // and marks Phi Cell with 45°. From air it fires only for an EVA index below 1.
     if (param.m_dPanelIndex > param.m_dEvaIndex && i3.m_dIncidence > std::asin(param.m_dEvaIndex / param.m_dPanelIndex)) {
         result.m_dPhiCell = kQuarterPi;
         result.m_dTransmission = 0.0;

@@ -11,7 +11,12 @@ void CRParam::ApplyPanelType(int nType) {
     const bool thermal = nType == 1;
     m_bPanelArc = 1;
     m_strPanelArcIndex = u"1.380";
-    // The photovoltaic preset's number is 1.415 while its text says "1.380".
+    // The photovoltaic preset's number is 1.415 while its text says "1.380", and both are
+    // kept so: the computations use the number until the refraction dialog's Calculate
+    // parses the text, and project files hold both as the original presets wrote them.
+    // At normal incidence the two give the same transmission (a quarter-wave coating
+    // cancels its reflection whatever its index); they part at flat angles (0.949699
+    // against 0.938606 at 80°).
     m_dPanelArcIndex = thermal ? 1.52 : 1.415;
     m_strPanelIndex = u"1.520";
     m_dPanelIndex = 1.52;

@@ -155,6 +155,13 @@ void CYieldCalc::ComputeGroupDay(int monthIndex, int g) {
     }
 }
 
+// The row-shading model: the rows are long parallel strips; a sun in front of the panels'
+// plane (within 90° of the group's azimuth) casts the shadow of a row's upper edge onto the
+// row behind it. Seen from the rear row, the front row's edge lies at the distance
+// separation / cos(delta) along the sun's azimuth (delta: sun azimuth − group azimuth) and
+// at the panel's height; a point of the rear panel is shaded when the sun is lower than
+// that edge seen from the point. A panel has one bypass diode per strip across its slope:
+// a strip whose lower boundary lies in the shade is lost. The front row is never shaded.
 double CYieldCalc::RowShadingFactor(int i, int g, double azimuth, double zenith) {
     const CYParam& y = m_inputs.m_yield;
     double delta = ToRadians(azimuth) - m_aGroup[g].m_dGroupAzimuthRad;
@@ -176,6 +183,7 @@ double CYieldCalc::RowShadingFactor(int i, int g, double azimuth, double zenith)
                 const double height = j * m_dPanelHeight / strips;
                 if (90 - ToDegrees(std::atan2(height, x)) > zenith) ++lit;
             }
+            // The rear rows keep their lit strips, the front row all of them.
             factor = (static_cast<double>(lit) / strips * (y.m_nRows - 1) + 1) / y.m_nRows;
         }
     }
