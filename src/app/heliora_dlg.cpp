@@ -41,7 +41,8 @@ CHelioraDlg::CHelioraDlg(Prompts& prompts, std::function<QDate()> clock)
       m_clock(std::move(clock)),
       m_messageSink(prompts, this),
       m_hIcon(ApplicationIcon()),
-      m_workspace(m_messageSink) {
+      m_workspace(m_messageSink),
+      m_dlgRefraction(prompts) {
     m_controls = BuildDialog(LoadDialogTemplate(kMainTemplate), *this);
     setWindowIcon(m_hIcon);
     m_printing.m_pPrompts = &m_prompts;
@@ -64,9 +65,15 @@ CHelioraDlg::CHelioraDlg(Prompts& prompts, std::function<QDate()> clock)
     SetToday();
     if (m_clock().month() >= 4 && m_clock().month() <= 9) m_workspace.m_project.m_AParam.m_timeZone.m_bDST = 1;
 
-    // The tool dialogs come with their own issues; their buttons wait until then.
+    CProjectData& project = m_workspace.m_project;
+    m_dlgRefraction.m_pAParam = &project.m_AParam;
+    m_dlgRefraction.m_pRParam = &project.m_RParam;
+    m_dlgRefraction.m_pYParam = &project.m_YParam;
+    m_dlgRefraction.m_pPrinting = &m_printing;
+    m_dlgRefraction.m_exportFolder = [this] { return StartFolder(m_strProjectPath); };
+
+    // The yield dialog comes with its own issue; its button waits until then.
     m_controls.Control(1029)->setEnabled(false);
-    m_controls.Control(1045)->setEnabled(false);
     ConnectCommands();
     UpdateData(false);
     OnShow();
@@ -82,6 +89,7 @@ void CHelioraDlg::ConnectCommands() {
         {1015, &CHelioraDlg::OnToday},         {1017, &CHelioraDlg::OnEglisau},
         {1019, &CHelioraDlg::OnZeroZero},      {1021, &CHelioraDlg::OnReadHorizonFile},
         {1020, &CHelioraDlg::OnClearHorizon},  {1061, &CHelioraDlg::OnAbout},
+        {1045, &CHelioraDlg::OnRefraction},
         {1, &CHelioraDlg::accept},
         // The DST and curve check boxes recompute at once.
         {1014, &CHelioraDlg::OnShow},          {1016, &CHelioraDlg::OnShow},
@@ -189,7 +197,13 @@ void CHelioraDlg::OnOpenProject() {
         OpenProject(*path);
         return;
     }
+    ShowAll();
+}
+
+void CHelioraDlg::ShowAll() {
     UpdateData(false);
+    // An open refraction dialog shows the project's layer stack, labelled for its type.
+    if (m_dlgRefraction.m_bOpen) SendMessage(m_dlgRefraction, UWM_PANEL_TYPE_CHANGED);
     OnShow();
 }
 
@@ -198,8 +212,7 @@ void CHelioraDlg::OpenProject(const std::string& path) {
     const FileResult result = m_workspace.OpenProject(path);
     // A file that opened but could not be read ends the command here.
     if (!result.m_bOk && !result.m_bOpenFailed) return;
-    UpdateData(false);
-    OnShow();
+    ShowAll();
     if (result.m_bOk) MarkSaved(path);
 }
 
@@ -207,6 +220,7 @@ void CHelioraDlg::OnSaveProject() { SaveProject(); }
 
 bool CHelioraDlg::SaveProject() {
     UpdateData(true);
+    if (m_dlgRefraction.m_bOpen) SendMessage(m_dlgRefraction, UWM_TAKE_INPUTS);
     CAParam& site = m_workspace.m_project.m_AParam;
     if (site.m_strProjectName.empty()) {
         m_prompts.Beep();
@@ -322,6 +336,13 @@ void CHelioraDlg::OnClearHorizon() {
     OnShow();
 }
 
+void CHelioraDlg::OnRefraction() {
+    if (m_dlgRefraction.m_bOpen) return;
+    m_dlgRefraction.m_pResources = &m_workspace.m_resources;
+    m_dlgRefraction.Create(this);
+    m_dlgRefraction.m_pMainDlg = this;
+}
+
 void CHelioraDlg::OnAbout() {
     CAboutDlg about(m_workspace.m_resources, this);
     about.exec();
@@ -351,6 +372,7 @@ void CHelioraDlg::MarkSaved(const std::string& path) {
 }
 
 bool CHelioraDlg::MayClose() {
+    if (m_dlgRefraction.m_bOpen) SendMessage(m_dlgRefraction, UWM_TAKE_INPUTS);
     if (ProjectBytes() == m_savedBytes) return true;
     const std::u16string& projectName = m_workspace.m_project.m_AParam.m_strProjectName;
     const std::u16string name = !m_strProjectPath.empty() ? FromUtf8(FileNameOf(m_strProjectPath))
@@ -365,7 +387,7 @@ bool CHelioraDlg::MayClose() {
 }
 
 void CHelioraDlg::accept() {
-    if (UpdateData(true) && MayClose()) QDialog::accept();
+    if (UpdateData(true) && MayClose()) Close(QDialog::Accepted);
 }
 
 void CHelioraDlg::reject() {
@@ -373,5 +395,11 @@ void CHelioraDlg::reject() {
     DataExchange dx(m_controls, m_prompts, this, true);
     dx.Quietly();
     DoDataExchange(dx);
-    if (MayClose()) QDialog::reject();
+    if (MayClose()) Close(QDialog::Rejected);
+}
+
+void CHelioraDlg::Close(int result) {
+    // The tool windows go with the main window.
+    m_dlgRefraction.OnClose();
+    done(result);
 }

@@ -5,11 +5,12 @@
 #include <QIcon>
 #include <functional>
 
-#include "platform/printing.h"
-#include "workspace/sun_workspace.h"
+#include "app/refraction_dlg.h"
 #include "charts/window_messages.h"
 #include "platform/data_exchange.h"
+#include "platform/printing.h"
 #include "platform/prompts_message_sink.h"
+#include "workspace/sun_workspace.h"
 
 class ChartView;
 
@@ -41,6 +42,7 @@ public:
     void OnZeroZero();
     void OnReadHorizonFile();
     void OnClearHorizon();
+    void OnRefraction();
     void OnAbout();
     // The window moved to a screen of another resolution: the chart's layout follows.
     void OnDpiChanged();
@@ -48,6 +50,7 @@ public:
     const DialogControls& Controls() const { return m_controls; }
     SunWorkspace& Workspace() { return m_workspace; }
     ChartView& ChartWindow() { return *m_pChartView; }
+    CRefractionDlg& RefractionDialog() { return m_dlgRefraction; }
 
     // OK (and Enter): take the inputs and close only if every field was taken and any
     // unsaved changes were saved or discarded.
@@ -74,6 +77,10 @@ private:
     void MarkSaved(const std::string& path);
     // True when the project holds nothing unsaved, or the user saved or discarded it.
     bool MayClose();
+    // Shows the model in this dialog and an open refraction dialog, then the show command.
+    void ShowAll();
+    // Closes the tool windows and this dialog with the result.
+    void Close(int result);
 
     Prompts& m_prompts;
     std::function<QDate()> m_clock;
@@ -81,6 +88,7 @@ private:
     QIcon m_hIcon;
     SunWorkspace m_workspace;  // project, SPA front end, resources, chart, calculator, horizon
     CPrinting m_printing;
+    CRefractionDlg m_dlgRefraction;
     DialogControls m_controls;
     ChartView* m_pChartView = nullptr;
     bool m_bWatchingScreen = false;

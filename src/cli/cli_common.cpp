@@ -6,8 +6,9 @@
 #include <iostream>
 #include <regex>
 
-#include "workspace/sun_workspace.h"
+#include "optics/index_texts.h"
 #include "project/text.h"
+#include "workspace/sun_workspace.h"
 
 ProjectOptions ParseProjectOptions(std::vector<std::string>& args, const std::vector<std::string>& accepted,
                                    const std::vector<std::string>& otherValued) {
@@ -84,4 +85,10 @@ std::string FormatDouble(double value, int significantDigits) {
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.*g", significantDigits, value);
     return buffer;
+}
+
+bool TakeIndexTextsReporting(CRParam& param) {
+    const std::vector<std::u16string> messages = TakeIndexTexts(param);
+    for (const std::u16string& message : messages) PrintMessage(message);
+    return messages.empty();
 }

@@ -52,6 +52,8 @@ void SetDate(CDate& date, const CalendarDate& value);
 bool PrepareProject(const ProjectOptions& options, SunWorkspace& workspace);
 
 // Shows the core's messages on standard error, one line each ("\n" breaks lines).
+class CRParam;
+
 class StderrMessages : public IMessageSink {
 public:
     void ShowMessage(const std::u16string& text) override;
@@ -59,6 +61,10 @@ public:
 
 // Prints a core message to standard error.
 void PrintMessage(const std::u16string& message);
+
+// Takes the project's index texts into their numbers as the refraction dialog's Calculate
+// does and prints the message of every failed check; false when one failed.
+bool TakeIndexTextsReporting(CRParam& param);
 
 
 // A number with the given significant digits ("%.*g"); 17 give it to the last bit.

@@ -17,32 +17,6 @@ namespace {
 // The yield chart's plot height at 96 dpi.
 constexpr int kDefaultPlotHeight = 250;
 
-// Parses the five index texts into their numbers and checks them as the refraction
-// dialog's Calculate does; prints every failing check.
-bool TakeIndexTexts(CRParam& param) {
-    struct Index {
-        const std::u16string& text;
-        double& number;
-        const char* message;
-    };
-    const Index indices[] = {
-        {param.m_strPanelArcIndex, param.m_dPanelArcIndex, "1.0 <= Panel ARC Refraction index <= 5.0"},
-        {param.m_strPanelIndex, param.m_dPanelIndex, "1.0 <= Panel Refraction index <= 5.0"},
-        {param.m_strEvaIndex, param.m_dEvaIndex, "1.0 <= EVA Refraction index <= 5.0"},
-        {param.m_strCellArcIndex, param.m_dCellArcIndex, "1.0 <= Cell ARC Refraction index <= 5.0"},
-        {param.m_strCellIndex, param.m_dCellIndex, "1.0 <= Cell Refraction index <= 5.0"},
-    };
-    for (const Index& index : indices) index.number = ParseLeadingNumber(index.text);
-    bool ok = true;
-    for (const Index& index : indices) {
-        if (index.number < 1.0 || index.number > 5.0) {
-            std::cerr << index.message << '\n';
-            ok = false;
-        }
-    }
-    return ok;
-}
-
 void WriteCurve(JsonWriter& json, const char* key, const CurveRecord& curve) {
     json.Key(key);
     json.BeginArray();
@@ -94,7 +68,7 @@ int RunOpticsCommand(std::vector<std::string> args) {
     SunWorkspace workspace(messages);
     if (!PrepareProject(options, workspace)) return kExitError;
     CRParam& param = workspace.m_project.m_RParam;
-    if (fromTexts && !TakeIndexTexts(param)) return kExitError;
+    if (fromTexts && !TakeIndexTextsReporting(param)) return kExitError;
 
     std::string out;
     StackOptics optics;

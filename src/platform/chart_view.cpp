@@ -27,6 +27,10 @@ ChartView::ChartView(CChartWnd& chart, QWidget* parent) : QFrame(parent), m_char
     m_chart.m_pHost = this;
 }
 
+ChartView::~ChartView() {
+    if (m_chart.m_pHost == this) m_chart.m_pHost = nullptr;
+}
+
 void ChartView::Create(const Rect& windowRect) {
     setGeometry(windowRect.left, windowRect.top, windowRect.Width(), windowRect.Height());
     const QRect client = contentsRect();
@@ -75,7 +79,8 @@ void ChartView::contextMenuEvent(QContextMenuEvent* event) {
 
 bool ChartView::ExportChart() {
     const std::optional<std::string> path =
-        ChooseSaveTarget(*m_pPrompts, this, kExportFilter, u"Solar Position.png", m_startFolder(), true,
+        ChooseSaveTarget(*m_pPrompts, this, kExportFilter, u"Solar Position.png",
+                         m_startFolder ? m_startFolder() : StartFolder(std::string()), true,
                          [](const std::string& chosen) { return chosen; });
     if (!path) return false;
     const Rect window{0, 0, width(), height()};

@@ -14,6 +14,8 @@ class Prompts;
 class ChartView : public QFrame, public IChartHost {
 public:
     ChartView(CChartWnd& chart, QWidget* parent);
+    // The chart outlives its window: it no longer has a host.
+    ~ChartView() override;
 
     // Places the window at the rectangle (in the parent's pixels) and initialises the
     // chart with its client rectangle.

@@ -23,6 +23,8 @@ constexpr double kComboHeightUnits = 14;  // a closed drop-down list is as high 
 QWidget* CreateControl(const ControlTemplate& control, QDialog& dialog) {
     if (control.kind == "defbutton" || control.kind == "button") {
         auto* button = new QPushButton(control.text, &dialog);
+        // Enter presses the template's default button only, never the one with the focus.
+        button->setAutoDefault(false);
         button->setDefault(control.kind == "defbutton");
         return button;
     }
@@ -36,7 +38,8 @@ QWidget* CreateControl(const ControlTemplate& control, QDialog& dialog) {
     }
     if (control.kind == "combo") {
         auto* combo = new QComboBox(&dialog);
-        combo->setEditable(true);
+        // A drop-down list offers its items only; the others take typed text too.
+        combo->setEditable(!control.HasStyle("droplist"));
         combo->setInsertPolicy(QComboBox::NoInsert);
         QStringList items = control.items;
         if (control.HasStyle("sort")) items.sort();

@@ -12,7 +12,7 @@ struct ControlTemplate {
     QString kind;        // defbutton, button, edit, combo, check, radio, group, label, icon
     QString text;
     QStringList items;   // the items of a list
-    QStringList styles;  // right, number, readonly, sort, lefttext, group
+    QStringList styles;  // right, number, readonly, sort, droplist, lefttext, group
     QRect rect;
     int icon = 0;        // icon resource of an icon control
     QString name;        // what assistive technology calls a field: the text of its label

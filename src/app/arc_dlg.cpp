@@ -1,0 +1,52 @@
+#include "app/arc_dlg.h"
+
+#include <QPushButton>
+
+#include "platform/data_exchange.h"
+#include "platform/prompts.h"
+
+namespace {
+
+constexpr int kArcTemplate = 142;
+
+}  // namespace
+
+CARCDlg::CARCDlg(Prompts& prompts) : ToolWindow(kArcTemplate), m_prompts(prompts) {}
+
+void CARCDlg::OnInitDialog() {
+    QObject::connect(Controls().Get<QPushButton>(1), &QPushButton::clicked, Window(), [this] { OnClose(); });
+    QObject::connect(Controls().Get<QPushButton>(1110), &QPushButton::clicked, Window(), [this] { OnCalculate(); });
+    UpdateData(false);
+    OnCalculate();
+}
+
+void CARCDlg::DoDataExchange(DataExchange& dx) {
+    dx.Int(1095, m_calc.m_nAoi, 0, 90);
+    dx.Text(1096, m_calc.m_strIndex0, 5);
+    dx.Text(1097, m_calc.m_strIndex1, 5);
+    dx.Text(1098, m_calc.m_strIndex2, 5);
+    for (int r = 0; r < 10; ++r) dx.Text(1099 + r, m_calc.m_astrResult[r]);
+    dx.Text(1115, m_calc.m_strPr);
+    dx.Text(1109, m_calc.m_strPt);
+    dx.Text(1112, m_calc.m_strArel);
+    dx.Text(1116, m_calc.m_strCriticalAngle);
+}
+
+bool CARCDlg::UpdateData(bool saveAndValidate) {
+    if (!m_bOpen) return false;
+    DataExchange dx(Controls(), m_prompts, Window(), saveAndValidate);
+    DoDataExchange(dx);
+    return dx.Succeeded();
+}
+
+void CARCDlg::OnCalculate() {
+    UpdateData(true);  // whatever it took, the checks decide
+    const std::vector<std::u16string> messages = m_calc.ValidateInputs();
+    for (const std::u16string& message : messages) {
+        m_prompts.Beep();
+        m_prompts.MessageBox(Window(), message, kAppName);
+    }
+    if (!messages.empty()) return;
+    m_calc.Calculate();
+    UpdateData(false);
+}
