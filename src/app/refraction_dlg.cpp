@@ -138,7 +138,9 @@ void CRefractionDlg::OnPaint(Canvas& canvas) {
         canvas.MoveTo({m_rcClient.right + lp.Scale(-210), y});
         canvas.LineTo({m_rcClient.right + lp.Scale(-175), y});
         const int x = m_rcClient.right + lp.Scale(-150);
+        // Not clipped: our fonts run a little wider than the original's, and the box would
+        // cut "Convertible Power".
         canvas.DrawText(e.m_pszText, {x - lp.Scale(14), y - lp.Scale(8), x + lp.Scale(14) + lp.Scale(60), y + lp.Scale(8)},
-                        TextAlign::kLeft);
+                        TextAlign::kLeft, false);
     }
 }

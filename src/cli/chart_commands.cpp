@@ -4,16 +4,19 @@
 
 #include <iostream>
 
-#include "platform/chart_export.h"
-#include "workspace/sun_workspace.h"
+#include "charts/refr_curve_wnd.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
+#include "platform/chart_export.h"
 #include "project/text.h"
+#include "workspace/sun_workspace.h"
 
 namespace {
 
 // The main dialog's client area at 96 dpi: 580 dialog units of 1.5 pixels.
 constexpr Rect kDialogClient{0, 0, 870, 0};
+// The refraction dialog's client area at 96 dpi: 550 × 389 dialog units.
+constexpr Rect kRefractionDialogClient{0, 0, 825, 632};
 
 bool EndsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -70,7 +73,8 @@ int RunHorizonCommand(std::vector<std::string> args) {
 }
 
 int RunRenderCommand(std::vector<std::string> args) {
-    const char* usage = "usage: heliora-cli render [FILE] --chart sun --out PATH.png|.svg|.pdf [--date YYYY-MM-DD]";
+    const char* usage =
+        "usage: heliora-cli render [FILE] --chart sun|refraction --out PATH.png|.svg|.pdf [--date YYYY-MM-DD]";
     const ProjectOptions options = ParseProjectOptions(args, {"--date", "--dst"}, {"--chart", "--out"});
     std::string chartName, out;
     for (size_t i = 0; i + 1 < args.size(); i += 2) {
@@ -81,7 +85,8 @@ int RunRenderCommand(std::vector<std::string> args) {
         else
             throw UsageError{usage};
     }
-    if (args.size() % 2 != 0 || chartName != "sun" || out.empty()) throw UsageError{usage};
+    if (args.size() % 2 != 0 || (chartName != "sun" && chartName != "refraction") || out.empty())
+        throw UsageError{usage};
     const bool pdf = EndsWith(out, ".pdf");
     if (!pdf && !EndsWith(out, ".png") && !EndsWith(out, ".svg")) throw UsageError{usage};
 
@@ -100,12 +105,30 @@ int RunRenderCommand(std::vector<std::string> args) {
     SunWorkspace workspace(messages);
     workspace.CreateChart(kDialogClient);
     if (!PrepareProject(options, workspace)) return kExitError;
-    workspace.ComputeSunPaths();
 
-    CCurveWnd& chart = workspace.m_chart;
-    const FileResult result = pdf                  ? ExportChartPdf(chart, 2, out)
-                              : EndsWith(out, ".png") ? ExportChartPng(chart, workspace.m_rcChartWindow, out)
-                                                    : ExportChartSvg(chart, workspace.m_rcChartWindow, out);
+    const auto write = [&](CChartWnd& chart, int orientation, const Rect& window) {
+        return pdf                     ? ExportChartPdf(chart, orientation, out)
+               : EndsWith(out, ".png") ? ExportChartPng(chart, window, out)
+                                       : ExportChartSvg(chart, window, out);
+    };
+    FileResult result;
+    if (chartName == "sun") {
+        workspace.ComputeSunPaths();
+        result = write(workspace.m_chart, 2, workspace.m_rcChartWindow);
+    } else {
+        // As the refraction dialog shows it after its Calculate, at 96 dpi.
+        CProjectData& project = workspace.m_project;
+        if (!TakeIndexTextsReporting(project.m_RParam)) return kExitError;
+        CRefrCurveWnd chart;
+        Rect window;
+        chart.m_layout.ComputeLayout(kRefractionDialogClient, 450, 450, 1, window);
+        chart.m_pResources = &workspace.m_resources;
+        chart.m_pAParam = &project.m_AParam;
+        chart.m_pRParam = &project.m_RParam;
+        chart.OnCreate({0, 0, window.Width() - 2 * kClientEdge, window.Height() - 2 * kClientEdge});
+        FillRefractionCurves(project.m_RParam, chart);
+        result = write(chart, 1, window);
+    }
     if (!result.m_bOk) {
         PrintMessage(result.m_strMessage);
         return kExitError;

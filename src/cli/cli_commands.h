@@ -14,3 +14,4 @@ int RunHorizonCommand(std::vector<std::string> args);
 int RunRenderCommand(std::vector<std::string> args);
 int RunOpticsCommand(std::vector<std::string> args);
 int RunYieldCommand(std::vector<std::string> args);
+int RunArcCommand(std::vector<std::string> args);

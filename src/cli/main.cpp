@@ -20,11 +20,12 @@ const char kUsage[] =
     "  site [FILE] [--date D] [--dst 0|1]    the site, its date, sunrise and sunset\n"
     "  sunpath [FILE] [--date D] [--dst 0|1] the four day trajectories, a row per sample\n"
     "  horizon FILE.hor                      the horizon profile read from a horizon file\n"
-    "  render [FILE] --chart sun --out PATH [--date D] [--dst 0|1]\n"
-    "                                        the sun chart as PNG or SVG (screen) or PDF (page)\n"
+    "  render [FILE] --chart sun|refraction --out PATH [--date D] [--dst 0|1]\n"
+    "                                        a chart as PNG or SVG (screen) or PDF (page)\n"
     "  optics [FILE] [--from-texts]          transmission, Phi Cell and convertible power, 0..90 degrees\n"
     "  yield [FILE] (--day | --month | --year) [--date D] [--height H]\n"
     "                                        a yield run as JSON\n"
+    "  arc AOI N0 N1 N2                      the anti-reflection coating calculator\n"
     "Without FILE the default project (Eglisau) with today's date is used.\n";
 
 }  // namespace
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
         if (command == "render") return RunRenderCommand(args);
         if (command == "optics") return RunOpticsCommand(args);
         if (command == "yield") return RunYieldCommand(args);
+        if (command == "arc") return RunArcCommand(args);
         if (command == "--help" || command == "-h" || command == "help") {
             std::cout << kUsage;
             return kExitOk;

@@ -1,0 +1,54 @@
+// heliora-cli arc: the anti-reflection coating calculator as its window runs it.
+#include <iostream>
+
+#include "cli/cli_commands.h"
+#include "cli/cli_common.h"
+#include "optics/arc_calculator.h"
+#include "project/text.h"
+
+namespace {
+
+// The calculator window's exchange of its four inputs: the first field that cannot be
+// taken shows the framework's message and keeps the later fields at their values.
+void TakeInputs(const std::vector<std::string>& args, CArcCalculator& arc) {
+    int aoi = 0;
+    if (!ParseInteger(args[0], aoi)) {
+        PrintMessage(u"Enter an integer.");
+        return;
+    }
+    arc.m_nAoi = aoi;
+    if (aoi < 0 || aoi > 90) {
+        PrintMessage(u"Enter an integer between 0 and 90.");
+        return;
+    }
+    std::u16string* texts[3] = {&arc.m_strIndex0, &arc.m_strIndex1, &arc.m_strIndex2};
+    for (int i = 0; i < 3; ++i) {
+        const std::u16string text = FromUtf8(args[1 + i]);
+        if (text.size() > 5) {
+            PrintMessage(u"Enter no more than 5 characters.");
+            return;
+        }
+        *texts[i] = text;
+    }
+}
+
+}  // namespace
+
+int RunArcCommand(std::vector<std::string> args) {
+    if (args.size() != 4) throw UsageError{"usage: heliora-cli arc AOI N0 N1 N2"};
+    CArcCalculator arc;
+    TakeInputs(args, arc);
+    const std::vector<std::u16string> messages = arc.ValidateInputs();
+    for (const std::u16string& message : messages) PrintMessage(message);
+    if (!messages.empty()) return kExitError;
+    arc.Calculate();
+
+    const char* names[10] = {"rs_1", "rs_2", "rp_1", "rp_2", "reff_1", "reff_2", "teff_1", "teff_2", "phi_t_1", "phi_t_2"};
+    std::string out;
+    for (int r = 0; r < 10; ++r) out += std::string(names[r]) + '\t' + ToUtf8(arc.m_astrResult[r]) + '\n';
+    const std::pair<const char*, const std::u16string*> coating[] = {
+        {"arel", &arc.m_strArel}, {"pr", &arc.m_strPr}, {"pt", &arc.m_strPt}, {"critical_angle", &arc.m_strCriticalAngle}};
+    for (const auto& [name, text] : coating) out += std::string(name) + '\t' + ToUtf8(*text) + '\n';
+    std::cout << out;
+    return kExitOk;
+}
