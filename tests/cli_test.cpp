@@ -284,6 +284,52 @@ TEST_F(CliTest, YieldOfAnEquinoxDay) {
     EXPECT_EQ(month.out.find("curve_power"), std::string::npos) << "the curves belong to a day";
 }
 
+TEST_F(CliTest, ArcCalculator) {
+    // The reference figures of the coating calculator for 1.000 / 1.380 / 1.520 at 45°.
+    CliResult result = Run("arc 45 1.000 1.380 1.520");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "rs_1\t0.064\nrs_2\t0.004\nrp_1\t0.004\nrp_2\t0.001\nreff_1\t0.034\nreff_2\t0.003\nteff_1\t0.966\n"
+              "teff_2\t0.997\nphi_t_1\t30.824\nphi_t_2\t27.723\narel\t0.097\npr\t0.000\npt\t1.000\n"
+              "critical_angle\t46.439\n");
+    EXPECT_EQ(result.err, "");
+
+    result = Run("arc 90 1.000 1.380 1.520");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "0 <= AOI < 90\n");
+    result = Run("arc 91 1.000 0.5 1.520");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Enter an integer between 0 and 90.\n0 <= AOI < 90\n") << "the exchange stopped before n1";
+
+    result = Run("arc 60 1.5 1.0 1.52");
+    ASSERT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("critical_angle\t90.000\n"), std::string::npos);
+    EXPECT_NE(result.out.find("arel\tn/a\n"), std::string::npos);
+}
+
+TEST_F(CliTest, RenderTheRefractionChart) {
+    ASSERT_EQ(Run("project new " + Path("p.heliora")).status, 0);
+    CliResult result = Run("render " + Path("p.heliora") + " --chart refraction --out " + Path("r.png"));
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string png = Read(dir / "r.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    // Width and height in the header: the chart window of 534 × 582 pixels.
+    const auto word = [&](size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(word(16), 534u);
+    EXPECT_EQ(word(20), 582u);
+
+    result = Run("render " + Path("p.heliora") + " --chart refraction --out " + Path("r.pdf"));
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string pdf = Read(dir / "r.pdf");
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_NE(pdf.find("/MediaBox [0 0 595"), std::string::npos) << "a portrait A4 page";
+}
+
 TEST_F(CliTest, BadUsageExitsWithTwo) {
     for (const char* args : {"", "nonsense", "sunrise --date 2020-13-01", "sunrise --date yesterday",
                              "sunrise --dst 2", "project", "project show", "project resave a", "spa extra"})
