@@ -25,6 +25,15 @@ void CChartWnd::DrawLabel(Canvas& canvas, const std::u16string& text, int x, int
     canvas.DrawText(text, Rect{x - hx, y - hy, x + hx, y + hy}.Normalized(), align);
 }
 
+void CChartWnd::DrawBottomAxisLine(Canvas& canvas, Point origin) const {
+    const CWndPar& lp = m_layout;
+    const int e = origin.x + lp.m_nPlotWidth + lp.m_nAxisOvershoot;
+    canvas.MoveTo({origin.x - lp.m_nAxisOvershoot, origin.y});
+    canvas.LineTo({e, origin.y});
+    canvas.Polygon({{e + lp.m_nArrowLength, origin.y}, {e, origin.y - lp.m_nTickHalfLength},
+                    {e, origin.y + lp.m_nTickHalfLength}});
+}
+
 namespace {
 
 // The hit area of a cursor line: the rectangle from one end to the other, grown by d
@@ -65,6 +74,16 @@ void CCursorChartWnd::OnLButtonUp(Point) {
         if (m_pHost) m_pHost->RepaintNow();
     }
     if (m_pHost) m_pHost->ReleaseMouse();
+}
+
+void CCursorChartWnd::ParkCursor() {
+    const int inset = m_layout.m_nCursorInset;
+    const Rect& rc = m_rcClient;
+    m_ptVertA = {rc.left + inset, rc.bottom - inset};
+    m_ptVertB = {rc.left + inset, rc.top + 40};
+    m_ptHorzA = {rc.left + inset, rc.bottom - inset};
+    m_ptHorzB = {rc.right - inset, rc.bottom - inset};
+    m_bDragVert = m_bDragHorz = false;
 }
 
 void CCursorChartWnd::DrawHandle(Canvas& canvas, Point p) const {

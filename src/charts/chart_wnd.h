@@ -53,6 +53,9 @@ protected:
 
     // The text in the box around (x, y) with half sizes (hx, hy), top-aligned.
     static void DrawLabel(Canvas& canvas, const std::u16string& text, int x, int y, int hx, int hy, TextAlign align);
+    // The bottom axis through the origin across the plot width, overshooting both ends,
+    // with its arrow head on the right; in the pen and brush selected.
+    void DrawBottomAxisLine(Canvas& canvas, Point origin) const;
 };
 
 // A chart with the two-line cursor that the user drags with the left mouse button.
@@ -70,6 +73,8 @@ public:
     bool m_bDragHorz = false;
 
 protected:
+    // Parks both cursor lines in the client area's bottom-left corner, not dragged.
+    void ParkCursor();
     // A drag handle: a small white square with a grey outline.
     void DrawHandle(Canvas& canvas, Point p) const;
 };

@@ -42,13 +42,7 @@ CCurveWnd::CCurveWnd() {
 void CCurveWnd::OnInitChart() {
     for (int e = 0; e < kLegendEntries; ++e) m_apLegendPen[e] = &m_pResources->m_aPen[kLegend[e].pen];
 
-    const int inset = m_layout.m_nCursorInset;
-    const Rect& rc = m_rcClient;
-    m_ptVertA = {rc.left + inset, rc.bottom - inset};
-    m_ptVertB = {rc.left + inset, rc.top + 40};
-    m_ptHorzA = {rc.left + inset, rc.bottom - inset};
-    m_ptHorzB = {rc.right - inset, rc.bottom - inset};
-    m_bDragVert = m_bDragHorz = false;
+    ParkCursor();
 
     for (int i = 0; i < CURVE_COUNT; ++i) {
         CurveRecord& curve = m_aCurves[i];
@@ -162,10 +156,7 @@ void CCurveWnd::DrawAzimuthAxis(Canvas& canvas) const {
     canvas.SelectFont(&m_pResources->m_aFont[0]);
     canvas.SelectBrush(&m_pResources->m_aBrush[0]);
 
-    const int e = ox + W + lp.m_nAxisOvershoot;
-    canvas.MoveTo({ox - lp.m_nAxisOvershoot, oy});
-    canvas.LineTo({e, oy});
-    canvas.Polygon({{e + lp.m_nArrowLength, oy}, {e, oy - lp.m_nTickHalfLength}, {e, oy + lp.m_nTickHalfLength}});
+    DrawBottomAxisLine(canvas, m_ptOrigin);
     for (int m = 0; m <= 12; ++m) {
         const int x = ox + m * W / 12;
         canvas.MoveTo({x, oy - lp.m_nTickHalfLength});

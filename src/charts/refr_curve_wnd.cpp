@@ -16,13 +16,7 @@ int Round(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 }  // namespace
 
 void CRefrCurveWnd::OnInitChart() {
-    const int inset = m_layout.m_nCursorInset;
-    const Rect& rc = m_rcClient;
-    m_ptVertA = {rc.left + inset, rc.bottom - inset};
-    m_ptVertB = {rc.left + inset, rc.top + 40};
-    m_ptHorzA = {rc.left + inset, rc.bottom - inset};
-    m_ptHorzB = {rc.right - inset, rc.bottom - inset};
-    m_bDragVert = m_bDragHorz = false;
+    ParkCursor();
     for (size_t c = 0; c < m_aCurves.size(); ++c) {
         m_aCurves[c].m_pPen = &m_pResources->m_aPen[g_aRefrLegend[c].m_nPen];
         m_aCurves[c].m_adValue.fill(0.0);
@@ -106,10 +100,7 @@ void CRefrCurveWnd::DrawAngleAxis(Canvas& canvas) const {
     canvas.SelectPen(&m_pResources->m_aPen[0]);
     canvas.SelectFont(&m_pResources->m_aFont[0]);
     canvas.SelectBrush(&m_pResources->m_aBrush[0]);
-    const int e = ox + W + lp.m_nAxisOvershoot;
-    canvas.MoveTo({ox - lp.m_nAxisOvershoot, oy});
-    canvas.LineTo({e, oy});
-    canvas.Polygon({{e + lp.m_nArrowLength, oy}, {e, oy - lp.m_nTickHalfLength}, {e, oy + lp.m_nTickHalfLength}});
+    DrawBottomAxisLine(canvas, m_ptOrigin);
     for (int o = 0; o <= 9; ++o) {
         const int x = ox + Round(W * o / 9.0);
         canvas.MoveTo({x, oy - lp.m_nTickHalfLength});
