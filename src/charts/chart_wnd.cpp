@@ -34,14 +34,6 @@ void CChartWnd::DrawBottomAxisLine(Canvas& canvas, Point origin) const {
                     {e, origin.y + lp.m_nTickHalfLength}});
 }
 
-namespace {
-
-// The hit area of a cursor line: the rectangle from one end to the other, grown by d
-// on every side and normalised.
-Rect HitArea(Point a, Point b, int d) { return Rect{a.x - d, a.y - d, b.x + d, b.y + d}.Normalized(); }
-
-}  // namespace
-
 void CCursorChartWnd::OnLButtonDown(Point p) {
     const int d = m_layout.Scale(2);
     // Both lines are tested: a press on their crossing drags both.
@@ -49,7 +41,7 @@ void CCursorChartWnd::OnLButtonDown(Point p) {
                               std::tuple{m_ptHorzA, m_ptHorzB, &m_bDragHorz}}) {
         // The vertical line runs from its lower end A up to B, so growing the rectangle
         // from A to B by d makes it 2d wide and d shorter at both ends.
-        if (!HitArea(a, b, d).Contains(p)) continue;
+        if (!CursorHitArea(a, b, d).Contains(p)) continue;
         *drag = true;
         if (m_pHost) {
             m_pHost->CaptureMouse();
@@ -86,7 +78,7 @@ void CCursorChartWnd::ParkCursor() {
     m_bDragVert = m_bDragHorz = false;
 }
 
-void CCursorChartWnd::DrawHandle(Canvas& canvas, Point p) const {
+void CChartWnd::DrawHandle(Canvas& canvas, Point p) const {
     CanvasSelection keep(canvas);
     canvas.SelectBrush(&m_pResources->m_aBrush[2]);
     canvas.SelectPen(&m_pResources->m_aPen[4]);

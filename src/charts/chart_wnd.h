@@ -56,6 +56,11 @@ protected:
     // The bottom axis through the origin across the plot width, overshooting both ends,
     // with its arrow head on the right; in the pen and brush selected.
     void DrawBottomAxisLine(Canvas& canvas, Point origin) const;
+    // A drag handle: a small white square with a grey outline.
+    void DrawHandle(Canvas& canvas, Point p) const;
+    // The hit area of a cursor line: the rectangle from one end to the other, grown by d
+    // on every side and normalised.
+    static Rect CursorHitArea(Point a, Point b, int d) { return Rect{a.x - d, a.y - d, b.x + d, b.y + d}.Normalized(); }
 };
 
 // A chart with the two-line cursor that the user drags with the left mouse button.
@@ -75,6 +80,4 @@ public:
 protected:
     // Parks both cursor lines in the client area's bottom-left corner, not dragged.
     void ParkCursor();
-    // A drag handle: a small white square with a grey outline.
-    void DrawHandle(Canvas& canvas, Point p) const;
 };

@@ -44,6 +44,13 @@ void WriteShadingCurve(const YieldResult& result, CurveRecord& radiation) {
     }
 }
 
+// A height in pixels, rounded. A small fixed scale on a large field can ask for more
+// pixels than an int holds; such a bar runs past the plot top whatever its exact height.
+int PixelHeight(double pixels) {
+    constexpr double kLimit = 1e9;
+    return static_cast<int>(std::floor(std::clamp(pixels, -kLimit, kLimit) + 0.5));
+}
+
 }  // namespace
 
 ConfigurationLabels ShowConfiguration(CYParam& y) {
@@ -149,11 +156,11 @@ void CYieldView::ScaleSeries(int s, double calibration, int scaling, int plotHei
     double sum = 0;
     for (int b = 0; b < series.m_nSlots; ++b) {
         CYieldBar& bar = series.m_aBar[b];
-        bar.m_nHeight = static_cast<int>(std::floor(plotHeight * bar.m_dEnergy / series.m_dAxisMax + 0.5));
+        bar.m_nHeight = PixelHeight(plotHeight * bar.m_dEnergy / series.m_dAxisMax);
         sum += bar.m_dEnergy;
     }
     series.m_dMean = sum / series.m_nValues;
-    series.m_nMeanHeight = static_cast<int>(std::floor(plotHeight * series.m_dMean / series.m_dAxisMax + 0.5));
+    series.m_nMeanHeight = PixelHeight(plotHeight * series.m_dMean / series.m_dAxisMax);
 }
 
 void CYieldView::ShowResult(int kind, CYParam& y) {

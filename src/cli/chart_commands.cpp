@@ -4,7 +4,9 @@
 
 #include <iostream>
 
+#include "charts/bar_wnd.h"
 #include "charts/refr_curve_wnd.h"
+#include "charts/yield_view.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
 #include "platform/chart_export.h"
@@ -17,6 +19,8 @@ namespace {
 constexpr Rect kDialogClient{0, 0, 870, 0};
 // The refraction dialog's client area at 96 dpi: 550 × 389 dialog units.
 constexpr Rect kRefractionDialogClient{0, 0, 825, 632};
+// The yield dialog's client area at 96 dpi: 592 × 532 dialog units.
+constexpr Rect kYieldDialogClient{0, 0, 888, 865};
 
 bool EndsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -74,18 +78,25 @@ int RunHorizonCommand(std::vector<std::string> args) {
 
 int RunRenderCommand(std::vector<std::string> args) {
     const char* usage =
-        "usage: heliora-cli render [FILE] --chart sun|refraction --out PATH.png|.svg|.pdf [--date YYYY-MM-DD]";
+        "usage: heliora-cli render [FILE] --chart sun|refraction|yield [--day|--month|--year] --out PATH.png|.svg|.pdf "
+        "[--date YYYY-MM-DD]";
     const ProjectOptions options = ParseProjectOptions(args, {"--date", "--dst"}, {"--chart", "--out"});
     std::string chartName, out;
-    for (size_t i = 0; i + 1 < args.size(); i += 2) {
-        if (args[i] == "--chart")
-            chartName = args[i + 1];
-        else if (args[i] == "--out")
-            out = args[i + 1];
+    int kind = -1;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const int runKind = arg == "--day" ? YIELD_DAY : arg == "--month" ? YIELD_MONTH : arg == "--year" ? YIELD_YEAR : -1;
+        if (runKind >= 0 && kind < 0)
+            kind = runKind;
+        else if (arg == "--chart" && i + 1 < args.size())
+            chartName = args[++i];
+        else if (arg == "--out" && i + 1 < args.size())
+            out = args[++i];
         else
             throw UsageError{usage};
     }
-    if (args.size() % 2 != 0 || (chartName != "sun" && chartName != "refraction") || out.empty())
+    const bool yield = chartName == "yield";
+    if ((chartName != "sun" && chartName != "refraction" && !yield) || out.empty() || yield != (kind >= 0))
         throw UsageError{usage};
     const bool pdf = EndsWith(out, ".pdf");
     if (!pdf && !EndsWith(out, ".png") && !EndsWith(out, ".svg")) throw UsageError{usage};
@@ -115,6 +126,19 @@ int RunRenderCommand(std::vector<std::string> args) {
     if (chartName == "sun") {
         workspace.ComputeSunPaths();
         result = write(workspace.m_chart, 2, workspace.m_rcChartWindow);
+    } else if (yield) {
+        // As the yield dialog shows it after the run, at 96 dpi.
+        CYieldView view;
+        CBarWnd chart;
+        Rect window;
+        chart.m_layout.ComputeLayout(kYieldDialogClient, 250, 744, 0, window);
+        chart.m_pResources = &workspace.m_resources;
+        chart.m_pAParam = &workspace.m_project.m_AParam;
+        chart.m_pYParam = &workspace.m_project.m_YParam;
+        chart.m_pView = &view;
+        chart.OnCreate({0, 0, window.Width() - 2 * kClientEdge, window.Height() - 2 * kClientEdge});
+        if (!RunYieldOnProject(workspace, kind, chart.m_layout.m_nPlotHeight, view)) return kExitError;
+        result = write(chart, 2, window);
     } else {
         // As the refraction dialog shows it after its Calculate, at 96 dpi.
         CProjectData& project = workspace.m_project;

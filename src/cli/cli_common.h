@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "project/message_sink.h"
+#include "yield/yield_calc.h"
 
 class CDate;
 class SunWorkspace;
@@ -53,6 +54,7 @@ bool PrepareProject(const ProjectOptions& options, SunWorkspace& workspace);
 
 // Shows the core's messages on standard error, one line each ("\n" breaks lines).
 class CRParam;
+class CYieldView;
 
 class StderrMessages : public IMessageSink {
 public:
@@ -61,6 +63,11 @@ public:
 
 // Prints a core message to standard error.
 void PrintMessage(const std::u16string& message);
+
+// Checks the project's yield inputs as the yield dialog does (printing every message) and
+// runs the yield of the kind (YIELD_DAY, YIELD_MONTH, YIELD_YEAR) into the view, scaled to
+// the plot height; nothing when a check failed.
+std::optional<YieldResult> RunYieldOnProject(SunWorkspace& workspace, int kind, int plotHeight, CYieldView& view);
 
 // Takes the project's index texts into their numbers as the refraction dialog's Calculate
 // does and prints the message of every failed check; false when one failed.

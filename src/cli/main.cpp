@@ -20,7 +20,7 @@ const char kUsage[] =
     "  site [FILE] [--date D] [--dst 0|1]    the site, its date, sunrise and sunset\n"
     "  sunpath [FILE] [--date D] [--dst 0|1] the four day trajectories, a row per sample\n"
     "  horizon FILE.hor                      the horizon profile read from a horizon file\n"
-    "  render [FILE] --chart sun|refraction --out PATH [--date D] [--dst 0|1]\n"
+    "  render [FILE] --chart sun|refraction|yield [--day|--month|--year] --out PATH [--date D] [--dst 0|1]\n"
     "                                        a chart as PNG or SVG (screen) or PDF (page)\n"
     "  optics [FILE] [--from-texts]          transmission, Phi Cell and convertible power, 0..90 degrees\n"
     "  yield [FILE] (--day | --month | --year) [--date D] [--height H]\n"

@@ -81,6 +81,23 @@ int RunOpticsCommand(std::vector<std::string> args) {
     return kExitOk;
 }
 
+std::optional<YieldResult> RunYieldOnProject(SunWorkspace& workspace, int kind, int plotHeight, CYieldView& view) {
+    CProjectData& project = workspace.m_project;
+    const YieldValidation validation = ValidateYieldInputs(project.m_AParam, project.m_YParam);
+    if (!validation.Ok()) {
+        for (const std::u16string& message : validation.m_aMessages) PrintMessage(message);
+        return std::nullopt;
+    }
+    CYParam& y = project.m_YParam;
+    ShowConfiguration(y);
+    CYieldCalc calc({project.m_AParam, project.m_RParam, y, project.m_aCurveSamples[CURVE_HORIZON]});
+    const YieldResult result = kind == YIELD_DAY     ? calc.RunDayYield()
+                               : kind == YIELD_MONTH ? *calc.RunMonthYield(nullptr)
+                                                     : *calc.RunYearYield(nullptr);
+    view.ShowRun(result, y, workspace.m_chart.m_aCurves, plotHeight);
+    return result;
+}
+
 int RunYieldCommand(std::vector<std::string> args) {
     const char* usage = "usage: heliora-cli yield [FILE] (--day | --month | --year) [--date YYYY-MM-DD] [--height H]";
     const ProjectOptions options = ParseProjectOptions(args, {"--date", "--dst"}, {"--height"});
@@ -103,30 +120,19 @@ int RunYieldCommand(std::vector<std::string> args) {
     SunWorkspace workspace(messages);
     workspace.CreateChart({0, 0, 870, 0});
     if (!PrepareProject(options, workspace)) return kExitError;
-    CProjectData& project = workspace.m_project;
-    const YieldValidation validation = ValidateYieldInputs(project.m_AParam, project.m_YParam);
-    if (!validation.Ok()) {
-        for (const std::u16string& message : validation.m_aMessages) PrintMessage(message);
-        return kExitError;
-    }
-
-    CYParam& y = project.m_YParam;
-    ShowConfiguration(y);
-    CYieldCalc calc({project.m_AParam, project.m_RParam, y, project.m_aCurveSamples[CURVE_HORIZON]});
-    const YieldResult result = kind == YIELD_DAY     ? calc.RunDayYield()
-                               : kind == YIELD_MONTH ? *calc.RunMonthYield(nullptr)
-                                                     : *calc.RunYearYield(nullptr);
     CYieldView view;
-    view.ShowRun(result, y, workspace.m_chart.m_aCurves, plotHeight);
+    const std::optional<YieldResult> result = RunYieldOnProject(workspace, kind, plotHeight, view);
+    if (!result) return kExitError;
 
+    const CYParam& y = workspace.m_project.m_YParam;
     JsonWriter json;
     json.BeginObject();
     json.Member("kind", y.m_strYieldKind);
     json.Member("yield_kwh", y.m_dYield);
     json.Member("text", y.m_strYield);
     json.Member("unit", y.m_strYieldUnit);
-    json.Member("calibration", result.m_dCalibration);
-    json.Member("day_length", result.m_dDayLength);
+    json.Member("calibration", result->m_dCalibration);
+    json.Member("day_length", result->m_dDayLength);
     WriteSeries(json, view.m_aSeries[view.m_nCurrentSeries]);
     if (kind == 0) {
         WriteCurve(json, "curve_power", workspace.m_chart.m_aCurves[CURVE_POWER]);

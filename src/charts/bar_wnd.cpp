@@ -1,0 +1,260 @@
+#include "charts/bar_wnd.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "charts/yield_view.h"
+#include "project/aparam.h"
+#include "project/calendar.h"
+#include "project/text.h"
+#include "project/yparam.h"
+
+namespace {
+
+int Round(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+
+// The drag limit of the cursor line, inside the client area.
+constexpr int kCursorMargin = 10;
+
+}  // namespace
+
+void CBarWnd::OnInitChart() {
+    const Rect& rc = m_rcClient;
+    m_ptHorzA = {rc.left + kCursorMargin, rc.bottom - kCursorMargin};
+    m_ptHorzB = {rc.right - kCursorMargin, rc.bottom - kCursorMargin};
+    m_bDragHorz = false;
+    // The day's bars are magenta, the month's and the year's sky blue.
+    for (int s = 0; s < 3; ++s) {
+        m_apBarPen[s] = &m_pResources->m_aPen[s == 0 ? 9 : 10];
+        m_apBarBrush[s] = &m_pResources->m_aBrush[s == 0 ? 5 : 4];
+    }
+    for (int s = 0; s < 3; ++s) m_pView->SelectSeries(s);
+}
+
+void CBarWnd::DrawChart(Canvas& canvas) {
+    m_ptOrigin = {m_rcClient.left + 40, m_rcClient.bottom - 56};
+    DrawTitle(canvas);
+    DrawDate(canvas);
+    DrawYAxis(canvas);
+    DrawXAxis(canvas);
+    DrawBars(canvas);
+    DrawMeanLine(canvas);
+    DrawCursor(canvas);
+    if (!m_bScreen) DrawParameterBlock(canvas);
+}
+
+void CBarWnd::DrawTitle(Canvas& canvas) const {
+    const CWndPar& lp = m_layout;
+    const CYieldSeries& s = m_pView->m_aSeries[m_pView->m_nCurrentSeries];
+    CanvasSelection keep(canvas);
+    canvas.SelectFont(&m_pResources->m_aFont[2]);
+    DrawLabel(canvas, s.m_strName + m_pView->m_strTitleSuffix, m_ptOrigin.x + lp.m_nPlotWidth / 2,
+              m_ptOrigin.y - lp.m_nBottomMargin / 2 - lp.m_nPlotHeight, lp.m_nPlotWidth / 4, lp.Scale(15),
+              TextAlign::kCenter);
+}
+
+void CBarWnd::DrawDate(Canvas& canvas) const {
+    const CWndPar& lp = m_layout;
+    const CDate& date = m_pAParam->m_date;
+    const char* month = date.m_nMonth >= 0 && date.m_nMonth < 12 ? kMonthAbbreviations[date.m_nMonth] : "";
+    std::u16string text;
+    switch (m_pView->m_nCurrentSeries) {
+        case 0: text = FormatText("%s %d, %d", month, date.m_nDay, date.m_nYear); break;
+        case 1: text = FormatText("%s %d", month, date.m_nYear); break;
+        default: text = FormatText(" %d", date.m_nYear); break;
+    }
+    CanvasSelection keep(canvas);
+    canvas.SelectFont(&m_pResources->m_aFont[0]);
+    DrawLabel(canvas, text, m_ptOrigin.x + 7 * lp.m_nPlotWidth / 8,
+              m_ptOrigin.y - lp.m_nBottomMargin / 2 - lp.m_nPlotHeight, lp.m_nPlotWidth / 8, lp.Scale(7),
+              TextAlign::kRight);
+}
+
+void CBarWnd::DrawYAxis(Canvas& canvas) const {
+    const CWndPar& lp = m_layout;
+    const int H = lp.m_nPlotHeight;
+    const auto [X0, Y0] = m_ptOrigin;
+    const CYieldSeries& s = m_pView->m_aSeries[m_pView->m_nCurrentSeries];
+    CanvasSelection keep(canvas);
+    canvas.SelectPen(&m_pResources->m_aPen[0]);
+    canvas.SelectFont(&m_pResources->m_aFont[0]);
+    canvas.SelectBrush(&m_pResources->m_aBrush[0]);
+
+    const int top = Y0 - H - lp.m_nAxisOvershoot;
+    canvas.MoveTo({X0, Y0 + lp.m_nAxisOvershoot});
+    canvas.LineTo({X0, top});
+    canvas.Polygon({{X0 - lp.m_nArrowHalfWidth, top}, {X0, top - lp.m_nArrowLength}, {X0 + lp.m_nArrowHalfWidth, top}});
+    DrawLabel(canvas, s.m_strUnit, X0, top - lp.m_nArrowLength - lp.m_nLabelGap, lp.m_nLabelHalfWidth + 2,
+              lp.m_nLabelHalfHeight, TextAlign::kCenter);
+    const int divisions = s.m_nDivisions;
+    for (int j = 0; j <= divisions; ++j) {
+        const int y = Y0 - Round(static_cast<double>(H) * j / divisions);
+        if (j > 0) {
+            canvas.MoveTo({X0 - lp.m_nTickHalfLength, y});
+            canvas.LineTo({X0 + lp.m_nTickHalfLength, y});
+        }
+        const double v = j * s.m_dAxisMaxShown / divisions;
+        const std::u16string text =
+            s.m_dAxisMaxShown < 10 ? FormatText("%1.2f", v) : FormatText("%4d", static_cast<int>(v));
+        DrawLabel(canvas, text, X0 - lp.Scale(22), y, lp.Scale(15), lp.m_nLabelHalfHeight, TextAlign::kRight);
+    }
+}
+
+void CBarWnd::DrawXAxis(Canvas& canvas) const {
+    const CWndPar& lp = m_layout;
+    const int W = lp.m_nPlotWidth;
+    const auto [X0, Y0] = m_ptOrigin;
+    const int series = m_pView->m_nCurrentSeries;
+    const CYieldSeries& s = m_pView->m_aSeries[series];
+    const int n = kYieldSlots[series];
+    CanvasSelection keep(canvas);
+    canvas.SelectPen(&m_pResources->m_aPen[0]);
+    canvas.SelectFont(&m_pResources->m_aFont[0]);
+    canvas.SelectBrush(&m_pResources->m_aBrush[0]);
+    DrawBottomAxisLine(canvas, m_ptOrigin);
+    for (int t = 1; t <= n; ++t) {
+        const int x = X0 + Round(static_cast<double>(W) * t / n);
+        canvas.MoveTo({x, Y0 - lp.m_nTickHalfLength});
+        canvas.LineTo({x, Y0 + lp.m_nTickHalfLength});
+    }
+    for (int u = 0; u < n; ++u) {
+        // Hours 0 … 23, days 1 … 31, months by name.
+        const std::u16string text = series == YIELD_YEAR
+                                        ? FormatText("%s", kMonthAbbreviations[u])
+                                        : FormatText("%2d", u * s.m_nLabelFactor / s.m_nLabelDivisor + s.m_nLabelOffset);
+        DrawLabel(canvas, text, X0 + Round(static_cast<double>(W) * (2 * u + 1) / (2 * n)),
+                  Y0 + lp.m_nTickHalfLength + lp.m_nLabelHalfHeight + lp.Scale(2), lp.m_nLabelHalfWidth,
+                  lp.m_nLabelHalfHeight, TextAlign::kCenter);
+    }
+}
+
+void CBarWnd::DrawBars(Canvas& canvas) const {
+    const int series = m_pView->m_nCurrentSeries;
+    const CYieldSeries& s = m_pView->m_aSeries[series];
+    if (!s.m_bFilled) return;
+    const int W = m_layout.m_nPlotWidth;
+    const auto [X0, Y0] = m_ptOrigin;
+    CanvasSelection keep(canvas);
+    canvas.SelectPen(m_apBarPen[series]);
+    canvas.SelectBrush(m_apBarBrush[series]);
+    const int b = W * 3 / (8 * s.m_nLabelDivisor);
+    for (int i = 0; i < s.m_nSlots; ++i) {
+        const int h = s.m_aBar[i].m_nHeight;
+        if (h == 0) continue;
+        const int c = X0 + W * (2 * i + 1) / (2 * s.m_nLabelDivisor);
+        canvas.Polygon({{c - b, Y0 - 1}, {c + b, Y0 - 1}, {c + b, Y0 - h}, {c - b, Y0 - h}});
+    }
+}
+
+std::u16string CBarWnd::EnergyText(int height) const {
+    const CYieldSeries& s = m_pView->m_aSeries[m_pView->m_nCurrentSeries];
+    const double v = height * s.m_dAxisMaxShown / m_layout.m_nPlotHeight;
+    return s.m_dAxisMaxShown <= 100 ? FormatText(" %3.2f", v) : FormatText(" %4d", static_cast<int>(v));
+}
+
+void CBarWnd::DrawMeanLine(Canvas& canvas) const {
+    const CWndPar& lp = m_layout;
+    const auto [X0, Y0] = m_ptOrigin;
+    const CYieldSeries& s = m_pView->m_aSeries[m_pView->m_nCurrentSeries];
+    CanvasSelection keep(canvas);
+    canvas.SelectPen(&m_pResources->m_aPen[8]);
+    canvas.SelectFont(&m_pResources->m_aFont[0]);
+    const int y = Y0 - s.m_nMeanHeight;
+    canvas.MoveTo({X0 + 1, y});
+    canvas.LineTo({X0 + lp.m_nPlotWidth, y});
+    DrawLabel(canvas, EnergyText(s.m_nMeanHeight), X0 + lp.m_nPlotWidth + lp.Scale(20), y, lp.Scale(20), lp.Scale(7),
+              TextAlign::kLeft);
+}
+
+void CBarWnd::DrawCursor(Canvas& canvas) const {
+    const CWndPar& lp = m_layout;
+    const int Y0 = m_ptOrigin.y;
+    CanvasSelection keep(canvas);
+    canvas.SelectPen(&m_pResources->m_aPen[2]);
+    canvas.SelectFont(&m_pResources->m_aFont[0]);
+    const bool aboveAxis = m_ptHorzA.y <= Y0;
+    if (m_bScreen || aboveAxis) {
+        canvas.MoveTo(m_ptHorzA);
+        canvas.LineTo(m_ptHorzB);
+    }
+    if (m_bDragHorz) {
+        DrawHandle(canvas, m_ptHorzA);
+        if (!aboveAxis) DrawHandle(canvas, m_ptHorzB);
+    }
+    if (!aboveAxis) return;
+    const int d = std::max(0, std::min(lp.m_nPlotHeight, Y0 - m_ptHorzA.y));
+    DrawLabel(canvas, EnergyText(d), m_ptHorzB.x - lp.Scale(10), m_ptHorzB.y, lp.Scale(20), lp.Scale(7),
+              TextAlign::kLeft);
+}
+
+void CBarWnd::DrawParameterBlock(Canvas& canvas) const {
+    const CWndPar& lp = m_layout;
+    const int W = lp.m_nPlotWidth, L = lp.m_nLineHeight;
+    const auto [X0, Y0] = m_ptOrigin;
+    const CYParam& y = *m_pYParam;
+    const bool thermal = y.m_nSystemType == 1;
+    const auto yesNo = [](int flag) -> std::u16string { return flag == 1 ? u"YES" : u"NO"; };
+    CanvasSelection keep(canvas);
+    canvas.SelectFont(&m_pResources->m_aFont[1]);
+    canvas.DrawText(u"Project:   " + m_pAParam->m_strProjectName, {X0, Y0 + 2 * L, X0 + W, Y0 + 3 * L},
+                    TextAlign::kLeft);
+
+    struct Cell {
+        std::u16string caption, value;
+    };
+    const Cell columns[3][6] = {
+        {{u"Panel Azimuth", FormatText("%2d°", y.m_nPanelAzimuth)},
+         {u"Panel Elevation", FormatText("%2d°", y.m_nPanelElevation)},
+         {u"Panel Width", FormatText("%1.2f m", y.m_dWidth)},
+         thermal ? Cell{u"Gross Surface", FormatText("%3.2f", y.m_dGrossSurface)}
+                 : Cell{u"Bypass Diodes", FormatText("%2d", y.m_nBypassDiodes)},
+         thermal ? Cell{u"Gross Efficiency", FormatText("%d %%", y.m_nGrossEfficiency)}
+                 : Cell{u"Pmpp @ 800 W/m2", FormatText("%3d W", y.m_nPmpp)},
+         {u"Horizon Shading", yesNo(m_pAParam->m_bApplyHorizonShading)}},
+        {{u"Row Pitch", FormatText("%2.1f m", y.m_dPitch)},
+         {u"Row Separation", FormatText("%2.1f m", y.m_dSeparation)},
+         {u"Panels per Row", FormatText("%3d", y.m_nPanelsPerRow)},
+         {u"# of Rows", FormatText("%3d", y.m_nRows)},
+         {u"Row Shading", yesNo(y.m_bRowShading)},
+         {u"Configuration", y.m_nConfiguration == 1 ? u"East/West" : u"South"}},
+        {{y.m_strYieldKind, y.m_strYield + u" " + y.m_strYieldUnit},
+         {u"Radiation", FormatText("%d W/m2", y.m_nRadiation)},
+         {u"System Type", thermal ? u"Thermal" : u"Electrical"},
+         {u"Sunshine Data Location:", u""},
+         {y.m_strSunshineLocation, u""},
+         {u"", u""}},
+    };
+    for (int c = 0; c < 3; ++c) {
+        const int left = X0 + 6 * c * W / 17, right = X0 + (6 * c + 5) * W / 17;
+        for (int r = 0; r < 6; ++r) {
+            const Rect box{left, Y0 + (4 + r) * L, right, Y0 + (5 + r) * L};
+            const Cell& cell = columns[c][r];
+            if (!cell.caption.empty()) canvas.DrawText(cell.caption, box, TextAlign::kLeft, false);
+            if (!cell.value.empty()) canvas.DrawText(cell.value, box, TextAlign::kRight);
+        }
+    }
+}
+
+void CBarWnd::OnLButtonDown(Point p) {
+    if (!CursorHitArea(m_ptHorzA, m_ptHorzB, m_layout.Scale(2)).Contains(p)) return;
+    m_bDragHorz = true;
+    if (m_pHost) {
+        m_pHost->CaptureMouse();
+        m_pHost->RepaintNow();
+    }
+}
+
+void CBarWnd::OnMouseMove(Point p) {
+    if (!m_bDragHorz) return;
+    m_ptHorzA.y = m_ptHorzB.y =
+        std::max(m_rcClient.top + kCursorMargin, std::min(p.y, m_rcClient.bottom - kCursorMargin));
+    if (m_pHost) m_pHost->RepaintNow();
+}
+
+void CBarWnd::OnLButtonUp(Point) {
+    if (m_bDragHorz) {
+        m_bDragHorz = false;
+        if (m_pHost) m_pHost->RepaintNow();
+    }
+    if (m_pHost) m_pHost->ReleaseMouse();
+}

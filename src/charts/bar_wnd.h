@@ -1,0 +1,47 @@
+#pragma once
+
+#include "charts/chart_wnd.h"
+
+class CAParam;
+class CYParam;
+class CYieldView;
+
+// The yield bar chart: the current bar series of the yield view (hours of a day, days of
+// a month or months of a year) on an energy axis, the red mean line, a horizontal cursor
+// that reads energies, a title with the result and the date; on paper also the project
+// and every panel, row and system parameter.
+class CBarWnd : public CChartWnd {
+public:
+    void DrawChart(Canvas& canvas) override;
+
+    // The horizontal cursor line only, dragged 10 pixels inside the client area at most.
+    void OnLButtonDown(Point p) override;
+    void OnMouseMove(Point p) override;
+    void OnLButtonUp(Point p) override;
+
+    CAParam* m_pAParam = nullptr;  // the date shown, the project name and horizon switch on paper
+    CYParam* m_pYParam = nullptr;  // the parameters and result texts on paper
+    CYieldView* m_pView = nullptr;  // the three series, the current one, the title suffix
+    const PenDesc* m_apBarPen[3] = {};
+    const BrushDesc* m_apBarBrush[3] = {};
+    Point m_ptOrigin;  // (left + 40, bottom − 56) of the client area, unscaled
+    Point m_ptHorzA;   // left end of the cursor line
+    Point m_ptHorzB;   // right end
+    bool m_bDragHorz = false;
+
+protected:
+    void OnInitChart() override;
+
+private:
+    void DrawTitle(Canvas& canvas) const;
+    void DrawDate(Canvas& canvas) const;
+    void DrawYAxis(Canvas& canvas) const;
+    void DrawXAxis(Canvas& canvas) const;
+    void DrawBars(Canvas& canvas) const;
+    void DrawMeanLine(Canvas& canvas) const;
+    void DrawCursor(Canvas& canvas) const;
+    void DrawParameterBlock(Canvas& canvas) const;
+    // An energy read off the axis at a height in pixels: " %3.2f" up to an axis top of 100,
+    // " %4d" of its whole part above.
+    std::u16string EnergyText(int height) const;
+};
