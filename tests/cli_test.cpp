@@ -330,6 +330,29 @@ TEST_F(CliTest, RenderTheRefractionChart) {
     EXPECT_NE(pdf.find("/MediaBox [0 0 595"), std::string::npos) << "a portrait A4 page";
 }
 
+TEST_F(CliTest, RenderTheYieldChart) {
+    ASSERT_EQ(Run("project new " + Path("p.heliora")).status, 0);
+    CliResult result = Run("render " + Path("p.heliora") + " --chart yield --year --date 2020-06-21 --out " + Path("y.png"));
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string png = Read(dir / "y.png");
+    ASSERT_GT(png.size(), 24u);
+    const auto word = [&](size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(word(16), 828u) << "the chart window of the yield dialog";
+    EXPECT_EQ(word(20), 382u);
+
+    result = Run("render " + Path("p.heliora") + " --chart yield --day --out " + Path("y.pdf"));
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string pdf = Read(dir / "y.pdf");
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_NE(pdf.find("/MediaBox [0 0 842"), std::string::npos) << "a landscape A4 page";
+
+    EXPECT_EQ(Run("render " + Path("p.heliora") + " --chart yield --out " + Path("z.png")).status, 2) << "no run kind";
+    EXPECT_EQ(Run("render " + Path("p.heliora") + " --chart sun --day --out " + Path("z.png")).status, 2);
+}
+
 TEST_F(CliTest, BadUsageExitsWithTwo) {
     for (const char* args : {"", "nonsense", "sunrise --date 2020-13-01", "sunrise --date yesterday",
                              "sunrise --dst 2", "project", "project show", "project resave a", "spa extra"})

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "charts/wnd_par.h"
+#include "platform/text_progress_ctrl.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ QWidget* CreateControl(const ControlTemplate& control, QDialog& dialog) {
         return check;
     }
     if (control.kind == "radio") return new QRadioButton(control.text, &dialog);
+    if (control.kind == "progress") return new CTextProgressCtrl(&dialog);
     if (control.kind == "group") return new QGroupBox(control.text, &dialog);
     if (control.kind == "icon") {
         auto* label = new QLabel(&dialog);

@@ -9,7 +9,7 @@
 // A control of a dialog template: positions and sizes in dialog units.
 struct ControlTemplate {
     int id = -1;         // -1 for static controls without an id
-    QString kind;        // defbutton, button, edit, combo, check, radio, group, label, icon
+    QString kind;        // defbutton, button, edit, combo, check, radio, group, label, icon, progress
     QString text;
     QStringList items;   // the items of a list
     QStringList styles;  // right, number, readonly, sort, droplist, lefttext, group
