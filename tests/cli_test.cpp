@@ -327,7 +327,7 @@ TEST_F(CliTest, RenderTheRefractionChart) {
     ASSERT_EQ(result.status, 0) << result.err;
     const std::string pdf = Read(dir / "r.pdf");
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
-    EXPECT_NE(pdf.find("/MediaBox [0 0 595"), std::string::npos) << "a portrait A4 page";
+    EXPECT_NE(pdf.find("/MediaBox [0 0 595.000000 842"), std::string::npos) << "a portrait A4 page";
 }
 
 TEST_F(CliTest, RenderTheYieldChart) {
@@ -347,7 +347,7 @@ TEST_F(CliTest, RenderTheYieldChart) {
     ASSERT_EQ(result.status, 0) << result.err;
     const std::string pdf = Read(dir / "y.pdf");
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
-    EXPECT_NE(pdf.find("/MediaBox [0 0 842"), std::string::npos) << "a landscape A4 page";
+    EXPECT_NE(pdf.find("/MediaBox [0 0 842.000000 595"), std::string::npos) << "a landscape A4 page";
 
     EXPECT_EQ(Run("render " + Path("p.heliora") + " --chart yield --out " + Path("z.png")).status, 2) << "no run kind";
     EXPECT_EQ(Run("render " + Path("p.heliora") + " --chart sun --day --out " + Path("z.png")).status, 2);
