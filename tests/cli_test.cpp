@@ -343,7 +343,7 @@ TEST_F(CliTest, RenderTheYieldChart) {
     EXPECT_EQ(word(16), 828u) << "the chart window of the yield dialog";
     EXPECT_EQ(word(20), 382u);
 
-    result = Run("render " + Path("p.heliora") + " --chart yield --day --out " + Path("y.pdf"));
+    result = Run("render " + Path("p.heliora") + " --chart yield --day --date 2020-06-21 --out " + Path("y.pdf"));
     ASSERT_EQ(result.status, 0) << result.err;
     const std::string pdf = Read(dir / "y.pdf");
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
