@@ -14,7 +14,7 @@ YieldInputs Inputs(int configuration) {
     project.m_AParam.m_date.m_nMonth = 5;
     project.m_AParam.m_date.m_nDay = 21;
     project.m_YParam.m_nConfiguration = configuration;
-    ValidateYieldInputs(project.m_AParam, project.m_YParam);
+    ValidateYieldInputs(project.m_AParam, project.m_RParam, project.m_YParam);
     return {project.m_AParam, project.m_RParam, project.m_YParam, project.m_aCurveSamples[CURVE_HORIZON]};
 }
 

@@ -70,7 +70,7 @@ TEST_F(MainDialogTest, StartsWithTodayAndTheDefaultSite) {
     EXPECT_EQ(Shown(1008), "1");
     EXPECT_EQ(Shown(1011), " Today");
     EXPECT_FALSE(Shown(1093).isEmpty());
-    EXPECT_FALSE(dialog->Controls().Control(1029)->isEnabled());
+    EXPECT_TRUE(dialog->Controls().Control(1029)->isEnabled());
     EXPECT_TRUE(prompts.messages.empty());
 
     Start(QDate(2026, 10, 3));

@@ -9,6 +9,7 @@
 #include "charts/yield_view.h"
 
 #include "project/project_data.h"
+#include "project/rparam.h"
 #include "yield/yield_progress.h"
 #include "yield/yield_validation.h"
 
@@ -45,7 +46,7 @@ protected:
     }
 
     // The checks run before every run, as the dialog does.
-    void Validate() { ASSERT_TRUE(ValidateYieldInputs(project.m_AParam, y()).Ok()); }
+    void Validate() { ASSERT_TRUE(ValidateYieldInputs(project.m_AParam, project.m_RParam, y()).Ok()); }
     CYParam& y() { return project.m_YParam; }
 
     CProjectData project;
@@ -444,9 +445,37 @@ TEST(YieldValidation, Messages) {
         site.m_date.m_nDay = 21;
         CYParam yield;
         c.change(site, yield);
-        const YieldValidation result = ValidateYieldInputs(site, yield);
+        const YieldValidation result = ValidateYieldInputs(site, CRParam(), yield);
         EXPECT_EQ(result.m_aMessages, c.messages) << c.what;
     }
+}
+
+TEST(YieldValidation, WhatTheComputationCannotUse) {
+    CAParam site;
+    site.m_date.m_nYear = 2020;
+    site.m_date.m_nMonth = 5;
+    site.m_date.m_nDay = 21;
+    CRParam stack;
+    CYParam yield;
+    // A thermal record from a file with two billion strips, a type the program does not
+    // know and a layer stack a failed Calculate left behind.
+    yield.m_nSystemType = 7;
+    yield.m_nBypassDiodes = 2000000000;
+    stack.m_dPanelIndex = 0.2;
+    EXPECT_EQ(ValidateYieldInputs(site, stack, yield).m_aMessages,
+              (std::vector<std::u16string>{u"Photovoltaic <= System Type <= Thermal", u"1 <= Bypass Diodes <= 120",
+                                           u"1.0 <= Panel Refraction index <= 5.0"}));
+    yield.m_nSystemType = 1;
+    EXPECT_EQ(ValidateYieldInputs(site, CRParam(), yield).m_aMessages,
+              std::vector<std::u16string>{u"1 <= Bypass Diodes <= 120"});
+
+    // 90° 30' of latitude passes the minutes field but not the solar position: like a bad
+    // date, it ends the checks.
+    site.m_latitude.m_nDegrees = 90;
+    site.m_latitude.m_nMinutes = 30;
+    const YieldValidation polar = ValidateYieldInputs(site, CRParam(), yield);
+    EXPECT_EQ(polar.m_aMessages, std::vector<std::u16string>{u"0° <= Latitude <= 90°"});
+    EXPECT_TRUE(polar.m_bDateFailed);
 }
 
 TEST(YieldValidation, DerivedValues) {
@@ -459,7 +488,7 @@ TEST(YieldValidation, DerivedValues) {
     yield.m_strWidth = u"1.5 m";
     yield.m_strPitch = u" 4.25xyz";
     yield.m_strSeparation = u"old";
-    ASSERT_TRUE(ValidateYieldInputs(site, yield).Ok());
+    ASSERT_TRUE(ValidateYieldInputs(site, CRParam(), yield).Ok());
     EXPECT_DOUBLE_EQ(yield.m_dPanelAzimuthRad, 1.5707963267948966);  // π/2
     EXPECT_EQ(yield.m_dPanelElevation, 30.0);
     EXPECT_EQ(yield.m_dWidth, 1.5);
@@ -469,11 +498,11 @@ TEST(YieldValidation, DerivedValues) {
 
     yield.m_strWidth = u"2.0";
     yield.m_strPitch = u"1.5";
-    EXPECT_FALSE(ValidateYieldInputs(site, yield).Ok());
+    EXPECT_FALSE(ValidateYieldInputs(site, CRParam(), yield).Ok());
     EXPECT_EQ(yield.m_strSeparation, u"3.0") << "kept when the pitch is below the width";
-    EXPECT_TRUE(ValidateYieldInputs(site, yield).m_bDateFailed == false);
+    EXPECT_TRUE(ValidateYieldInputs(site, CRParam(), yield).m_bDateFailed == false);
     site.m_date.m_nMonth = 12;
-    EXPECT_TRUE(ValidateYieldInputs(site, yield).m_bDateFailed);
+    EXPECT_TRUE(ValidateYieldInputs(site, CRParam(), yield).m_bDateFailed);
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ protected:
         project.m_AParam.m_date.m_nDay = 15;
         project.m_YParam.m_nRows = 3;
         project.m_YParam.m_bRowShading = 1;
-        EXPECT_TRUE(ValidateYieldInputs(project.m_AParam, project.m_YParam).Ok());
+        EXPECT_TRUE(ValidateYieldInputs(project.m_AParam, project.m_RParam, project.m_YParam).Ok());
         inputs = {project.m_AParam, project.m_RParam, project.m_YParam, project.m_aCurveSamples[CURVE_HORIZON]};
     }
 

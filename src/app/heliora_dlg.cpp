@@ -19,13 +19,6 @@ constexpr int kAboutMenuText = 101;
 constexpr char16_t kProjectFilter[] = u"Heliora Project Files (*.heliora)|*.heliora||";
 constexpr char16_t kHorizonFilter[] = u"Horizon Files (*.hor)|*.hor||";
 
-// Whether the angle, as the model holds it, lies within 0° … maxDegrees: degrees and
-// minutes are checked with their signs, so that a refused negative part is never used.
-bool AngleWithin(const CAngle& angle, int maxDegrees) {
-    return angle.m_nDegrees >= 0 && angle.m_nMinutes >= 0 && angle.m_nMinutes <= 59 &&
-           angle.m_nDegrees + angle.m_nMinutes / 60.0 <= maxDegrees;
-}
-
 // The file a save writes for the chosen path: Roof.old becomes Roof.heliora; a name
 // without a dot is used as chosen.
 std::string ProjectTarget(const std::string& chosen) {
@@ -42,6 +35,7 @@ CHelioraDlg::CHelioraDlg(Prompts& prompts, std::function<QDate()> clock)
       m_messageSink(prompts, this),
       m_hIcon(ApplicationIcon()),
       m_workspace(m_messageSink),
+      m_dlgYield(prompts),
       m_dlgRefraction(prompts) {
     m_controls = BuildDialog(LoadDialogTemplate(kMainTemplate), *this);
     setWindowIcon(m_hIcon);
@@ -72,8 +66,22 @@ CHelioraDlg::CHelioraDlg(Prompts& prompts, std::function<QDate()> clock)
     m_dlgRefraction.m_pPrinting = &m_printing;
     m_dlgRefraction.m_exportFolder = [this] { return StartFolder(m_strProjectPath); };
 
-    // The yield dialog comes with its own issue; its button waits until then.
-    m_controls.Control(1029)->setEnabled(false);
+    m_dlgYield.m_pProject = &project;
+    m_dlgYield.m_pAParam = &project.m_AParam;
+    m_dlgYield.m_pRParam = &project.m_RParam;
+    m_dlgYield.m_pYParam = &project.m_YParam;
+    m_dlgYield.m_pRefractionDlg = &m_dlgRefraction;
+    m_dlgYield.m_pSunCurves = &m_workspace.m_chart.m_aCurves;
+    m_dlgYield.m_pMainDlg = this;
+    m_dlgYield.m_pMainWindow = this;
+    m_dlgYield.m_pPrinting = &m_printing;
+    m_dlgYield.m_exportFolder = [this] { return StartFolder(m_strProjectPath); };
+    // After a run the "Convertible Power" box and the sun chart follow the power curve.
+    m_dlgYield.m_onSunChartChanged = [this] {
+        DataExchange dx(m_controls, m_prompts, this, false);
+        dx.Check(1028, m_workspace.m_chart.m_aCurves[CURVE_POWER].m_bVisible);
+        m_pChartView->update();
+    };
     ConnectCommands();
     UpdateData(false);
     OnShow();
@@ -89,7 +97,7 @@ void CHelioraDlg::ConnectCommands() {
         {1015, &CHelioraDlg::OnToday},         {1017, &CHelioraDlg::OnEglisau},
         {1019, &CHelioraDlg::OnZeroZero},      {1021, &CHelioraDlg::OnReadHorizonFile},
         {1020, &CHelioraDlg::OnClearHorizon},  {1061, &CHelioraDlg::OnAbout},
-        {1045, &CHelioraDlg::OnRefraction},
+        {1045, &CHelioraDlg::OnRefraction},   {1029, &CHelioraDlg::OnYield},
         {1, &CHelioraDlg::accept},
         // The DST and curve check boxes recompute at once.
         {1014, &CHelioraDlg::OnShow},          {1016, &CHelioraDlg::OnShow},
@@ -202,6 +210,7 @@ void CHelioraDlg::OnOpenProject() {
 
 void CHelioraDlg::ShowAll() {
     UpdateData(false);
+    m_dlgYield.ShowLoadedRecord();
     // An open refraction dialog shows the project's layer stack, labelled for its type.
     if (m_dlgRefraction.m_bOpen) SendMessage(m_dlgRefraction, UWM_PANEL_TYPE_CHANGED);
     OnShow();
@@ -220,6 +229,7 @@ void CHelioraDlg::OnSaveProject() { SaveProject(); }
 
 bool CHelioraDlg::SaveProject() {
     UpdateData(true);
+    m_dlgYield.UpdateData(true);
     if (m_dlgRefraction.m_bOpen) SendMessage(m_dlgRefraction, UWM_TAKE_INPUTS);
     CAParam& site = m_workspace.m_project.m_AParam;
     if (site.m_strProjectName.empty()) {
@@ -336,6 +346,12 @@ void CHelioraDlg::OnClearHorizon() {
     OnShow();
 }
 
+void CHelioraDlg::OnYield() {
+    if (m_dlgYield.m_bOpen) return;
+    m_dlgYield.m_pResources = &m_workspace.m_resources;
+    m_dlgYield.Create(this);
+}
+
 void CHelioraDlg::OnRefraction() {
     if (m_dlgRefraction.m_bOpen) return;
     m_dlgRefraction.m_pResources = &m_workspace.m_resources;
@@ -372,6 +388,7 @@ void CHelioraDlg::MarkSaved(const std::string& path) {
 }
 
 bool CHelioraDlg::MayClose() {
+    m_dlgYield.UpdateData(true);
     if (m_dlgRefraction.m_bOpen) SendMessage(m_dlgRefraction, UWM_TAKE_INPUTS);
     if (ProjectBytes() == m_savedBytes) return true;
     const std::u16string& projectName = m_workspace.m_project.m_AParam.m_strProjectName;
@@ -400,6 +417,7 @@ void CHelioraDlg::reject() {
 
 void CHelioraDlg::Close(int result) {
     // The tool windows go with the main window.
-    m_dlgRefraction.OnClose();
+    if (m_dlgYield.m_bOpen) m_dlgYield.OnClose();
+    if (m_dlgRefraction.m_bOpen) m_dlgRefraction.OnClose();
     done(result);
 }

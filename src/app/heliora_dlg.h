@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/refraction_dlg.h"
+#include "app/yield_dlg.h"
 #include "charts/window_messages.h"
 #include "platform/data_exchange.h"
 #include "platform/printing.h"
@@ -42,6 +43,7 @@ public:
     void OnZeroZero();
     void OnReadHorizonFile();
     void OnClearHorizon();
+    void OnYield();
     void OnRefraction();
     void OnAbout();
     // The window moved to a screen of another resolution: the chart's layout follows.
@@ -51,6 +53,7 @@ public:
     SunWorkspace& Workspace() { return m_workspace; }
     ChartView& ChartWindow() { return *m_pChartView; }
     CRefractionDlg& RefractionDialog() { return m_dlgRefraction; }
+    CYieldDlg& YieldDialog() { return m_dlgYield; }
 
     // OK (and Enter): take the inputs and close only if every field was taken and any
     // unsaved changes were saved or discarded.
@@ -88,6 +91,7 @@ private:
     QIcon m_hIcon;
     SunWorkspace m_workspace;  // project, SPA front end, resources, chart, calculator, horizon
     CPrinting m_printing;
+    CYieldDlg m_dlgYield;
     CRefractionDlg m_dlgRefraction;
     DialogControls m_controls;
     ChartView* m_pChartView = nullptr;

@@ -55,7 +55,8 @@ void CBarWnd::DrawTitle(Canvas& canvas) const {
 
 void CBarWnd::DrawDate(Canvas& canvas) const {
     const CWndPar& lp = m_layout;
-    const CDate& date = m_pAParam->m_date;
+    // The date of the run the bars show; before the first run, the site's.
+    const CDate& date = m_pView->m_runDate ? *m_pView->m_runDate : m_pAParam->m_date;
     const char* month = date.m_nMonth >= 0 && date.m_nMonth < 12 ? kMonthAbbreviations[date.m_nMonth] : "";
     std::u16string text;
     switch (m_pView->m_nCurrentSeries) {

@@ -72,6 +72,7 @@ ConfigurationLabels ShowConfiguration(CYParam& y) {
 
 void CYieldView::ShowRun(const YieldResult& result, CYParam& y, CurveRecords& curves, int plotHeight) {
     const int kind = result.m_nKind;
+    m_runDate = result.m_date;
     SelectSeries(kind);
     CYieldSeries& series = m_aSeries[kind];
     for (int b = 0; b < series.m_nSlots; ++b) series.m_aBar[b].m_dRaw = result.m_adRaw[b];

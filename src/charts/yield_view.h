@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "solar/curve_records.h"
@@ -65,4 +66,5 @@ public:
     std::array<CYieldSeries, 3> m_aSeries;
     int m_nCurrentSeries = 0;
     std::u16string m_strTitleSuffix;
+    std::optional<CDate> m_runDate;  // the date of the last run shown
 };

@@ -83,7 +83,7 @@ int RunOpticsCommand(std::vector<std::string> args) {
 
 std::optional<YieldResult> RunYieldOnProject(SunWorkspace& workspace, int kind, int plotHeight, CYieldView& view) {
     CProjectData& project = workspace.m_project;
-    const YieldValidation validation = ValidateYieldInputs(project.m_AParam, project.m_YParam);
+    const YieldValidation validation = ValidateYieldInputs(project.m_AParam, project.m_RParam, project.m_YParam);
     if (!validation.Ok()) {
         for (const std::u16string& message : validation.m_aMessages) PrintMessage(message);
         return std::nullopt;

@@ -12,3 +12,6 @@ class CRParam;
 // coating, glass, EVA, cell coating, cell; empty when all are in range. The numbers keep
 // their parsed values either way.
 std::vector<std::u16string> TakeIndexTexts(CRParam& param);
+
+// The messages of the layer stack's numbers outside 1.0 … 5.0, in the same order.
+std::vector<std::u16string> CheckIndexNumbers(const CRParam& param);

@@ -138,6 +138,9 @@ void DataExchange::Index(int id, int& value, const std::u16string& refusal) {
         combo->setEditText(item ? combo->itemText(value) : QString());
         return;
     }
+    // A selection-only list without a selection holds a value from the model that names
+    // no item: nothing was chosen, so the model keeps it.
+    if (!combo->isEditable() && combo->currentIndex() < 0) return;
     // Typed text that names an item selects it; any other text is refused.
     const int index = MatchingItem(*combo);
     if (index < 0) {

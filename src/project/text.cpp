@@ -2,6 +2,7 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
@@ -141,6 +142,17 @@ double ParseLeadingNumber(std::u16string_view text) {
     return ParseLeadingNumber(narrow.c_str());
 }
 
+int ParseLeadingInteger(std::u16string_view text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] < 0x80 && IsBlank(static_cast<char>(text[i]))) ++i;
+    const bool negative = i < text.size() && text[i] == u'-';
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+    long long value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        value = std::min<long long>(value * 10 + (text[i] - u'0'), 1LL << 32);
+    value = negative ? -value : value;
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
 
 bool ParseInteger(std::string_view text, int& value) {
     const std::string copy(text);

@@ -23,6 +23,10 @@ std::u16string ReplacePlaceholder(std::u16string message, std::u16string_view ar
 double ParseLeadingNumber(const char* text);
 double ParseLeadingNumber(std::u16string_view text);
 
+// The integer at the start of the text: blanks skipped, an optional sign and decimal
+// digits; 0 when the text does not begin with one; limited to the range of int.
+int ParseLeadingInteger(std::u16string_view text);
+
 // A whole text holding one integer (blanks around it allowed), as dialog fields take it.
 bool ParseInteger(std::string_view text, int& value);
 // A whole text holding one number in the "C" locale (blanks around it allowed).

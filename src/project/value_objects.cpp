@@ -39,3 +39,8 @@ void CPointObj::Serialize(CArchive& ar) {
     ar.Transfer(m_nX);
     ar.Transfer(m_nY);
 }
+
+bool AngleWithin(const CAngle& angle, int maxDegrees) {
+    return angle.m_nDegrees >= 0 && angle.m_nMinutes >= 0 && angle.m_nMinutes <= 59 &&
+           angle.m_nDegrees + angle.m_nMinutes / 60.0 <= maxDegrees;
+}

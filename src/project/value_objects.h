@@ -16,6 +16,10 @@ public:
     double m_dRadians = 0;  // m_dValue in radians
 };
 
+// Whether the angle, as the record holds it, lies within 0° … maxDegrees: degrees and
+// minutes count with their signs (so a negative part is outside) and minutes stay below 60.
+bool AngleWithin(const CAngle& angle, int maxDegrees);
+
 // The site's offset from Greenwich time.
 class CTimeZone : public CObject {
     DECLARE_SERIAL(CTimeZone)

@@ -248,6 +248,7 @@ void CYieldCalc::Start(int kind) {
 YieldResult CYieldCalc::Result(int kind, double yield) const {
     YieldResult result;
     result.m_nKind = kind;
+    result.m_date = m_inputs.m_site.m_date;
     result.m_dYield = yield;
     result.m_dCalibration = m_dCalibration;
     result.m_dDayLength = m_dDayLength;

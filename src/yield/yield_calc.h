@@ -35,6 +35,7 @@ struct YieldInputs {
 // What a completed run found.
 struct YieldResult {
     int m_nKind = YIELD_DAY;
+    CDate m_date;               // the site's date the run was made for
     double m_dYield = 0;        // kWh of the field
     double m_dCalibration = 0;  // kWh of the field per unit of summed step factor
     double m_dDayLength = 0;    // hours from sunrise to sunset on 21 March

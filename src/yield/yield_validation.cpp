@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "optics/index_texts.h"
 #include "project/aparam.h"
 #include "project/calendar.h"
 #include "project/text.h"
@@ -13,20 +14,24 @@ namespace {
 bool Outside(int value, int lo, int hi) { return value < lo || value > hi; }
 bool Outside(double value, double lo, double hi) { return value < lo || value > hi; }
 
-// The date checks; a message when one fails.
-std::u16string CheckDate(const CDate& date) {
+// The date checks, then the site's angles, which the solar position refuses beyond
+// 90° and 180° (the minutes fields reach 90° 59'); a message when one fails.
+std::u16string CheckSite(const CAParam& site) {
+    const CDate& date = site.m_date;
     if (Outside(date.m_nYear, 2010, 2080)) return u"2010 <= Year <= 2080";
     if (Outside(date.m_nMonth, 0, 11)) return u"January <= Month <= December";
     const int days = DaysOfMonth(date.m_nYear, date.m_nMonth);
     if (Outside(date.m_nDay, 1, days)) return FormatText("1 <= Day <= %2d", days);
+    if (!AngleWithin(site.m_latitude, 90)) return u"0° <= Latitude <= 90°";
+    if (!AngleWithin(site.m_longitude, 180)) return u"0° <= Longitude <= 180°";
     return {};
 }
 
 }  // namespace
 
-YieldValidation ValidateYieldInputs(const CAParam& site, CYParam& y) {
+YieldValidation ValidateYieldInputs(const CAParam& site, const CRParam& refraction, CYParam& y) {
     YieldValidation result;
-    if (std::u16string message = CheckDate(site.m_date); !message.empty()) {
+    if (std::u16string message = CheckSite(site); !message.empty()) {
         result.m_aMessages.push_back(message);
         result.m_bDateFailed = true;
         return result;
@@ -48,8 +53,11 @@ YieldValidation ValidateYieldInputs(const CAParam& site, CYParam& y) {
     y.m_dWidth = ParseLeadingNumber(y.m_strWidth);
     if (Outside(y.m_dWidth, 0.1, 2.0)) fail(u"0.1 <= Panel Width <= 2.0");
     if (Outside(y.m_nRadiation, 100, 3000)) fail(u"100 <= Radiation <= 3000");
+    // The strip count of row shading is the diode count for thermal collectors too: a
+    // file may hold any number there, and each strip costs a loop turn at every step.
+    if (y.m_nSystemType != 0 && y.m_nSystemType != 1) fail(u"Photovoltaic <= System Type <= Thermal");
+    if (Outside(y.m_nBypassDiodes, 1, 120)) fail(FormatText("1 <= Bypass Diodes <= %d", 120));
     if (y.m_nSystemType == 0) {
-        if (Outside(y.m_nBypassDiodes, 1, 120)) fail(FormatText("1 <= Bypass Diodes <= %d", 120));
         if (Outside(y.m_nPmpp, 1, 2000)) fail(u"1 <= Pmpp @ 800 W/m2 <= 2000");
     } else if (y.m_nSystemType == 1) {
         if (Outside(y.m_dGrossSurface, 0.1, 5.0)) fail(u"0.1 <= Gross Panel Surface <= 5.0");
@@ -73,5 +81,8 @@ YieldValidation ValidateYieldInputs(const CAParam& site, CYParam& y) {
             break;
         }
     }
+    // The layer stack as the refraction dialog checks it: a failed Calculate or a file can
+    // leave numbers there that the optics cannot use.
+    for (std::u16string& message : CheckIndexNumbers(refraction)) fail(std::move(message));
     return result;
 }

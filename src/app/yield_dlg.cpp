@@ -1,0 +1,213 @@
+#include "app/yield_dlg.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+
+#include "app/refraction_dlg.h"
+#include "platform/background_run.h"
+#include "platform/chart_view.h"
+#include "platform/data_exchange.h"
+#include "platform/printing.h"
+#include "platform/prompts.h"
+#include "project/project_data.h"
+#include "project/text.h"
+#include "yield/yield_validation.h"
+
+namespace {
+
+constexpr int kYieldTemplate = 134;
+
+}  // namespace
+
+CYieldDlg::CYieldDlg(Prompts& prompts) : ToolWindow(kYieldTemplate), m_prompts(prompts) {}
+
+void CYieldDlg::OnInitDialog() {
+    QDialog& window = *Window();
+    const std::pair<int, void (CYieldDlg::*)()> commands[] = {
+        {1035, &CYieldDlg::OnDayYield},      {1039, &CYieldDlg::OnMonthYield},
+        {1040, &CYieldDlg::OnYearYield},     {1044, &CYieldDlg::OnPrintYield},
+        {1077, &CYieldDlg::OnConfiguration}, {1078, &CYieldDlg::OnConfiguration},
+        {1034, &CYieldDlg::OnClose},
+    };
+    for (const auto& [id, command] : commands)
+        QObject::connect(Controls().Get<QAbstractButton>(id), &QAbstractButton::clicked, &window,
+                         [this, command = command] { (this->*command)(); });
+    QObject::connect(Controls().Get<QComboBox>(1124), &QComboBox::activated, &window, [this] { OnTypeChanged(); });
+
+    Rect chartWindow;
+    m_wndChart.m_layout.ComputeLayout({0, 0, window.width(), window.height()}, 250, 744, 0, chartWindow);
+    m_wndChart.m_pResources = m_pResources;
+    m_wndChart.m_pAParam = m_pAParam;
+    m_wndChart.m_pYParam = m_pYParam;
+    m_wndChart.m_pView = &m_view;
+    m_pChartView = new ChartView(m_wndChart, &window);
+    m_pChartView->Create(chartWindow);
+    m_pChartView->EnableExport(m_prompts, 2, m_exportFolder);
+    m_dlgProgress.m_pOwner = m_pMainWindow;
+
+    UpdateData(false);
+    // The labels follow the record from the start, not only after a change.
+    ShowTypeLabels();
+    ShowConfiguration();
+    Controls().Get<QLabel>(1085)->setText(
+        m_pYParam->m_strYieldUnit.empty() ? QStringLiteral("kWh") : QString::fromStdU16String(m_pYParam->m_strYieldUnit));
+    // Opening the dialog computes the day at once.
+    OnDayYield();
+    UpdateData(false);
+}
+
+void CYieldDlg::DoDataExchange(DataExchange& dx) {
+    CYParam& y = *m_pYParam;
+    const bool thermal = y.m_nSystemType == 1;
+    if (!dx.IsSaving()) {
+        if (y.m_nSystemType == 0) {
+            y.m_strDiodesOrSurface = FormatText("%d", y.m_nBypassDiodes);
+            y.m_strPmppOrEfficiency = FormatText("%d", y.m_nPmpp);
+        } else if (thermal) {
+            y.m_strDiodesOrSurface = FormatText("%2.2f", y.m_dGrossSurface);
+            y.m_strPmppOrEfficiency = FormatText("%d", y.m_nGrossEfficiency);
+        }
+    }
+    dx.Int(1031, y.m_nPanelAzimuth);
+    dx.Int(1032, y.m_nPanelElevation);
+    dx.Text(1037, y.m_strWidth);
+    dx.Text(1053, y.m_strDiodesOrSurface);
+    dx.Text(1062, y.m_strPmppOrEfficiency);
+    dx.Text(1054, y.m_strPitch);
+    dx.Text(1117, y.m_strSeparation);
+    dx.Int(1063, y.m_nPanelsPerRow);
+    dx.Int(1064, y.m_nRows);
+    dx.Check(1055, y.m_bRowShading);
+    for (int m = 0; m < 12; ++m) dx.Int(1065 + m, y.m_anSunshine[m]);
+    dx.Radio(1077, y.m_nConfiguration);
+    dx.Text(1079, y.m_strAzimuth1);
+    dx.Text(1080, y.m_strAzimuth2);
+    dx.Text(1081, y.m_strPanels1);
+    dx.Text(1082, y.m_strPanels2);
+    dx.Text(1036, y.m_strYield);
+    dx.Text(1086, y.m_strSunshineLocation);
+    dx.Int(1125, y.m_nRadiation);
+    dx.Index(1124, y.m_nSystemType);
+    dx.Index(1119, y.m_nScaling);
+    if (!dx.IsSaving() || !dx.Succeeded()) return;
+    if (y.m_nSystemType == 0) {
+        if (!y.m_strDiodesOrSurface.empty() && y.m_strDiodesOrSurface.find(u'.') != std::u16string::npos) {
+            m_prompts.MessageBox(Window(), u"The number of bypass diodes must be an integer.", kAppName);
+            y.m_nBypassDiodes = 3;
+        } else {
+            y.m_nBypassDiodes = ParseLeadingInteger(y.m_strDiodesOrSurface);
+        }
+        y.m_nPmpp = ParseLeadingInteger(y.m_strPmppOrEfficiency);
+    } else if (thermal) {
+        y.m_dGrossSurface = ParseLeadingNumber(y.m_strDiodesOrSurface);
+        y.m_nGrossEfficiency = ParseLeadingInteger(y.m_strPmppOrEfficiency);
+    }
+}
+
+bool CYieldDlg::UpdateData(bool saveAndValidate) {
+    if (!m_bOpen) return false;
+    DataExchange dx(Controls(), m_prompts, Window(), saveAndValidate);
+    DoDataExchange(dx);
+    return dx.Succeeded();
+}
+
+void CYieldDlg::ShowConfiguration() {
+    const ConfigurationLabels labels = ::ShowConfiguration(*m_pYParam);
+    Controls().Get<QLabel>(1083)->setText(QString::fromStdU16String(labels.m_strGroupLetter));
+    Controls().Get<QLabel>(1128)->setText(QString::fromStdU16String(labels.m_strAzimuthLabel));
+}
+
+void CYieldDlg::ShowTypeLabels() {
+    const int type = m_pYParam->m_nSystemType;
+    if (type != 0 && type != 1) return;
+    const bool thermal = type == 1;
+    Controls().Get<QLabel>(1120)->setText(thermal ? "Gross Surface" : "Bypass Diodes");
+    Controls().Get<QLabel>(1123)->setText(thermal ? "m2" : "");
+    Controls().Get<QLabel>(1121)->setText(thermal ? "Gross Efficiency" : "Pmpp @ 800 W/m2");
+    Controls().Get<QLabel>(1122)->setText(thermal ? "%" : "W");
+}
+
+void CYieldDlg::ShowLoadedRecord() {
+    if (!m_bOpen) return;
+    ShowConfiguration();
+    ShowTypeLabels();
+    UpdateData(false);
+}
+
+bool CYieldDlg::Validate() {
+    if (m_pMainDlg) SendMessage(*m_pMainDlg, UWM_TAKE_INPUTS);
+    if (m_pRefractionDlg && m_pRefractionDlg->m_bOpen) SendMessage(*m_pRefractionDlg, UWM_TAKE_INPUTS);
+    UpdateData(true);  // whatever it took, the checks decide
+    const YieldValidation validation = ValidateYieldInputs(*m_pAParam, *m_pRParam, *m_pYParam);
+    for (const std::u16string& message : validation.m_aMessages) {
+        if (!validation.m_bDateFailed) m_prompts.Beep();
+        m_prompts.MessageBox(Window(), message, kAppName);
+    }
+    if (validation.m_bDateFailed) return false;
+    ShowConfiguration();
+    UpdateData(false);
+    return validation.Ok();
+}
+
+void CYieldDlg::OnDayYield() {
+    if (!m_bOpen || !Validate()) return;
+    ShowRun(CYieldCalc({*m_pAParam, *m_pRParam, *m_pYParam, m_pProject->m_aCurveSamples[CURVE_HORIZON]}).RunDayYield());
+}
+
+void CYieldDlg::OnMonthYield() { RunLong(YIELD_MONTH); }
+
+void CYieldDlg::OnYearYield() { RunLong(YIELD_YEAR); }
+
+void CYieldDlg::RunLong(int kind) {
+    if (!m_bOpen || !Validate()) return;
+    const YieldInputs inputs{*m_pAParam, *m_pRParam, *m_pYParam, m_pProject->m_aCurveSamples[CURVE_HORIZON]};
+    const std::optional<YieldResult> result = RunInBackground(
+        [&inputs, kind](IYieldProgress* progress) {
+            CYieldCalc calc(inputs);
+            return kind == YIELD_MONTH ? calc.RunMonthYield(progress) : calc.RunYearYield(progress);
+        },
+        m_dlgProgress);
+    // A stopped run leaves every previous result as it was.
+    if (result && m_bOpen) ShowRun(*result);
+}
+
+void CYieldDlg::ShowRun(const YieldResult& result) {
+    m_view.ShowRun(result, *m_pYParam, *m_pSunCurves, m_wndChart.m_layout.m_nPlotHeight);
+    Controls().Get<QLabel>(1084)->setText(QStringLiteral("Yield"));
+    Controls().Get<QLabel>(1085)->setText(QString::fromStdU16String(m_pYParam->m_strYieldUnit));
+    m_pChartView->update();
+    if (m_onSunChartChanged) m_onSunChartChanged();
+    UpdateData(false);
+}
+
+void CYieldDlg::OnConfiguration() {
+    UpdateData(true);
+    ShowConfiguration();
+    UpdateData(false);
+}
+
+void CYieldDlg::OnTypeChanged() {
+    // The other controls are not taken first: the type's presets replace them.
+    m_pYParam->m_nSystemType = Controls().Get<QComboBox>(1124)->currentIndex();
+    m_pYParam->SetTypeDefaults();
+    ShowTypeLabels();
+    m_pRParam->ApplyPanelType(m_pYParam->m_nSystemType);
+    if (m_pRefractionDlg && m_pRefractionDlg->m_bOpen) {
+        SendMessage(*m_pRefractionDlg, UWM_PANEL_TYPE_CHANGED);
+        SendMessage(*m_pRefractionDlg, UWM_RECALCULATE);
+    }
+    UpdateData(false);
+}
+
+void CYieldDlg::OnPrintYield() {
+    m_wndChart.m_bScreen = false;
+    m_pPrinting->PrintChart(m_wndChart, 2);
+    m_wndChart.m_bScreen = true;
+}
+
+void CYieldDlg::OnClose() {
+    if (m_pMainWindow) m_pMainWindow->activateWindow();
+    m_pChartView = nullptr;
+    DestroyWindow();
+}

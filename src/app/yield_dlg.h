@@ -1,0 +1,84 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/yield_progress_dlg.h"
+#include "charts/bar_wnd.h"
+#include "charts/yield_view.h"
+#include "platform/tool_window.h"
+
+class CAParam;
+class CPrinting;
+class CProjectData;
+class CRParam;
+class CRefractionDlg;
+class CResources;
+class CYParam;
+class ChartView;
+class DataExchange;
+class Prompts;
+struct YieldResult;
+
+// The yield tool window " Yield" (template 134): the panel field, its checks, the day,
+// month and year runs with their bar chart, the system type and printing.
+class CYieldDlg : public ToolWindow {
+public:
+    explicit CYieldDlg(Prompts& prompts);
+
+    // Each run validates first and does nothing when a check failed. The month and year
+    // runs compute on a worker thread behind the progress window and can be cancelled.
+    void OnDayYield();
+    void OnMonthYield();
+    void OnYearYield();
+    void OnPrintYield();
+    // S or EW: the configuration's texts and labels, nothing recomputed.
+    void OnConfiguration();
+    // A new system type: its presets for the panel and the layer stack, the labels here and
+    // in an open refraction dialog, which recomputes; no yield is recomputed.
+    void OnTypeChanged();
+    // The Close button, the close box and Esc: the main window comes forward.
+    void OnClose() override;
+
+    // Lets the main and refraction dialogs take their inputs, takes its own and checks the
+    // date, the site, the yield parameters and the layer stack (a message for each failed
+    // check, a beep for all but the site's); true when every check passed.
+    bool Validate();
+    // Moves the model into the controls (false) or the controls into the model (true).
+    bool UpdateData(bool saveAndValidate);
+    // After a project was opened: its configuration and record shown, the labels set.
+    void ShowLoadedRecord();
+
+    CProjectData* m_pProject = nullptr;
+    CAParam* m_pAParam = nullptr;
+    CRParam* m_pRParam = nullptr;
+    CYParam* m_pYParam = nullptr;
+    CRefractionDlg* m_pRefractionDlg = nullptr;
+    CurveRecords* m_pSunCurves = nullptr;   // the power and row-shading curves go there
+    IMessageTarget* m_pMainDlg = nullptr;   // takes its inputs before every check
+    QWidget* m_pMainWindow = nullptr;       // comes forward on close; owns the progress window
+    CResources* m_pResources = nullptr;
+    CPrinting* m_pPrinting = nullptr;
+    std::function<void()> m_onSunChartChanged;    // after a run: the sun chart follows its curves
+    std::function<std::string()> m_exportFolder;  // where the chart's export starts
+    CYieldView m_view;
+    CBarWnd m_wndChart;
+    CYieldProgressDlg m_dlgProgress;
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    void DoDataExchange(DataExchange& dx);
+    // The configuration's texts into the record and its labels (1083, 1128).
+    void ShowConfiguration();
+    // The labels of the type-dependent fields (1120 … 1123).
+    void ShowTypeLabels();
+    // A completed run: into the view, the record, the charts and the controls.
+    void ShowRun(const YieldResult& result);
+    // A month or year run on the worker thread.
+    void RunLong(int kind);
+
+    Prompts& m_prompts;
+    ChartView* m_pChartView = nullptr;
+};

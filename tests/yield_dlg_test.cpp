@@ -1,0 +1,215 @@
+#include "app/yield_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/heliora_dlg.h"
+#include "fake_prompts.h"
+#include "project/project_data.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The yield dialog as the main dialog opens it, driven through its controls.
+class YieldDialogTest : public testing::Test {
+protected:
+    YieldDialogTest() : main(prompts, [] { return QDate(2020, 6, 21); }) {
+        char pattern[] = "/tmp/heliora-yield-XXXXXX";
+        dir = mkdtemp(pattern);
+    }
+    ~YieldDialogTest() override { fs::remove_all(dir); }
+
+    CYieldDlg& Dialog() { return main.YieldDialog(); }
+    CYParam& Y() { return main.Workspace().m_project.m_YParam; }
+    CAParam& Site() { return main.Workspace().m_project.m_AParam; }
+    void Open() {
+        main.Controls().Get<QAbstractButton>(1029)->click();
+        Settle();
+    }
+    static void Settle() {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void Click(int id) { Dialog().Controls().Get<QAbstractButton>(id)->click(); }
+    void Type(int id, const QString& text) { Dialog().Controls().Get<QLineEdit>(id)->setText(text); }
+    QString Shown(int id) { return Dialog().Controls().Get<QLineEdit>(id)->text(); }
+    QString Label(int id) { return Dialog().Controls().Get<QLabel>(id)->text(); }
+    bool PowerBoxTicked() { return main.Controls().Get<QAbstractButton>(1028)->isChecked(); }
+
+    FakePrompts prompts;
+    CHelioraDlg main;
+    fs::path dir;
+};
+
+TEST_F(YieldDialogTest, OpeningRunsADayYield) {
+    Open();
+    ASSERT_TRUE(Dialog().m_bOpen);
+    EXPECT_EQ(Dialog().Window()->windowTitle(), " Yield");
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(Y().m_strYieldKind, u"Day Yield");
+    EXPECT_EQ(Shown(1036), "0.747") << "21 June 2020 at Eglisau";
+    EXPECT_EQ(Label(1084), "Yield");
+    EXPECT_EQ(Label(1085), "kWh");
+    EXPECT_EQ(Label(1128), "Azimuth South");
+    EXPECT_TRUE(PowerBoxTicked()) << "a day run shows the power curve, and the box says so";
+    EXPECT_EQ(main.Workspace().m_chart.m_aCurves[CURVE_POWER].m_bVisible, 1);
+
+    main.Controls().Get<QAbstractButton>(1029)->click();  // open already: nothing happens
+    EXPECT_EQ(main.findChildren<ToolDialog*>().size(), 1);
+}
+
+TEST_F(YieldDialogTest, AnInvalidRecordIsReportedAtOnceAndNotRun) {
+    Y().m_anSunshine[5] = 150;
+    Open();
+    EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"0 <= Relative Sunshine Hours in Jun <= 100"});
+    EXPECT_EQ(prompts.beeps, 1);
+    EXPECT_TRUE(Y().m_strYieldKind.empty()) << "no run";
+}
+
+TEST_F(YieldDialogTest, ChecksInOrderWithBeepsButTheDateWithout) {
+    Open();
+    prompts.messages.clear();
+    prompts.beeps = 0;
+    Type(1031, "400");
+    Type(1032, "95");
+    Click(1035);
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::u16string>{u"0 <= Azimuth <= 360", u"0 <= Elevation <= 90"}));
+    EXPECT_EQ(prompts.beeps, 2);
+
+    Type(1031, "180");
+    Type(1032, "45");
+    main.Controls().Get<QLineEdit>(1004)->setText("2023");
+    main.Controls().Get<QComboBox>(1005)->setEditText(" February");
+    main.Controls().Get<QLineEdit>(1006)->setText("29");
+    prompts.messages.clear();
+    prompts.beeps = 0;
+    const std::u16string before = Y().m_strYield;
+    Click(1035);
+    // The main dialog's own check first (it takes its inputs), then the yield's.
+    ASSERT_FALSE(prompts.Texts().empty());
+    EXPECT_EQ(prompts.Texts().back(), u"1 <= Day <= 28");
+    EXPECT_EQ(prompts.beeps, 0);
+    EXPECT_EQ(Y().m_strYield, before);
+}
+
+TEST_F(YieldDialogTest, DiodesPitchAndRefractionNumbers) {
+    Open();
+    prompts.messages.clear();
+    Type(1053, "2.5");
+    Type(1054, "7");
+    Click(1035);
+    EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"The number of bypass diodes must be an integer."});
+    EXPECT_EQ(Y().m_nBypassDiodes, 3);
+    EXPECT_EQ(Shown(1053), "3");
+    EXPECT_EQ(Shown(1054), "10.0") << "one row: the pitch of a single row";
+
+    // A layer stack the refraction dialog refused stays in the record: no run on it.
+    main.Workspace().m_project.m_RParam.m_dEvaIndex = 0.5;
+    prompts.messages.clear();
+    Y().m_strYieldKind.clear();
+    Click(1035);
+    EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"1.0 <= EVA Refraction index <= 5.0"});
+    EXPECT_TRUE(Y().m_strYieldKind.empty());
+}
+
+TEST_F(YieldDialogTest, TypeChangeRelabelsBothDialogsWithoutAYieldRun) {
+    main.Controls().Get<QAbstractButton>(1045)->click();
+    Open();
+    const std::u16string yield = Y().m_strYield;
+    auto* type = Dialog().Controls().Get<QComboBox>(1124);
+    type->setCurrentIndex(1);
+    emit type->activated(1);
+    Settle();
+    EXPECT_EQ(Label(1120), "Gross Surface");
+    EXPECT_EQ(Label(1123), "m2");
+    EXPECT_EQ(Label(1122), "%");
+    EXPECT_EQ(Shown(1053), "2.51");
+    EXPECT_EQ(Shown(1062), "75");
+    CRefractionDlg& refraction = main.RefractionDialog();
+    EXPECT_EQ(refraction.Controls().Get<QLabel>(1126)->text(), "Air");
+    EXPECT_EQ(refraction.Controls().Get<QLineEdit>(1114)->text(), "1.000");
+    // Thermal: no coatings under the glass, the chart recomputed with air below it.
+    EXPECT_NEAR(refraction.m_wndChart.m_aCurves[CRefrCurveWnd::kTransmission].m_adValue[0], 0.957, 0.001);
+    EXPECT_EQ(Y().m_strYield, yield) << "no yield run";
+}
+
+TEST_F(YieldDialogTest, MonthRunShowsTheProgressAndHidesThePowerCurve) {
+    Open();
+    bool progressShown = false;
+    QTimer::singleShot(0, [&] { progressShown = Dialog().m_dlgProgress.m_bOpen; });
+    Click(1039);
+    EXPECT_TRUE(progressShown);
+    EXPECT_FALSE(Dialog().m_dlgProgress.m_bOpen);
+    EXPECT_EQ(Y().m_strYieldKind, u"Month Yield");
+    EXPECT_FALSE(PowerBoxTicked());
+    EXPECT_EQ(main.Workspace().m_chart.m_aCurves[CURVE_POWER].m_bVisible, 0);
+    EXPECT_EQ(Dialog().m_view.m_aSeries[1].m_nValues, 30);
+}
+
+TEST_F(YieldDialogTest, ACancelledYearKeepsThePreviousYield) {
+    Open();
+    const double before = Y().m_dYield;
+    QTimer::singleShot(0, [&] { Dialog().m_dlgProgress.OnCancel(); });
+    Click(1040);
+    EXPECT_FALSE(Dialog().m_dlgProgress.m_bOpen);
+    EXPECT_EQ(Y().m_dYield, before);
+    EXPECT_EQ(Y().m_strYieldKind, u"Day Yield");
+    EXPECT_EQ(Dialog().m_view.m_nCurrentSeries, 0);
+    EXPECT_TRUE(PowerBoxTicked());
+}
+
+TEST_F(YieldDialogTest, PrintsOneLandscapePage) {
+    Open();
+    prompts.printTo = (dir / "yield.pdf").string();
+    Click(1044);
+    std::ifstream in(dir / "yield.pdf", std::ios::binary);
+    const std::string pdf((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_NE(pdf.find("/Count 1"), std::string::npos);
+    EXPECT_NE(pdf.find("/MediaBox [0 0 842"), std::string::npos) << "landscape";
+    EXPECT_TRUE(Dialog().m_wndChart.m_bScreen);
+}
+
+TEST_F(YieldDialogTest, ReopensWithItsValuesAndSavesItsEdits) {
+    Open();
+    Type(1064, "4");
+    Type(1054, "3.5");
+    QTest::keyClick(Dialog().Window(), Qt::Key_Escape);
+    Settle();
+    EXPECT_FALSE(Dialog().m_bOpen);
+    Open();
+    EXPECT_EQ(Shown(1064), "1") << "Esc took nothing: the record as before";
+    Type(1064, "4");
+    Type(1054, "3.5");
+    main.Controls().Get<QLineEdit>(1037)->setText("Rows");
+    const std::string path = (dir / "rows.heliora").string();
+    prompts.fileAnswers = {path};
+    main.Controls().Get<QAbstractButton>(1057)->click();
+    CProjectData saved;
+    ASSERT_TRUE(saved.ReadFile(path).m_bOk);
+    EXPECT_EQ(saved.m_YParam.m_nRows, 4);
+    EXPECT_EQ(saved.m_YParam.m_strPitch, u"3.5");
+
+    // Opening a project shows its record in the open dialog.
+    Type(1064, "9");
+    prompts.fileAnswers = {path};
+    main.Controls().Get<QAbstractButton>(1056)->click();
+    EXPECT_EQ(Shown(1064), "4");
+    main.show();
+    main.reject();
+    Settle();
+    EXPECT_FALSE(Dialog().m_bOpen) << "closing the main window closes the tool windows";
+}
+
+}  // namespace
