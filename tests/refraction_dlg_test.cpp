@@ -9,8 +9,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "app/heliora_dlg.h"
-#include "fake_prompts.h"
+#include "main_window_fixture.h"
 #include "project/project_data.h"
 
 namespace fs = std::filesystem;
@@ -18,14 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The refraction dialog as the main dialog opens it, driven through its controls.
-class RefractionDialogTest : public testing::Test {
+class RefractionDialogTest : public MainWindowFixture {
 protected:
-    RefractionDialogTest() : main(prompts, [] { return QDate(2020, 6, 21); }) {
-        char pattern[] = "/tmp/heliora-refraction-XXXXXX";
-        dir = mkdtemp(pattern);
-    }
-    ~RefractionDialogTest() override { fs::remove_all(dir); }
-
     CRefractionDlg& Dialog() { return main.RefractionDialog(); }
     CProjectData& Project() { return main.Workspace().m_project; }
     // Clicks the main dialog's "Refraction" and lets the posted Calculate run.
@@ -33,20 +26,12 @@ protected:
         main.Controls().Get<QAbstractButton>(1045)->click();
         Settle();
     }
-    static void Settle() {
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     void Click(int id) { Dialog().Controls().Get<QAbstractButton>(id)->click(); }
     void Type(int id, const QString& text) { Dialog().Controls().Get<QLineEdit>(id)->setText(text); }
     const std::array<double, 91>& Transmission() {
         return Dialog().m_wndChart.m_aCurves[CRefrCurveWnd::kTransmission].m_adValue;
     }
     int ToolDialogs() const { return static_cast<int>(main.findChildren<ToolDialog*>().size()); }
-
-    FakePrompts prompts;
-    CHelioraDlg main;
-    fs::path dir;
 };
 
 TEST_F(RefractionDialogTest, OpeningFillsTheChartAtOnce) {

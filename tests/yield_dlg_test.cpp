@@ -13,8 +13,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/heliora_dlg.h"
-#include "fake_prompts.h"
+#include "main_window_fixture.h"
 #include "project/project_data.h"
 
 namespace fs = std::filesystem;
@@ -22,34 +21,19 @@ namespace fs = std::filesystem;
 namespace {
 
 // The yield dialog as the main dialog opens it, driven through its controls.
-class YieldDialogTest : public testing::Test {
+class YieldDialogTest : public MainWindowFixture {
 protected:
-    YieldDialogTest() : main(prompts, [] { return QDate(2020, 6, 21); }) {
-        char pattern[] = "/tmp/heliora-yield-XXXXXX";
-        dir = mkdtemp(pattern);
-    }
-    ~YieldDialogTest() override { fs::remove_all(dir); }
-
     CYieldDlg& Dialog() { return main.YieldDialog(); }
     CYParam& Y() { return main.Workspace().m_project.m_YParam; }
-    CAParam& Site() { return main.Workspace().m_project.m_AParam; }
     void Open() {
         main.Controls().Get<QAbstractButton>(1029)->click();
         Settle();
-    }
-    static void Settle() {
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void Click(int id) { Dialog().Controls().Get<QAbstractButton>(id)->click(); }
     void Type(int id, const QString& text) { Dialog().Controls().Get<QLineEdit>(id)->setText(text); }
     QString Shown(int id) { return Dialog().Controls().Get<QLineEdit>(id)->text(); }
     QString Label(int id) { return Dialog().Controls().Get<QLabel>(id)->text(); }
     bool PowerBoxTicked() { return main.Controls().Get<QAbstractButton>(1028)->isChecked(); }
-
-    FakePrompts prompts;
-    CHelioraDlg main;
-    fs::path dir;
 };
 
 TEST_F(YieldDialogTest, OpeningRunsADayYield) {
