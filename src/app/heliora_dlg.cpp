@@ -9,7 +9,7 @@
 #include "app/about_dlg.h"
 #include "platform/chart_view.h"
 #include "project/archive.h"
-#include "project/calendar.h"
+#include "project/site_checks.h"
 #include "project/text.h"
 
 namespace {
@@ -167,25 +167,7 @@ intptr_t CHelioraDlg::OnWindowMessage(unsigned message, uintptr_t, intptr_t) {
 }
 
 bool CHelioraDlg::CheckSite() {
-    const CAParam& site = m_workspace.m_project.m_AParam;
-    const CDate& date = site.m_date;
-    std::u16string message;
-    if (!(site.m_dElevation >= 0.0 && site.m_dElevation <= 10000.0))
-        message = u"0.0 <= Elevation <= 10'000.0";
-    else if (date.m_nYear < 2010 || date.m_nYear > 2080)
-        message = u"2010 <= Year <= 2080";
-    else if (date.m_nMonth < 0 || date.m_nMonth > 11)
-        message = u"January <= Month <= December";
-    else if (date.m_nDay < 1 || date.m_nDay > DaysOfMonth(date.m_nYear, date.m_nMonth))
-        message = FormatText("1 <= Day <= %2d", DaysOfMonth(date.m_nYear, date.m_nMonth));
-    else if (!(site.m_timeZone.m_dHours >= 0.0 && site.m_timeZone.m_dHours <= 12.0))
-        message = u"0.0 <= Time Zone Hours <= 12.0";
-    // The exchange keeps a value it refused for its range (-40°, 75'), and the minutes
-    // allow 90° 59' and 180° 59'; none of these may reach the computation.
-    else if (!AngleWithin(site.m_latitude, 90))
-        message = u"0° <= Latitude <= 90°";
-    else if (!AngleWithin(site.m_longitude, 180))
-        message = u"0° <= Longitude <= 180°";
+    const std::u16string message = CheckSiteInputs(m_workspace.m_project.m_AParam);
     if (message.empty()) return true;
     m_prompts.MessageBox(this, message, kAppName);
     return false;

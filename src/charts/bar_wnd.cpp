@@ -8,10 +8,11 @@
 #include "project/calendar.h"
 #include "project/text.h"
 #include "project/yparam.h"
+#include "project/units.h"
 
 namespace {
 
-int Round(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+int Round(double v) { return SaturatedInt(std::floor(v + 0.5)); }
 
 // The drag limit of the cursor line, inside the client area.
 constexpr int kCursorMargin = 10;
@@ -96,7 +97,7 @@ void CBarWnd::DrawYAxis(Canvas& canvas) const {
         }
         const double v = j * s.m_dAxisMaxShown / divisions;
         const std::u16string text =
-            s.m_dAxisMaxShown < 10 ? FormatText("%1.2f", v) : FormatText("%4d", static_cast<int>(v));
+            s.m_dAxisMaxShown < 10 ? FormatText("%1.2f", v) : FormatText("%4d", SaturatedInt(v));
         DrawLabel(canvas, text, X0 - lp.Scale(22), y, lp.Scale(15), lp.m_nLabelHalfHeight, TextAlign::kRight);
     }
 }
@@ -150,7 +151,7 @@ void CBarWnd::DrawBars(Canvas& canvas) const {
 std::u16string CBarWnd::EnergyText(int height) const {
     const CYieldSeries& s = m_pView->m_aSeries[m_pView->m_nCurrentSeries];
     const double v = height * s.m_dAxisMaxShown / m_layout.m_nPlotHeight;
-    return s.m_dAxisMaxShown <= 100 ? FormatText(" %3.2f", v) : FormatText(" %4d", static_cast<int>(v));
+    return s.m_dAxisMaxShown <= 100 ? FormatText(" %3.2f", v) : FormatText(" %4d", SaturatedInt(v));
 }
 
 void CBarWnd::DrawMeanLine(Canvas& canvas) const {

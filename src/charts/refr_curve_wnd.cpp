@@ -11,7 +11,7 @@
 
 namespace {
 
-int Round(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+int Round(double v) { return SaturatedInt(std::floor(v + 0.5)); }
 
 }  // namespace
 

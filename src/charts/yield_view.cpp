@@ -5,6 +5,7 @@
 
 #include "project/text.h"
 #include "project/yparam.h"
+#include "project/units.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ void WritePowerCurve(const YieldResult& result, CurveRecord& power) {
     for (int k = 0; k < kDaySteps; ++k) {
         const double f = result.m_adPower[k];
         // Step k, not shifted by daylight saving: the sun chart's hour marks carry the clock.
-        power.m_aPoints[k] = {static_cast<int>(std::floor(2 * result.m_adSunAzimuth[k] + 0.5)),
-                              static_cast<int>(std::floor(f * 256 + 0.5)), f};
+        power.m_aPoints[k] = {SaturatedInt(std::floor(2 * result.m_adSunAzimuth[k] + 0.5)),
+                              SaturatedInt(std::floor(f * 256 + 0.5)), f};
     }
 }
 
@@ -40,16 +41,13 @@ void WriteShadingCurve(const YieldResult& result, CurveRecord& radiation) {
     for (int i = 0; i < kCurvePoints; ++i) {
         if (!result.m_abShadingLimit[i]) continue;
         const double limit = result.m_adShadingLimit[i];
-        radiation.m_aPoints[i] = {i, static_cast<int>(std::floor(limit * 256 + 0.5)) / 90, limit};
+        radiation.m_aPoints[i] = {i, SaturatedInt(std::floor(limit * 256 + 0.5)) / 90, limit};
     }
 }
 
 // A height in pixels, rounded. A small fixed scale on a large field can ask for more
 // pixels than an int holds; such a bar runs past the plot top whatever its exact height.
-int PixelHeight(double pixels) {
-    constexpr double kLimit = 1e9;
-    return static_cast<int>(std::floor(std::clamp(pixels, -kLimit, kLimit) + 0.5));
-}
+int PixelHeight(double pixels) { return SaturatedInt(std::floor(pixels + 0.5)); }
 
 }  // namespace
 

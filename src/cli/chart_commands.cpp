@@ -34,7 +34,7 @@ int RunSunpathCommand(std::vector<std::string> args) {
     StderrMessages messages;
     SunWorkspace workspace(messages);
     workspace.CreateChart(kDialogClient);
-    if (!PrepareProject(options, workspace)) return kExitError;
+    if (!PrepareProject(options, workspace) || !CheckSiteReporting(workspace)) return kExitError;
 
     // The SPA's azimuth and zenith angle in degrees, as it returned them for each sample.
     std::vector<std::pair<double, double>> angles(4 * kCurvePoints);
@@ -124,6 +124,7 @@ int RunRenderCommand(std::vector<std::string> args) {
     };
     FileResult result;
     if (chartName == "sun") {
+        if (!CheckSiteReporting(workspace)) return kExitError;
         workspace.ComputeSunPaths();
         result = write(workspace.m_chart, 2, workspace.m_rcChartWindow);
     } else if (yield) {

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "optics/index_texts.h"
+#include "project/site_checks.h"
 #include "project/text.h"
 #include "workspace/sun_workspace.h"
 
@@ -89,6 +90,19 @@ std::string FormatDouble(double value, int significantDigits) {
 
 bool TakeIndexTextsReporting(CRParam& param) {
     const std::vector<std::u16string> messages = TakeIndexTexts(param);
+    for (const std::u16string& message : messages) PrintMessage(message);
+    return messages.empty();
+}
+
+bool CheckSiteReporting(const SunWorkspace& workspace) {
+    const std::u16string message = CheckSiteInputs(workspace.m_project.m_AParam);
+    if (message.empty()) return true;
+    PrintMessage(message);
+    return false;
+}
+
+bool CheckIndexNumbersReporting(const CRParam& param) {
+    const std::vector<std::u16string> messages = CheckIndexNumbers(param);
     for (const std::u16string& message : messages) PrintMessage(message);
     return messages.empty();
 }

@@ -69,6 +69,13 @@ void PrintMessage(const std::u16string& message);
 // the plot height; nothing when a check failed.
 std::optional<YieldResult> RunYieldOnProject(SunWorkspace& workspace, int kind, int plotHeight, CYieldView& view);
 
+// The main window's checks of the site and date (Show's); prints the message and returns
+// false when one fails.
+bool CheckSiteReporting(const SunWorkspace& workspace);
+
+// Prints the message of every layer-stack number outside 1.0 … 5.0; false when one is.
+bool CheckIndexNumbersReporting(const CRParam& param);
+
 // Takes the project's index texts into their numbers as the refraction dialog's Calculate
 // does and prints the message of every failed check; false when one failed.
 bool TakeIndexTextsReporting(CRParam& param);

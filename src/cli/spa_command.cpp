@@ -8,6 +8,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
+#include "project/text.h"
 #include "solar/spa.h"
 
 namespace {
@@ -87,8 +88,9 @@ void SetField(SpaData& spa, const SpaColumn& column, const std::string& text) {
             throw LineError{"'" + text + "' is not an integer for " + column.name};
         spa.*column.intField = static_cast<int>(value);
     } else {
-        const double value = std::strtod(text.c_str(), &end);
-        if (text.empty() || *end != '\0') throw LineError{"'" + text + "' is not a number for " + column.name};
+        // Decimal numbers only: "nan", "inf", hexadecimal and overflowing values are malformed.
+        double value = 0;
+        if (!ParseNumber(text, value)) throw LineError{"'" + text + "' is not a number for " + column.name};
         spa.*column.doubleField = value;
     }
 }

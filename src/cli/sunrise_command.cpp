@@ -34,7 +34,8 @@ int RunSunriseCommand(std::vector<std::string> args) {
     if (!args.empty()) throw UsageError{"usage: heliora-cli sunrise [FILE] [--date YYYY-MM-DD] [--dst 0|1]"};
     StderrMessages messages;
     SunWorkspace workspace(messages);
-    if (!PrepareProject(options, workspace) || !ComputeSunriseSunset(workspace)) return kExitError;
+    if (!PrepareProject(options, workspace) || !CheckSiteReporting(workspace) || !ComputeSunriseSunset(workspace))
+        return kExitError;
     const CAParam& site = workspace.m_project.m_AParam;
     std::cout << "sunrise\t" << ToUtf8(site.m_strSunrise) << "\nsunset\t" << ToUtf8(site.m_strSunset) << '\n';
     return kExitOk;
@@ -45,7 +46,8 @@ int RunSiteCommand(std::vector<std::string> args) {
     if (!args.empty()) throw UsageError{"usage: heliora-cli site [FILE] [--date YYYY-MM-DD] [--dst 0|1]"};
     StderrMessages messages;
     SunWorkspace workspace(messages);
-    if (!PrepareProject(options, workspace) || !ComputeSunriseSunset(workspace)) return kExitError;
+    if (!PrepareProject(options, workspace) || !CheckSiteReporting(workspace) || !ComputeSunriseSunset(workspace))
+        return kExitError;
     const CAParam& site = workspace.m_project.m_AParam;
     char zone[64];
     std::snprintf(zone, sizeof zone, "%c%g h%s", site.m_timeZone.m_nSign == 1 ? '-' : '+', site.m_timeZone.m_dHours,

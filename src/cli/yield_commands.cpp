@@ -68,7 +68,7 @@ int RunOpticsCommand(std::vector<std::string> args) {
     SunWorkspace workspace(messages);
     if (!PrepareProject(options, workspace)) return kExitError;
     CRParam& param = workspace.m_project.m_RParam;
-    if (fromTexts && !TakeIndexTextsReporting(param)) return kExitError;
+    if (fromTexts ? !TakeIndexTextsReporting(param) : !CheckIndexNumbersReporting(param)) return kExitError;
 
     std::string out;
     StackOptics optics;

@@ -115,7 +115,8 @@ void DataExchange::Number(int id, double& value) {
 
 void DataExchange::Number(int id, double& value, double lo, double hi) {
     Number(id, value);
-    if (m_bSaveAndValidate && !m_bFailed && (value < lo || value > hi))
+    // Written so that a value that is not a number is refused too.
+    if (m_bSaveAndValidate && !m_bFailed && !(value >= lo && value <= hi))
         Fail(id, Substitute(u"Enter a number between %1 and %2.", FormatNumber(lo), FormatNumber(hi)));
 }
 

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <climits>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 std::u16string FormatText(const char* format, ...) {
@@ -108,13 +110,9 @@ bool OnlyBlanks(const char* rest) {
     return *rest == '\0';
 }
 
-}  // namespace
-
-double ParseLeadingNumber(const char* text) {
-    // The longest prefix of the form [blanks][sign]digits[.digits][(e|E)[sign]digits].
-    const char* p = text;
-    while (IsBlank(*p)) ++p;
-    const char* start = p;
+// The end of the longest prefix of the form [sign]digits[.digits][(e|E)[sign]digits] at p,
+// or nullptr when p does not begin with a number (no "nan", "inf" or hexadecimal).
+const char* ScanDecimal(const char* p) {
     if (*p == '+' || *p == '-') ++p;
     auto digits = [&p] {
         const char* from = p;
@@ -126,13 +124,31 @@ double ParseLeadingNumber(const char* text) {
         ++p;
         mantissaDigits += digits();
     }
-    if (mantissaDigits == 0) return 0.0;
+    if (mantissaDigits == 0) return nullptr;
     if (*p == 'e' || *p == 'E') {
         const char* exponent = p++;
         if (*p == '+' || *p == '-') ++p;
         if (digits() == 0) p = exponent;
     }
-    return StrtodC(std::string(start, p).c_str(), nullptr);
+    return p;
+}
+
+// The decimal number from start to end, or nothing when it overflows a double.
+std::optional<double> DecimalValue(const char* start, const char* end) {
+    const double value = StrtodC(std::string(start, end).c_str(), nullptr);
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+double ParseLeadingNumber(const char* text) {
+    const char* start = text;
+    while (IsBlank(*start)) ++start;
+    const char* end = ScanDecimal(start);
+    if (!end) return 0.0;
+    // A number too large for a double is no valid prefix either.
+    return DecimalValue(start, end).value_or(0.0);
 }
 
 double ParseLeadingNumber(std::u16string_view text) {
@@ -170,9 +186,12 @@ bool ParseInteger(std::string_view text, int& value) {
 
 bool ParseNumber(std::string_view text, double& value) {
     const std::string copy(text);
-    char* end = nullptr;
-    const double parsed = StrtodC(copy.c_str(), &end);
-    if (end == copy.c_str() || !OnlyBlanks(end)) return false;
-    value = parsed;
+    const char* start = copy.c_str();
+    while (IsBlank(*start)) ++start;
+    const char* end = ScanDecimal(start);
+    if (!end || !OnlyBlanks(end)) return false;
+    const std::optional<double> parsed = DecimalValue(start, end);
+    if (!parsed) return false;
+    value = *parsed;
     return true;
 }

@@ -19,7 +19,7 @@ std::u16string ReplacePlaceholder(std::u16string message, std::u16string_view ar
 
 // The decimal number at the start of the text in the "C" locale: blanks skipped, then
 // the longest prefix of sign, digits, decimal point and exponent; 0 when the text does
-// not begin with a number.
+// not begin with a number or the number overflows a double.
 double ParseLeadingNumber(const char* text);
 double ParseLeadingNumber(std::u16string_view text);
 
@@ -29,5 +29,6 @@ int ParseLeadingInteger(std::u16string_view text);
 
 // A whole text holding one integer (blanks around it allowed), as dialog fields take it.
 bool ParseInteger(std::string_view text, int& value);
-// A whole text holding one number in the "C" locale (blanks around it allowed).
+// A whole text holding one finite decimal number in the "C" locale (blanks around it
+// allowed): sign, digits, decimal point and exponent only, no "nan", "inf" or hexadecimal.
 bool ParseNumber(std::string_view text, double& value);

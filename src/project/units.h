@@ -17,8 +17,17 @@ inline double ToRadians(double degrees) { return degrees * kTwoPi / 360; }
 // Radians to degrees: radians · 360 / 2π.
 inline double ToDegrees(double radians) { return radians * 360 / kTwoPi; }
 
+// A double as an int, truncated toward zero as a cast does, but defined for every input:
+// beyond ±10⁹ it stays at ±10⁹ (far off any chart or clock), and a value that is not a
+// number gives 0.
+inline int SaturatedInt(double value) {
+    constexpr double kLimit = 1e9;
+    if (value != value) return 0;
+    if (value > kLimit) return static_cast<int>(kLimit);
+    if (value < -kLimit) return static_cast<int>(-kLimit);
+    return static_cast<int>(value);
+}
+
 // The sun chart's vertical position of an elevation: 0 … 90° onto 0 … 256, rounded to
 // the nearest unit.
-inline int ChartHeight(double elevationDegrees) {
-    return static_cast<int>(std::floor(elevationDegrees * 256 / 90 + 0.5));
-}
+inline int ChartHeight(double elevationDegrees) { return SaturatedInt(std::floor(elevationDegrees * 256 / 90 + 0.5)); }

@@ -66,27 +66,32 @@ bool WantsIncidence(int function) { return function == SPA_WITH_INCIDENCE || fun
 bool WantsRiseSet(int function) { return function == SPA_WITH_RISE_SET || function == SPA_ALL_OUTPUTS; }
 
 // Step 1: the first failing validation code, or 0.
+// Each check is written as "not inside the range", so that a value that is not a number
+// fails it too.
 int ValidateInputs(const SpaData& spa) {
+    const auto inside = [](double value, double lo, double hi) { return value >= lo && value <= hi; };
     if (spa.year < -2000 || spa.year > 6000) return 1;
     if (spa.month < 1 || spa.month > 12) return 2;
     if (spa.day < 1 || spa.day > 31) return 3;
     if (spa.hour < 0 || spa.hour > 24) return 4;
     if (spa.minute < 0 || spa.minute > 59) return 5;
-    if (spa.second < 0 || spa.second >= 60) return 6;
-    if (spa.pressure < 0 || spa.pressure > 5000) return 12;
-    if (spa.temperature <= -273 || spa.temperature > 6000) return 13;
-    if (spa.delta_ut1 <= -1 || spa.delta_ut1 >= 1) return 17;
+    if (!(spa.second >= 0 && spa.second < 60)) return 6;
+    if (!inside(spa.pressure, 0, 5000)) return 12;
+    if (!(spa.temperature > -273 && spa.temperature <= 6000)) return 13;
+    if (!(spa.delta_ut1 > -1 && spa.delta_ut1 < 1)) return 17;
     if (spa.hour == 24 && spa.minute > 0) return 5;
     if (spa.hour == 24 && spa.second > 0) return 6;
-    if (std::fabs(spa.delta_t) > 8000) return 7;
-    if (std::fabs(spa.timezone) > 18) return 8;
-    if (std::fabs(spa.longitude) > 180) return 9;
-    if (std::fabs(spa.latitude) > 90) return 10;
-    if (std::fabs(spa.horizon_refraction) > 5) return 16;
-    if (spa.elevation < -6500000) return 11;
+    if (!(std::fabs(spa.delta_t) <= 8000)) return 7;
+    if (!(std::fabs(spa.timezone) <= 18)) return 8;
+    if (!(std::fabs(spa.longitude) <= 180)) return 9;
+    if (!(std::fabs(spa.latitude) <= 90)) return 10;
+    if (!(std::fabs(spa.horizon_refraction) <= 5)) return 16;
+    // Below the Earth's centre, or farther out than 10 000 km, where the parallax terms lose
+    // their meaning.
+    if (!inside(spa.elevation, -6500000, 10000000)) return 11;
     if (WantsIncidence(spa.function)) {
-        if (std::fabs(spa.slope) > 360) return 14;
-        if (std::fabs(spa.surface_azimuth) > 360) return 15;
+        if (!(std::fabs(spa.slope) <= 360)) return 14;
+        if (!(std::fabs(spa.surface_azimuth) <= 360)) return 15;
     }
     return 0;
 }

@@ -19,8 +19,8 @@ void DeriveAngle(CAngle& angle) {
 }  // namespace
 
 void SetClockTime(double hours, bool dst, CDate& time, std::u16string& text) {
-    int hour = static_cast<int>(std::floor(hours));
-    const int seconds = static_cast<int>(std::floor((hours - hour) * 3600));
+    int hour = SaturatedInt(std::floor(hours));
+    const int seconds = SaturatedInt(std::floor((hours - hour) * 3600));
     if (dst) hour = (hour + 1) % 24;
     time.m_nHour = hour;
     time.m_nMinute = seconds / 60;
@@ -32,7 +32,8 @@ void CSpaInterface::FillInputs(int function) {
     SpaData& spa = m_spa.m_data;
     CAParam& param = *m_pParam;
     spa.year = param.m_date.m_nYear;
-    spa.month = param.m_date.m_nMonth + 1;
+    // A month index from a file may be anything; outside 0 … 11 the algorithm refuses it.
+    spa.month = param.m_date.m_nMonth >= 0 && param.m_date.m_nMonth < 12 ? param.m_date.m_nMonth + 1 : 0;
     spa.day = param.m_date.m_nDay;
     spa.hour = 0;
     spa.minute = 0;

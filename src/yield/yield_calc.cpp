@@ -132,7 +132,7 @@ void CYieldCalc::ComputeGroupDay(int monthIndex, int g) {
     for (int k = 0; k < kDaySteps; ++k) {
         const double azimuth = m_adSunAzimuth[k];
         const double zenith = m_adSunZenith[k];
-        const int i = std::clamp(static_cast<int>(std::floor(2 * azimuth + 0.5)), 0, kCurvePoints - 1);
+        const int i = std::clamp(SaturatedInt(std::floor(2 * azimuth + 0.5)), 0, kCurvePoints - 1);
         double f = 0;
         if (zenith < 90) {
             const double zenithRad = ToRadians(zenith);
@@ -173,7 +173,8 @@ double CYieldCalc::RowShadingFactor(int i, int g, double azimuth, double zenith)
     if (std::fabs(delta) < kHalfPi) {
         const double cosDelta = std::cos(delta);
         limit = ToDegrees(std::atan2(m_dPanelHeight, m_dRowSeparation / cosDelta));
-        const int strips = y.m_nBypassDiodes;
+        // Bounded whatever the record holds: the checks refuse more than 120 strips.
+        const int strips = std::min(y.m_nBypassDiodes, 120);
         if (strips >= 1) {
             // Strip boundary j lies j/strips of the slope below the upper edge; a strip whose
             // lower boundary is in the shade is lost to its bypass diode.

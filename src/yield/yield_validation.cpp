@@ -5,6 +5,7 @@
 #include "optics/index_texts.h"
 #include "project/aparam.h"
 #include "project/calendar.h"
+#include "project/site_checks.h"
 #include "project/text.h"
 #include "project/units.h"
 #include "project/yparam.h"
@@ -14,17 +15,14 @@ namespace {
 bool Outside(int value, int lo, int hi) { return value < lo || value > hi; }
 bool Outside(double value, double lo, double hi) { return value < lo || value > hi; }
 
-// The date checks, then the site's angles, which the solar position refuses beyond
-// 90° and 180° (the minutes fields reach 90° 59'); a message when one fails.
+// The date checks, then the site's angles (which the solar position refuses beyond 90°
+// and 180°: the minutes fields reach 90° 59'), elevation and time zone, as the main
+// window checks them; a message when one fails.
 std::u16string CheckSite(const CAParam& site) {
-    const CDate& date = site.m_date;
-    if (Outside(date.m_nYear, 2010, 2080)) return u"2010 <= Year <= 2080";
-    if (Outside(date.m_nMonth, 0, 11)) return u"January <= Month <= December";
-    const int days = DaysOfMonth(date.m_nYear, date.m_nMonth);
-    if (Outside(date.m_nDay, 1, days)) return FormatText("1 <= Day <= %2d", days);
+    if (std::u16string message = CheckDate(site.m_date); !message.empty()) return message;
     if (!AngleWithin(site.m_latitude, 90)) return u"0° <= Latitude <= 90°";
     if (!AngleWithin(site.m_longitude, 180)) return u"0° <= Longitude <= 180°";
-    return {};
+    return CheckSiteInputs(site);
 }
 
 }  // namespace
