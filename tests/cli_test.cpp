@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+
+#include "project/project_data.h"
 
 namespace fs = std::filesystem;
 
@@ -351,6 +354,59 @@ TEST_F(CliTest, RenderTheYieldChart) {
 
     EXPECT_EQ(Run("render " + Path("p.heliora") + " --chart yield --out " + Path("z.png")).status, 2) << "no run kind";
     EXPECT_EQ(Run("render " + Path("p.heliora") + " --chart sun --day --out " + Path("z.png")).status, 2);
+}
+
+TEST_F(CliTest, HostileValuesAreRefusedNotComputed) {
+    // Project files hold values the window never lets through; each command refuses them
+    // with the window's message instead of printing nan, inf or -2147483648.
+    const auto write = [&](const std::string& name, void (*change)(CProjectData&)) {
+        CProjectData project;
+        project.m_AParam.m_date.m_nYear = 2020;
+        project.m_AParam.m_date.m_nMonth = 5;
+        project.m_AParam.m_date.m_nDay = 21;
+        change(project);
+        EXPECT_TRUE(project.WriteFile(Path(name)).m_bOk);
+        return Path(name);
+    };
+    struct Case {
+        const char* command;
+        std::string file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"sunrise", write("zone.heliora", [](CProjectData& p) { p.m_AParam.m_timeZone.m_dHours = std::nan(""); }),
+         "0.0 <= Time Zone Hours <= 12.0"},
+        {"sunpath", write("high.heliora", [](CProjectData& p) { p.m_AParam.m_dElevation = 1e308; }),
+         "0.0 <= Elevation <= 10'000.0"},
+        {"site", write("month.heliora", [](CProjectData& p) { p.m_AParam.m_date.m_nMonth = 2147483647; }),
+         "January <= Month <= December"},
+        {"yield --day", write("coating.heliora", [](CProjectData& p) { p.m_RParam.m_dPanelArcIndex = 2e-306; }),
+         "1.0 <= Panel ARC Refraction index <= 5.0"},
+        {"optics", write("glass.heliora", [](CProjectData& p) { p.m_RParam.m_dPanelIndex = std::nan(""); }),
+         "1.0 <= Panel Refraction index <= 5.0"},
+        {"yield --day", write("strips.heliora", [](CProjectData& p) {
+             p.m_YParam.m_nSystemType = 1;
+             p.m_YParam.m_nBypassDiodes = 2147483647;
+             p.m_YParam.m_bRowShading = 1;
+             p.m_YParam.m_nRows = 2;
+         }),
+         "1 <= Bypass Diodes <= 120"},
+    };
+    for (const Case& c : cases) {
+        const CliResult result = Run(std::string(c.command) + " " + c.file);
+        EXPECT_EQ(result.status, 1) << c.command << " " << c.file;
+        EXPECT_EQ(result.out, "") << c.file;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.file << ": " << result.err;
+    }
+
+    // heliora-cli spa: a number must be a decimal number.
+    for (const char* bad : {"nan", "inf", "1e400", "0x1p3"}) {
+        const CliResult result = Run("spa", std::string("year\tmonth\tday\thour\tminute\tlongitude\tlatitude\televation\n") +
+                                                "2020\t6\t21\t12\t0\t8.5\t47.5\t" + bad + "\n");
+        EXPECT_EQ(result.status, 1) << bad;
+        EXPECT_NE(result.err.find("line 2"), std::string::npos) << bad << ": " << result.err;
+        EXPECT_EQ(result.out.find("nan"), std::string::npos);
+    }
 }
 
 TEST_F(CliTest, BadUsageExitsWithTwo) {

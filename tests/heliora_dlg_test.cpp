@@ -104,6 +104,10 @@ TEST_F(MainDialogTest, ValidationChecksInOrder) {
         {1018, "10001", {u"0.0 <= Elevation <= 10'000.0"}},
         {1008, "13", {u"Enter a number between 0 and 12.", u"0.0 <= Time Zone Hours <= 12.0"}},
         {1002, "abc", {u"Enter an integer."}},
+        // Only decimal numbers are numbers.
+        {1018, "nan", {u"Enter a number."}},
+        {1008, "1e400", {u"Enter a number."}},
+        {1008, "inf", {u"Enter a number."}},
         // A value out of its range is taken before the range is checked.
         {1000, "181", {u"Enter an integer between 0 and 180.", u"0° <= Longitude <= 180°"}},
         {1005, " Juni", {u"Select an item from the list."}},

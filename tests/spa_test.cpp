@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstring>
 
 #include "spa_report_example.h"
@@ -99,6 +101,15 @@ INSTANTIATE_TEST_SUITE_P(
                     ValidationCase{"Elevation", [](SpaData& s) { s.elevation = -6500001; }, 11},
                     ValidationCase{"Slope361", [](SpaData& s) { s.slope = 361; }, 14},
                     ValidationCase{"SurfaceAzimuth361", [](SpaData& s) { s.surface_azimuth = -361; }, 15},
+                    // Values that are not numbers, and an elevation beyond 10 000 km, have the
+                    // code of their input.
+                    ValidationCase{"ElevationNaN", [](SpaData& s) { s.elevation = std::nan(""); }, 11},
+                    ValidationCase{"Elevation1e308", [](SpaData& s) { s.elevation = 1e308; }, 11},
+                    ValidationCase{"ElevationInfinite", [](SpaData& s) { s.elevation = INFINITY; }, 11},
+                    ValidationCase{"LatitudeNaN", [](SpaData& s) { s.latitude = std::nan(""); }, 10},
+                    ValidationCase{"SecondNaN", [](SpaData& s) { s.second = std::nan(""); }, 6},
+                    ValidationCase{"TimezoneNaN", [](SpaData& s) { s.timezone = std::nan(""); }, 8},
+                    ValidationCase{"SlopeNaN", [](SpaData& s) { s.slope = std::nan(""); }, 14},
                     // The first failure in the fixed order wins: pressure (12) comes before delta_t (7).
                     ValidationCase{"OrderOfChecks", [](SpaData& s) { s.delta_t = 9000, s.pressure = -1; }, 12}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -22,4 +22,26 @@ TEST(Text, ReplacesPlaceholders) {
     EXPECT_EQ(ReplacePlaceholder(u"%1 has a bad format.", u"an unnamed file"), u"an unnamed file has a bad format.");
 }
 
+TEST(Text, NumbersAreFiniteDecimalNumbers) {
+    double value = 0;
+    EXPECT_TRUE(ParseNumber(" -1.5e3 ", value));
+    EXPECT_EQ(value, -1500.0);
+    for (const char* text : {"nan", "NaN", "inf", "-infinity", "1e400", "0x1p3", "1.5x", "", "."})
+        EXPECT_FALSE(ParseNumber(text, value)) << text;
+    EXPECT_TRUE(ParseNumber("1e-400", value)) << "too small a number is 0";
+
+    EXPECT_EQ(ParseLeadingNumber("1.38abc"), 1.38);
+    EXPECT_EQ(ParseLeadingNumber("1,38"), 1.0);
+    EXPECT_EQ(ParseLeadingNumber("nan"), 0.0);
+    EXPECT_EQ(ParseLeadingNumber("inf"), 0.0);
+    EXPECT_EQ(ParseLeadingNumber("0x1p3"), 0.0);
+    EXPECT_EQ(ParseLeadingNumber("1e400"), 0.0) << "no valid prefix: it overflows";
+    EXPECT_EQ(ParseLeadingNumber("2e5x"), 200000.0);
+
+    EXPECT_EQ(ParseLeadingInteger(u" 42 W"), 42);
+    EXPECT_EQ(ParseLeadingInteger(u"-7"), -7);
+    EXPECT_EQ(ParseLeadingInteger(u"x"), 0);
+    EXPECT_EQ(ParseLeadingInteger(u"99999999999999999999"), 2147483647);
+}
+
 }  // namespace
