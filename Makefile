@@ -1,8 +1,14 @@
 # Heliora: every target installs what it needs, configures and builds first.
+SHELL := /bin/bash
 BUILD_DIR ?= build
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release
+SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_HARNESSES = project horizon spa_table numbers
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
-.PHONY: all deps configure build test run bench clean
+.PHONY: all deps configure build test run bench fuzz test-sanitize clean
 
 all: build
 
@@ -34,5 +40,34 @@ run: build
 bench: build
 	$(BUILD_DIR)/bench/heliora_bench
 
+# The whole suite built with clang under AddressSanitizer, UndefinedBehaviorSanitizer and
+# leak detection; the first report fails the run.
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHELIORA_BENCH=OFF \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)"
+	cmake --build $(SANITIZE_DIR)
+	ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+		ctest --test-dir $(SANITIZE_DIR) --output-on-failure
+
+# Each libFuzzer harness for FUZZ_SECONDS under AddressSanitizer and UndefinedBehaviorSanitizer,
+# starting from its seeds; new inputs collect in the build folder, not in the repository.
+fuzz: deps
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHELIORA_FUZZ=ON -DHELIORA_BENCH=OFF \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS) -fsanitize=fuzzer-no-link" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)"
+	cmake --build $(FUZZ_DIR) --target fuzzers
+	@for harness in $(FUZZ_HARNESSES); do \
+		mkdir -p $(FUZZ_DIR)/corpus/$$harness && \
+		echo "== $$harness" && \
+		ASAN_OPTIONS=detect_leaks=1 $(FUZZ_DIR)/tests/fuzz/fuzz_$$harness -max_total_time=$(FUZZ_SECONDS) \
+			-print_final_stats=1 -print_coverage=0 $(FUZZ_DIR)/corpus/$$harness \
+			tests/fuzz/corpus/$$harness tests/fuzz/regressions/$$harness 2>&1 | \
+			grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+ +DONE)|ERROR|invariant|SUMMARY" ; \
+		test $${PIPESTATUS[0]} -eq 0 || exit 1; \
+	done
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
 // The commands of heliora-cli. Each takes the arguments after its name and returns the
 // exit status; bad usage throws UsageError.
 int RunSpaCommand(std::vector<std::string> args);
+// The spa command's table: a header line naming the columns, then a case per line; the
+// cases with their outputs to out, the first malformed line's message to err.
+int RunSpaTable(std::istream& in, std::ostream& out, std::ostream& err);
 int RunProjectCommand(std::vector<std::string> args);
 int RunSunriseCommand(std::vector<std::string> args);
 int RunSiteCommand(std::vector<std::string> args);

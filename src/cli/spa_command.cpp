@@ -124,17 +124,21 @@ std::string FormatOutputs(const SpaData& spa, int rc) {
 
 int RunSpaCommand(std::vector<std::string> args) {
     if (!args.empty()) throw UsageError{"spa reads its cases from standard input and takes no arguments"};
+    return RunSpaTable(std::cin, std::cout, std::cerr);
+}
+
+int RunSpaTable(std::istream& in, std::ostream& out, std::ostream& err) {
     std::string line;
     int lineNumber = 0;
     std::vector<const SpaColumn*> columns;
     try {
-        while (std::getline(std::cin, line)) {
+        while (std::getline(in, line)) {
             ++lineNumber;
             if (!line.empty() && line.back() == '\r') line.pop_back();
             const std::vector<std::string> fields = SplitTabs(line);
             if (lineNumber == 1) {
                 columns = ParseHeader(fields);
-                std::cout << line << "\trc\tjd\tzenith\tazimuth\tincidence\teot\tsunrise\tsunset\ttransit\n";
+                out << line << "\trc\tjd\tzenith\tazimuth\tincidence\teot\tsunrise\tsunset\ttransit\n";
                 continue;
             }
             if (line.empty()) continue;
@@ -144,15 +148,15 @@ int RunSpaCommand(std::vector<std::string> args) {
             SpaData spa = DefaultInputs();
             for (size_t i = 0; i < fields.size(); ++i) SetField(spa, *columns[i], fields[i]);
             const int rc = CSpa::Calculate(spa);
-            std::cout << line << '\t' << FormatOutputs(spa, rc) << '\n';
+            out << line << '\t' << FormatOutputs(spa, rc) << '\n';
         }
     } catch (const LineError& error) {
-        std::cout.flush();
-        std::cerr << "heliora-cli spa: line " << lineNumber << ": " << error.message << '\n';
+        out.flush();
+        err << "heliora-cli spa: line " << lineNumber << ": " << error.message << '\n';
         return kExitError;
     }
     if (lineNumber == 0) {
-        std::cerr << "heliora-cli spa: line 1: the header line naming the columns is missing\n";
+        err << "heliora-cli spa: line 1: the header line naming the columns is missing\n";
         return kExitError;
     }
     return kExitOk;

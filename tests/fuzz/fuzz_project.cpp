@@ -1,0 +1,60 @@
+// The project loader, then what the window runs after opening a file: Show's checks, the
+// sun paths and a day yield.
+// Invariants: a failed load leaves the project as it was; a loaded project stores, loads
+// and stores again to the same bytes; nothing computed on an accepted project is NaN.
+#include "charts/yield_view.h"
+#include "fuzz_check.h"
+#include "project/archive.h"
+#include "project/message_sink.h"
+#include "project/site_checks.h"
+#include "workspace/sun_workspace.h"
+#include "yield/yield_validation.h"
+
+namespace {
+
+class SilentMessages : public IMessageSink {
+public:
+    void ShowMessage(const std::u16string&) override {}
+};
+
+std::string Bytes(CProjectData& project) {
+    CArchive ar;
+    project.Serialize(ar);
+    return ar.Bytes();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
+    SilentMessages messages;
+    SunWorkspace workspace(messages);
+    workspace.CreateChart({0, 0, 870, 0});
+    CProjectData& project = workspace.m_project;
+    const std::string before = Bytes(project);
+    if (!project.ReadFile(FuzzFile("project", data, size)).m_bOk) {
+        FUZZ_CHECK(Bytes(project) == before);
+        return 0;
+    }
+    const std::string stored = Bytes(project);
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(stored.data());
+    CProjectData again;
+    FUZZ_CHECK(again.ReadFile(FuzzFile("project-again", bytes, stored.size())).m_bOk);
+    FUZZ_CHECK(Bytes(again) == stored);
+
+    CAParam& site = project.m_AParam;
+    if (!CheckSiteInputs(site).empty()) return 0;
+    workspace.ComputeSunPaths();
+    for (int c = CURVE_DEC21; c <= CURVE_DATE; ++c)
+        for (const CurvePoint& point : workspace.m_chart.m_aCurves[c].m_aPoints) FUZZ_CHECK(std::isfinite(point.m_dValue));
+    FUZZ_CHECK(site.m_strSunrise.find(u"nan") == std::u16string::npos);
+
+    if (!ValidateYieldInputs(site, project.m_RParam, project.m_YParam).Ok()) return 0;
+    ShowConfiguration(project.m_YParam);
+    CYieldCalc calc({site, project.m_RParam, project.m_YParam, project.m_aCurveSamples[CURVE_HORIZON]});
+    const YieldResult result = calc.RunDayYield();
+    FUZZ_CHECK(std::isfinite(result.m_dYield) && result.m_dYield >= 0);
+    CYieldView view;
+    view.ShowRun(result, project.m_YParam, workspace.m_chart.m_aCurves, 250);
+    FUZZ_CHECK(project.m_YParam.m_strYield.find(u"nan") == std::u16string::npos);
+    return 0;
+}
