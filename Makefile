@@ -60,13 +60,16 @@ fuzz: deps
 		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS) -fsanitize=fuzzer-no-link" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)"
 	cmake --build $(FUZZ_DIR) --target fuzzers
 	@for harness in $(FUZZ_HARNESSES); do \
-		mkdir -p $(FUZZ_DIR)/corpus/$$harness && \
+		mkdir -p $(FUZZ_DIR)/corpus/$$harness $(FUZZ_DIR)/findings && \
+		seeds="tests/fuzz/corpus/$$harness" && \
+		if [ -d tests/fuzz/regressions/$$harness ]; then seeds="$$seeds tests/fuzz/regressions/$$harness"; fi && \
 		echo "== $$harness" && \
 		ASAN_OPTIONS=detect_leaks=1 $(FUZZ_DIR)/tests/fuzz/fuzz_$$harness -max_total_time=$(FUZZ_SECONDS) \
-			-print_final_stats=1 -print_coverage=0 $(FUZZ_DIR)/corpus/$$harness \
-			tests/fuzz/corpus/$$harness tests/fuzz/regressions/$$harness 2>&1 | \
-			grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+ +DONE)|ERROR|invariant|SUMMARY" ; \
-		test $${PIPESTATUS[0]} -eq 0 || exit 1; \
+			-print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/findings/$$harness- \
+			$(FUZZ_DIR)/corpus/$$harness $$seeds > $(FUZZ_DIR)/$$harness.log 2>&1; \
+		status=$$?; \
+		grep -E "DONE|stat::number_of_executed_units|ERROR|invariant|SUMMARY|Test unit written" $(FUZZ_DIR)/$$harness.log; \
+		if [ $$status -ne 0 ]; then tail -n 30 $(FUZZ_DIR)/$$harness.log; exit 1; fi; \
 	done
 
 clean:
