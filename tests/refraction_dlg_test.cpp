@@ -133,4 +133,17 @@ TEST_F(RefractionDialogTest, MainWindowSavesOpensAndClosesWithIt) {
     EXPECT_EQ(ToolDialogs(), 0);
 }
 
+TEST_F(RefractionDialogTest, ResolutionChangeLaysTheChartOutAnew) {
+    Open();
+    const std::array<double, 91> curves = Transmission();
+    EXPECT_EQ(Dialog().m_wndChart.m_rcClient, (Rect{0, 0, 530, 578}));
+    SetScreenLogicalDpiSource([] { return 144; });
+    Dialog().DpiChanged();
+    SetScreenLogicalDpiSource(nullptr);
+    // The plot grows to 1.4 × 450 = 630 pixels; the curves stay.
+    EXPECT_EQ(Dialog().m_wndChart.m_layout.m_nPlotWidth, 630);
+    EXPECT_EQ(Dialog().m_wndChart.m_rcClient.Width(), 630 + 2 * 56 + 4 - 4);
+    EXPECT_EQ(Transmission(), curves);
+}
+
 }  // namespace

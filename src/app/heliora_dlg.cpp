@@ -350,10 +350,7 @@ void CHelioraDlg::OnDpiChanged() {
     // The chart is laid out anew for the new resolution and its window follows.
     Rect window;
     m_workspace.m_chart.m_layout.ComputeLayout({0, 0, width(), height()}, 256, 720, 0, window);
-    m_pChartView->setGeometry(window.left, window.top, window.Width(), window.Height());
-    const QRect client = m_pChartView->contentsRect();
-    m_workspace.m_chart.m_rcClient = {0, 0, client.width(), client.height()};
-    m_pChartView->repaint();
+    m_pChartView->Relayout(window);
     m_pChartView->repaint();
 }
 

@@ -144,3 +144,11 @@ void CRefractionDlg::OnPaint(Canvas& canvas) {
                         TextAlign::kLeft, false);
     }
 }
+
+void CRefractionDlg::OnDpiChanged() {
+    // The chart's layout follows the new resolution and its window moves with it.
+    Rect chartWindow;
+    m_wndChart.m_layout.ComputeLayout({0, 0, Window()->width(), Window()->height()}, 450, 450, 1, chartWindow);
+    m_pChartView->Relayout(chartWindow);
+    Window()->update();
+}

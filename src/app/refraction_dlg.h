@@ -48,6 +48,7 @@ public:
 
 protected:
     void OnInitDialog() override;
+    void OnDpiChanged() override;
     // Enter runs Calculate.
     void OnEnter() override { OnCalculate(); }
     // The legend beside the chart.

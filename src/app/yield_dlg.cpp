@@ -211,3 +211,11 @@ void CYieldDlg::OnClose() {
     m_pChartView = nullptr;
     DestroyWindow();
 }
+
+void CYieldDlg::OnDpiChanged() {
+    // The chart's layout follows the new resolution and its window moves with it.
+    Rect chartWindow;
+    m_wndChart.m_layout.ComputeLayout({0, 0, Window()->width(), Window()->height()}, 250, 744, 0, chartWindow);
+    m_pChartView->Relayout(chartWindow);
+    Window()->update();
+}

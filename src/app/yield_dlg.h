@@ -67,6 +67,7 @@ public:
 
 protected:
     void OnInitDialog() override;
+    void OnDpiChanged() override;
 
 private:
     void DoDataExchange(DataExchange& dx);

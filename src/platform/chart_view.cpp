@@ -38,6 +38,13 @@ void ChartView::Create(const Rect& windowRect) {
     show();
 }
 
+void ChartView::Relayout(const Rect& windowRect) {
+    setGeometry(windowRect.left, windowRect.top, windowRect.Width(), windowRect.Height());
+    const QRect client = contentsRect();
+    m_chart.m_rcClient = {0, 0, client.width(), client.height()};
+    repaint();
+}
+
 void ChartView::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     QPainter painter(this);

@@ -22,6 +22,9 @@ public:
     void Create(const Rect& windowRect);
 
     CChartWnd& Chart() { return m_chart; }
+    // Moves the window to the rectangle after a resolution change: the chart keeps its
+    // state and takes the new client rectangle; repaints.
+    void Relayout(const Rect& windowRect);
 
     // Offers "Export…" on a right-click: PNG and SVG of the window's picture, PDF of the
     // printed page in the orientation (1 portrait, 2 landscape). The file dialog starts

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
 
 #include "platform/qt_canvas.h"
 
@@ -40,6 +42,16 @@ void ToolDialog::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     QtCanvas canvas(painter);
     m_owner.OnPaint(canvas);
+}
+
+void ToolDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The native window exists from the first show on: follow its screen's resolution.
+    if (m_bWatchingScreen || !windowHandle()) return;
+    m_bWatchingScreen = true;
+    connect(windowHandle(), &QWindow::screenChanged, this, [this] { m_owner.OnDpiChanged(); });
+    if (QScreen* screen = windowHandle()->screen())
+        connect(screen, &QScreen::logicalDotsPerInchChanged, this, [this] { m_owner.OnDpiChanged(); });
 }
 
 ToolWindow::~ToolWindow() { delete m_pWindow; }

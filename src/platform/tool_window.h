@@ -22,9 +22,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     ToolWindow& m_owner;
+    bool m_bWatchingScreen = false;
 };
 
 // A modeless tool window: a persistent object whose window is created from its dialog
@@ -36,6 +38,9 @@ public:
     ToolWindow(const ToolWindow&) = delete;
     ToolWindow& operator=(const ToolWindow&) = delete;
     ~ToolWindow() override;
+
+    // The window moved to a screen of another resolution; also for tests.
+    void DpiChanged() { OnDpiChanged(); }
 
     // Creates the window as a modeless child of the parent, runs OnInitDialog, shows it
     // and gives it the keyboard focus. Nothing when the window exists already.
@@ -65,6 +70,8 @@ protected:
     virtual void OnEnter() {}
     // Painting on the dialog's own surface, after the controls' background.
     virtual void OnPaint(Canvas&) {}
+    // The window moved to a screen of another resolution.
+    virtual void OnDpiChanged() {}
 
 private:
     int m_nTemplate;
