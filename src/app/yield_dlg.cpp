@@ -52,9 +52,16 @@ void CYieldDlg::OnInitDialog() {
     ShowConfiguration();
     Controls().Get<QLabel>(1085)->setText(
         m_pYParam->m_strYieldUnit.empty() ? QStringLiteral("kWh") : QString::fromStdU16String(m_pYParam->m_strYieldUnit));
-    // Opening the dialog computes the day at once.
-    OnDayYield();
     UpdateData(false);
+    // Opening the dialog computes the day at once, as soon as the window is up, so that a
+    // message about its inputs stands over the window it belongs to.
+    QMetaObject::invokeMethod(
+        &window,
+        [this] {
+            OnDayYield();
+            UpdateData(false);
+        },
+        Qt::QueuedConnection);
 }
 
 void CYieldDlg::DoDataExchange(DataExchange& dx) {
