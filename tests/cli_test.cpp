@@ -45,6 +45,12 @@ protected:
 
     std::string Path(const std::string& name) const { return (dir / name).string(); }
 
+    // The big-endian word at the offset of a PNG file: 16 holds the width, 20 the height.
+    static uint32_t PngWord(const std::string& png, size_t at) {
+        return (uint32_t(uint8_t(png[at])) << 24) | (uint8_t(png[at + 1]) << 16) | (uint8_t(png[at + 2]) << 8) |
+               uint8_t(png[at + 3]);
+    }
+
     fs::path dir;
 };
 
@@ -224,11 +230,8 @@ TEST_F(CliTest, RenderTheSunChart) {
     const std::string png = Read(dir / "sun.png");
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
-    auto bigEndian = [&](size_t at) {
-        return (uint8_t(png[at]) << 24) | (uint8_t(png[at + 1]) << 16) | (uint8_t(png[at + 2]) << 8) | uint8_t(png[at + 3]);
-    };
-    EXPECT_EQ(bigEndian(16), 810u);
-    EXPECT_EQ(bigEndian(20), 390u);
+    EXPECT_EQ(PngWord(png, 16), 810u);
+    EXPECT_EQ(PngWord(png, 20), 390u);
 
     ASSERT_EQ(Run("render --chart sun --date 2020-06-21 --out " + Path("sun.pdf")).status, 0);
     const std::string pdf = Read(dir / "sun.pdf");
@@ -319,12 +322,8 @@ TEST_F(CliTest, RenderTheRefractionChart) {
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
     // Width and height in the header: the chart window of 534 × 582 pixels.
-    const auto word = [&](size_t at) {
-        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
-               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
-    };
-    EXPECT_EQ(word(16), 534u);
-    EXPECT_EQ(word(20), 582u);
+    EXPECT_EQ(PngWord(png, 16), 534u);
+    EXPECT_EQ(PngWord(png, 20), 582u);
 
     result = Run("render " + Path("p.heliora") + " --chart refraction --out " + Path("r.pdf"));
     ASSERT_EQ(result.status, 0) << result.err;
@@ -339,12 +338,8 @@ TEST_F(CliTest, RenderTheYieldChart) {
     ASSERT_EQ(result.status, 0) << result.err;
     const std::string png = Read(dir / "y.png");
     ASSERT_GT(png.size(), 24u);
-    const auto word = [&](size_t at) {
-        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
-               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
-    };
-    EXPECT_EQ(word(16), 828u) << "the chart window of the yield dialog";
-    EXPECT_EQ(word(20), 382u);
+    EXPECT_EQ(PngWord(png, 16), 828u) << "the chart window of the yield dialog";
+    EXPECT_EQ(PngWord(png, 20), 382u);
 
     result = Run("render " + Path("p.heliora") + " --chart yield --day --date 2020-06-21 --out " + Path("y.pdf"));
     ASSERT_EQ(result.status, 0) << result.err;

@@ -3,7 +3,6 @@
 #include <QPushButton>
 
 #include "platform/data_exchange.h"
-#include "platform/prompts.h"
 
 namespace {
 
@@ -11,7 +10,7 @@ constexpr int kArcTemplate = 142;
 
 }  // namespace
 
-CARCDlg::CARCDlg(Prompts& prompts) : ToolWindow(kArcTemplate), m_prompts(prompts) {}
+CARCDlg::CARCDlg(Prompts& prompts) : ExchangeToolWindow(kArcTemplate, prompts) {}
 
 void CARCDlg::OnInitDialog() {
     QObject::connect(Controls().Get<QPushButton>(1), &QPushButton::clicked, Window(), [this] { OnClose(); });
@@ -32,21 +31,9 @@ void CARCDlg::DoDataExchange(DataExchange& dx) {
     dx.Text(1116, m_calc.m_strCriticalAngle);
 }
 
-bool CARCDlg::UpdateData(bool saveAndValidate) {
-    if (!m_bOpen) return false;
-    DataExchange dx(Controls(), m_prompts, Window(), saveAndValidate);
-    DoDataExchange(dx);
-    return dx.Succeeded();
-}
-
 void CARCDlg::OnCalculate() {
     UpdateData(true);  // whatever it took, the checks decide
-    const std::vector<std::u16string> messages = m_calc.ValidateInputs();
-    for (const std::u16string& message : messages) {
-        m_prompts.Beep();
-        m_prompts.MessageBox(Window(), message, kAppName);
-    }
-    if (!messages.empty()) return;
+    if (!ReportChecks(m_calc.ValidateInputs(), true)) return;
     m_calc.Calculate();
     UpdateData(false);
 }

@@ -10,7 +10,6 @@
 #include "platform/data_exchange.h"
 #include "platform/post_message.h"
 #include "platform/printing.h"
-#include "platform/prompts.h"
 #include "project/rparam.h"
 #include "project/yparam.h"
 
@@ -21,7 +20,7 @@ constexpr int kRefractionTemplate = 138;
 }  // namespace
 
 CRefractionDlg::CRefractionDlg(Prompts& prompts)
-    : ToolWindow(kRefractionTemplate), m_dlgArc(prompts), m_prompts(prompts) {}
+    : ExchangeToolWindow(kRefractionTemplate, prompts), m_dlgArc(prompts) {}
 
 void CRefractionDlg::OnInitDialog() {
     QDialog& window = *Window();
@@ -67,13 +66,6 @@ void CRefractionDlg::DoDataExchange(DataExchange& dx) {
     dx.Text(1037, r.m_strCellIndex, 6);
 }
 
-bool CRefractionDlg::UpdateData(bool saveAndValidate) {
-    if (!m_bOpen) return false;
-    DataExchange dx(Controls(), m_prompts, Window(), saveAndValidate);
-    DoDataExchange(dx);
-    return dx.Succeeded();
-}
-
 intptr_t CRefractionDlg::OnWindowMessage(unsigned message, uintptr_t, intptr_t) {
     switch (message) {
         case UWM_TAKE_INPUTS: UpdateData(true); break;
@@ -100,12 +92,7 @@ void CRefractionDlg::OnCalculate() {
     if (!m_bOpen) return;
     if (m_pMainDlg) SendMessage(*m_pMainDlg, UWM_TAKE_INPUTS);
     UpdateData(true);  // whatever it took, the checks decide
-    const std::vector<std::u16string> messages = TakeIndexTexts(*m_pRParam);
-    for (const std::u16string& message : messages) {
-        m_prompts.Beep();
-        m_prompts.MessageBox(Window(), message, kAppName);
-    }
-    if (!messages.empty()) return;  // the chart keeps its curves
+    if (!ReportChecks(TakeIndexTexts(*m_pRParam), true)) return;  // the chart keeps its curves
     FillRefractionCurves(*m_pRParam, m_wndChart);
     m_pChartView->update();
 }

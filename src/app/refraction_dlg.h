@@ -5,7 +5,7 @@
 
 #include "app/arc_dlg.h"
 #include "charts/refr_curve_wnd.h"
-#include "platform/tool_window.h"
+#include "platform/exchange_window.h"
 
 class CAParam;
 class CPrinting;
@@ -13,12 +13,11 @@ class CRParam;
 class CResources;
 class CYParam;
 class ChartView;
-class DataExchange;
 class Prompts;
 
 // The refraction tool window " Refraction" (template 138): the panel's layer stack with
 // its refraction chart, the legend beside it, printing and the coating calculator.
-class CRefractionDlg : public ToolWindow {
+class CRefractionDlg : public ExchangeToolWindow {
 public:
     explicit CRefractionDlg(Prompts& prompts);
 
@@ -32,8 +31,6 @@ public:
     void OnCalculate();
     void OnPrint();
     void OnArc();
-    // Moves the model into the controls (false) or the controls into the model (true).
-    bool UpdateData(bool saveAndValidate);
 
     CAParam* m_pAParam = nullptr;
     CRParam* m_pRParam = nullptr;
@@ -54,11 +51,11 @@ protected:
     // The legend beside the chart.
     void OnPaint(Canvas& canvas) override;
 
+    void DoDataExchange(DataExchange& dx) override;
+
 private:
-    void DoDataExchange(DataExchange& dx);
     // The texts of the layers by the system type: photovoltaic or thermal.
     void Relabel();
 
-    Prompts& m_prompts;
     ChartView* m_pChartView = nullptr;
 };

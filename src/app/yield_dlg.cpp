@@ -20,7 +20,7 @@ constexpr int kYieldTemplate = 134;
 
 }  // namespace
 
-CYieldDlg::CYieldDlg(Prompts& prompts) : ToolWindow(kYieldTemplate), m_prompts(prompts) {}
+CYieldDlg::CYieldDlg(Prompts& prompts) : ExchangeToolWindow(kYieldTemplate, prompts) {}
 
 void CYieldDlg::OnInitDialog() {
     QDialog& window = *Window();
@@ -112,13 +112,6 @@ void CYieldDlg::DoDataExchange(DataExchange& dx) {
     }
 }
 
-bool CYieldDlg::UpdateData(bool saveAndValidate) {
-    if (!m_bOpen) return false;
-    DataExchange dx(Controls(), m_prompts, Window(), saveAndValidate);
-    DoDataExchange(dx);
-    return dx.Succeeded();
-}
-
 void CYieldDlg::ShowConfiguration() {
     const ConfigurationLabels labels = ::ShowConfiguration(*m_pYParam);
     Controls().Get<QLabel>(1083)->setText(QString::fromStdU16String(labels.m_strGroupLetter));
@@ -147,10 +140,8 @@ bool CYieldDlg::Validate() {
     if (m_pRefractionDlg && m_pRefractionDlg->m_bOpen) SendMessage(*m_pRefractionDlg, UWM_TAKE_INPUTS);
     UpdateData(true);  // whatever it took, the checks decide
     const YieldValidation validation = ValidateYieldInputs(*m_pAParam, *m_pRParam, *m_pYParam);
-    for (const std::u16string& message : validation.m_aMessages) {
-        if (!validation.m_bDateFailed) m_prompts.Beep();
-        m_prompts.MessageBox(Window(), message, kAppName);
-    }
+    // The site's checks end the validation without a beep.
+    ReportChecks(validation.m_aMessages, !validation.m_bDateFailed);
     if (validation.m_bDateFailed) return false;
     ShowConfiguration();
     UpdateData(false);

@@ -6,7 +6,7 @@
 #include "app/yield_progress_dlg.h"
 #include "charts/bar_wnd.h"
 #include "charts/yield_view.h"
-#include "platform/tool_window.h"
+#include "platform/exchange_window.h"
 
 class CAParam;
 class CPrinting;
@@ -16,13 +16,12 @@ class CRefractionDlg;
 class CResources;
 class CYParam;
 class ChartView;
-class DataExchange;
 class Prompts;
 struct YieldResult;
 
 // The yield tool window " Yield" (template 134): the panel field, its checks, the day,
 // month and year runs with their bar chart, the system type and printing.
-class CYieldDlg : public ToolWindow {
+class CYieldDlg : public ExchangeToolWindow {
 public:
     explicit CYieldDlg(Prompts& prompts);
 
@@ -44,8 +43,6 @@ public:
     // date, the site, the yield parameters and the layer stack (a message for each failed
     // check, a beep for all but the site's); true when every check passed.
     bool Validate();
-    // Moves the model into the controls (false) or the controls into the model (true).
-    bool UpdateData(bool saveAndValidate);
     // After a project was opened: its configuration and record shown, the labels set.
     void ShowLoadedRecord();
 
@@ -69,8 +66,9 @@ protected:
     void OnInitDialog() override;
     void OnDpiChanged() override;
 
+    void DoDataExchange(DataExchange& dx) override;
+
 private:
-    void DoDataExchange(DataExchange& dx);
     // The configuration's texts into the record and its labels (1083, 1128).
     void ShowConfiguration();
     // The labels of the type-dependent fields (1120 … 1123).
@@ -80,6 +78,5 @@ private:
     // A month or year run on the worker thread.
     void RunLong(int kind);
 
-    Prompts& m_prompts;
     ChartView* m_pChartView = nullptr;
 };

@@ -175,14 +175,7 @@ void CBarWnd::DrawCursor(Canvas& canvas) const {
     canvas.SelectPen(&m_pResources->m_aPen[2]);
     canvas.SelectFont(&m_pResources->m_aFont[0]);
     const bool aboveAxis = m_ptHorzA.y <= Y0;
-    if (m_bScreen || aboveAxis) {
-        canvas.MoveTo(m_ptHorzA);
-        canvas.LineTo(m_ptHorzB);
-    }
-    if (m_bDragHorz) {
-        DrawHandle(canvas, m_ptHorzA);
-        if (!aboveAxis) DrawHandle(canvas, m_ptHorzB);
-    }
+    DrawCursorLine(canvas, m_ptHorzA, m_ptHorzB, aboveAxis, m_bDragHorz, m_bDragHorz && !aboveAxis);
     if (!aboveAxis) return;
     const int d = std::max(0, std::min(lp.m_nPlotHeight, Y0 - m_ptHorzA.y));
     DrawLabel(canvas, EnergyText(d), m_ptHorzB.x - lp.Scale(10), m_ptHorzB.y, lp.Scale(20), lp.Scale(7),

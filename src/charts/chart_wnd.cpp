@@ -78,6 +78,14 @@ void CCursorChartWnd::ParkCursor() {
     m_bDragVert = m_bDragHorz = false;
 }
 
+void CChartWnd::DrawCursorLine(Canvas& canvas, Point a, Point b, bool inPlot, bool handleA, bool handleB) const {
+    if (!m_bScreen && !inPlot) return;
+    canvas.MoveTo(a);
+    canvas.LineTo(b);
+    if (handleA) DrawHandle(canvas, a);
+    if (handleB) DrawHandle(canvas, b);
+}
+
 void CChartWnd::DrawHandle(Canvas& canvas, Point p) const {
     CanvasSelection keep(canvas);
     canvas.SelectBrush(&m_pResources->m_aBrush[2]);

@@ -58,6 +58,9 @@ protected:
     void DrawBottomAxisLine(Canvas& canvas, Point origin) const;
     // A drag handle: a small white square with a grey outline.
     void DrawHandle(Canvas& canvas, Point p) const;
+    // A cursor line from a to b in the pen selected: on screen always, on paper only where
+    // it reads a value (inPlot); with a handle at each end asked for.
+    void DrawCursorLine(Canvas& canvas, Point a, Point b, bool inPlot, bool handleA, bool handleB) const;
     // The hit area of a cursor line: the rectangle from one end to the other, grown by d
     // on every side and normalised.
     static Rect CursorHitArea(Point a, Point b, int d) { return Rect{a.x - d, a.y - d, b.x + d, b.y + d}.Normalized(); }

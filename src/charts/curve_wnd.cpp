@@ -246,14 +246,7 @@ void CCurveWnd::DrawCursor(Canvas& canvas) const {
     canvas.SelectFont(&m_pResources->m_aFont[0]);
 
     const bool horzAboveAxis = m_ptHorzA.y <= oy;
-    if (m_bScreen || horzAboveAxis) {
-        canvas.MoveTo(m_ptHorzA);
-        canvas.LineTo(m_ptHorzB);
-        if (m_bDragHorz) {
-            DrawHandle(canvas, m_ptHorzA);
-            if (!horzAboveAxis) DrawHandle(canvas, m_ptHorzB);
-        }
-    }
+    DrawCursorLine(canvas, m_ptHorzA, m_ptHorzB, horzAboveAxis, m_bDragHorz, m_bDragHorz && !horzAboveAxis);
     if (horzAboveAxis) {
         const int v = std::max(0, std::min(oy - m_ptHorzA.y, H));
         DrawLabel(canvas, FormatText("%02d°", static_cast<int>(std::floor(v * 90.0 / H + 0.5))), m_ptHorzB.x,
@@ -261,14 +254,7 @@ void CCurveWnd::DrawCursor(Canvas& canvas) const {
     }
 
     const bool vertRightOfOrigin = m_ptVertA.x >= ox;
-    if (m_bScreen || vertRightOfOrigin) {
-        canvas.MoveTo(m_ptVertA);
-        canvas.LineTo(m_ptVertB);
-        if (m_bDragVert) {
-            DrawHandle(canvas, m_ptVertA);
-            DrawHandle(canvas, m_ptVertB);
-        }
-    }
+    DrawCursorLine(canvas, m_ptVertA, m_ptVertB, vertRightOfOrigin, m_bDragVert, m_bDragVert);
     if (!vertRightOfOrigin) return;
     const int offset = m_ptVertA.x - ox;
     DrawLabel(canvas, FormatText("%+4d", static_cast<int>(std::floor(offset * 360.0 / W + 0.5))), m_ptVertA.x,

@@ -132,14 +132,8 @@ void CRefrCurveWnd::DrawCursor(Canvas& canvas) const {
     canvas.SelectFont(&m_pResources->m_aFont[0]);
 
     const bool horzAboveAxis = m_ptHorzA.y <= oy;
-    if (m_bScreen || horzAboveAxis) {
-        canvas.MoveTo(m_ptHorzA);
-        canvas.LineTo(m_ptHorzB);
-        if (m_bDragHorz && !horzAboveAxis) {
-            DrawHandle(canvas, m_ptHorzA);
-            DrawHandle(canvas, m_ptHorzB);
-        }
-    }
+    const bool dragBelow = m_bDragHorz && !horzAboveAxis;
+    DrawCursorLine(canvas, m_ptHorzA, m_ptHorzB, horzAboveAxis, dragBelow, dragBelow);
     if (horzAboveAxis) {
         const int d = std::clamp(oy - m_ptHorzA.y, 0, H);
         DrawLabel(canvas, FormatText("%02d°", Round(d * 90.0 / H)), m_ptHorzB.x, m_ptHorzB.y, lp.Scale(20),
@@ -149,14 +143,7 @@ void CRefrCurveWnd::DrawCursor(Canvas& canvas) const {
     }
 
     const bool vertRightOfOrigin = m_ptVertA.x >= ox;
-    if (m_bScreen || vertRightOfOrigin) {
-        canvas.MoveTo(m_ptVertA);
-        canvas.LineTo(m_ptVertB);
-        if (m_bDragVert) {
-            DrawHandle(canvas, m_ptVertA);
-            DrawHandle(canvas, m_ptVertB);
-        }
-    }
+    DrawCursorLine(canvas, m_ptVertA, m_ptVertB, vertRightOfOrigin, m_bDragVert, m_bDragVert);
     if (vertRightOfOrigin)
         DrawLabel(canvas, FormatText("%+4d", Round((m_ptVertA.x - ox) * 90.0 / W)), m_ptVertA.x, m_ptVertA.y,
                   lp.Scale(15), lp.Scale(7), TextAlign::kCenter);

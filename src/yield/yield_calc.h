@@ -95,8 +95,6 @@ public:
     // past the row in front; i is the sun's half-degree azimuth index.
     double RowShadingFactor(int i, int g, double azimuth, double zenith);
 
-    const YieldInputs& Inputs() const { return m_inputs; }
-
     YieldConfiguration m_configuration;
     double m_dDayLength = 0;       // hours from sunrise to sunset on 21 March
     double m_dPanelDayEnergy = 0;  // kWh of one panel at rated power over m_dDayLength
