@@ -53,7 +53,9 @@ CHelioraDlg::CHelioraDlg(Prompts& prompts, std::function<QDate()> clock)
     m_workspace.CreateChart({0, 0, width(), height()});
     m_pChartView = new ChartView(m_workspace.m_chart, this);
     m_pChartView->Create(m_workspace.m_rcChartWindow);
-    m_pChartView->EnableExport(m_prompts, 2, [this] { return StartFolder(m_strProjectPath); });
+    // File dialogs start in the project's folder.
+    const auto projectFolder = [this] { return StartFolder(m_strProjectPath); };
+    m_pChartView->EnableExport(m_prompts, 2, projectFolder);
     m_strCaption = windowTitle();
 
     SetToday();
@@ -64,7 +66,7 @@ CHelioraDlg::CHelioraDlg(Prompts& prompts, std::function<QDate()> clock)
     m_dlgRefraction.m_pRParam = &project.m_RParam;
     m_dlgRefraction.m_pYParam = &project.m_YParam;
     m_dlgRefraction.m_pPrinting = &m_printing;
-    m_dlgRefraction.m_exportFolder = [this] { return StartFolder(m_strProjectPath); };
+    m_dlgRefraction.m_exportFolder = projectFolder;
 
     m_dlgYield.m_pProject = &project;
     m_dlgYield.m_pAParam = &project.m_AParam;
@@ -75,7 +77,7 @@ CHelioraDlg::CHelioraDlg(Prompts& prompts, std::function<QDate()> clock)
     m_dlgYield.m_pMainDlg = this;
     m_dlgYield.m_pMainWindow = this;
     m_dlgYield.m_pPrinting = &m_printing;
-    m_dlgYield.m_exportFolder = [this] { return StartFolder(m_strProjectPath); };
+    m_dlgYield.m_exportFolder = projectFolder;
     // After a run the "Convertible Power" box and the sun chart follow the power curve.
     m_dlgYield.m_onSunChartChanged = [this] {
         DataExchange dx(m_controls, m_prompts, this, false);
@@ -211,8 +213,7 @@ void CHelioraDlg::OnSaveProject() { SaveProject(); }
 
 bool CHelioraDlg::SaveProject() {
     UpdateData(true);
-    m_dlgYield.UpdateData(true);
-    if (m_dlgRefraction.m_bOpen) SendMessage(m_dlgRefraction, UWM_TAKE_INPUTS);
+    TakeToolInputs();
     CAParam& site = m_workspace.m_project.m_AParam;
     if (site.m_strProjectName.empty()) {
         m_prompts.Beep();
@@ -366,9 +367,13 @@ void CHelioraDlg::MarkSaved(const std::string& path) {
     setWindowTitle(m_strCaption + QStringLiteral(" — ") + QString::fromStdString(FileNameOf(path)));
 }
 
-bool CHelioraDlg::MayClose() {
+void CHelioraDlg::TakeToolInputs() {
     m_dlgYield.UpdateData(true);
     if (m_dlgRefraction.m_bOpen) SendMessage(m_dlgRefraction, UWM_TAKE_INPUTS);
+}
+
+bool CHelioraDlg::MayClose() {
+    TakeToolInputs();
     if (ProjectBytes() == m_savedBytes) return true;
     const std::u16string& projectName = m_workspace.m_project.m_AParam.m_strProjectName;
     const std::u16string name = !m_strProjectPath.empty() ? FromUtf8(FileNameOf(m_strProjectPath))

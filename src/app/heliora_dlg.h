@@ -78,6 +78,8 @@ private:
     std::string ProjectBytes();
     // The project was just opened or saved at the path: nothing is unsaved, the title names it.
     void MarkSaved(const std::string& path);
+    // The open yield and refraction dialogs take their inputs, in this order.
+    void TakeToolInputs();
     // True when the project holds nothing unsaved, or the user saved or discarded it.
     bool MayClose();
     // Shows the model in this dialog and an open refraction dialog, then the show command.

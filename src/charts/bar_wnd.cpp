@@ -12,8 +12,6 @@
 
 namespace {
 
-int Round(double v) { return SaturatedInt(std::floor(v + 0.5)); }
-
 // The drag limit of the cursor line, inside the client area.
 constexpr int kCursorMargin = 10;
 
@@ -90,7 +88,7 @@ void CBarWnd::DrawYAxis(Canvas& canvas) const {
               lp.m_nLabelHalfHeight, TextAlign::kCenter);
     const int divisions = s.m_nDivisions;
     for (int j = 0; j <= divisions; ++j) {
-        const int y = Y0 - Round(static_cast<double>(H) * j / divisions);
+        const int y = Y0 - RoundToInt(static_cast<double>(H) * j / divisions);
         if (j > 0) {
             canvas.MoveTo({X0 - lp.m_nTickHalfLength, y});
             canvas.LineTo({X0 + lp.m_nTickHalfLength, y});
@@ -115,7 +113,7 @@ void CBarWnd::DrawXAxis(Canvas& canvas) const {
     canvas.SelectBrush(&m_pResources->m_aBrush[0]);
     DrawBottomAxisLine(canvas, m_ptOrigin);
     for (int t = 1; t <= n; ++t) {
-        const int x = X0 + Round(static_cast<double>(W) * t / n);
+        const int x = X0 + RoundToInt(static_cast<double>(W) * t / n);
         canvas.MoveTo({x, Y0 - lp.m_nTickHalfLength});
         canvas.LineTo({x, Y0 + lp.m_nTickHalfLength});
     }
@@ -124,7 +122,7 @@ void CBarWnd::DrawXAxis(Canvas& canvas) const {
         const std::u16string text = series == YIELD_YEAR
                                         ? FormatText("%s", kMonthAbbreviations[u])
                                         : FormatText("%2d", u * s.m_nLabelFactor / s.m_nLabelDivisor + s.m_nLabelOffset);
-        DrawLabel(canvas, text, X0 + Round(static_cast<double>(W) * (2 * u + 1) / (2 * n)),
+        DrawLabel(canvas, text, X0 + RoundToInt(static_cast<double>(W) * (2 * u + 1) / (2 * n)),
                   Y0 + lp.m_nTickHalfLength + lp.m_nLabelHalfHeight + lp.Scale(2), lp.m_nLabelHalfWidth,
                   lp.m_nLabelHalfHeight, TextAlign::kCenter);
     }

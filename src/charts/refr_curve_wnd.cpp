@@ -11,8 +11,6 @@
 
 namespace {
 
-int Round(double v) { return SaturatedInt(std::floor(v + 0.5)); }
-
 }  // namespace
 
 void CRefrCurveWnd::OnInitChart() {
@@ -54,7 +52,7 @@ void CRefrCurveWnd::DrawGrid(Canvas& canvas) const {
         canvas.LineTo({ox + W, oy - H * k / 10});
     }
     for (int k = 1; k <= 9; ++k) {  // every 10° of incidence
-        const int x = ox + Round(W * k / 9.0);
+        const int x = ox + RoundToInt(W * k / 9.0);
         canvas.MoveTo({x, oy});
         canvas.LineTo({x, oy - H});
     }
@@ -79,7 +77,7 @@ void CRefrCurveWnd::DrawVerticalAxes(Canvas& canvas) const {
                   lp.m_nLabelHalfWidth + 2, lp.m_nLabelHalfHeight, TextAlign::kCenter);
         const int divisions = left ? 10 : 9;
         for (int k = 1; k <= divisions; ++k) {
-            const int y = oy - Round(H * k / static_cast<double>(divisions));
+            const int y = oy - RoundToInt(H * k / static_cast<double>(divisions));
             canvas.MoveTo({x - lp.m_nTickHalfLength, y});
             canvas.LineTo({x + lp.m_nTickHalfLength, y});
             if (left)
@@ -102,7 +100,7 @@ void CRefrCurveWnd::DrawAngleAxis(Canvas& canvas) const {
     canvas.SelectBrush(&m_pResources->m_aBrush[0]);
     DrawBottomAxisLine(canvas, m_ptOrigin);
     for (int o = 0; o <= 9; ++o) {
-        const int x = ox + Round(W * o / 9.0);
+        const int x = ox + RoundToInt(W * o / 9.0);
         canvas.MoveTo({x, oy - lp.m_nTickHalfLength});
         canvas.LineTo({x, oy + lp.m_nTickHalfLength});
         DrawLabel(canvas, FormatText("%+3d", 10 * o), x, oy + lp.m_nTickHalfLength + lp.m_nLabelGap,
@@ -118,7 +116,7 @@ void CRefrCurveWnd::DrawCurves(Canvas& canvas) const {
         canvas.SelectPen(curve.m_pPen);
         std::vector<Point> points;
         for (int j = 0; j <= 90; ++j)
-            points.push_back({ox + Round(j * W / 90.0), oy - Round(H * curve.m_adValue[j])});
+            points.push_back({ox + RoundToInt(j * W / 90.0), oy - RoundToInt(H * curve.m_adValue[j])});
         canvas.Polyline(points);
     }
 }
@@ -136,7 +134,7 @@ void CRefrCurveWnd::DrawCursor(Canvas& canvas) const {
     DrawCursorLine(canvas, m_ptHorzA, m_ptHorzB, horzAboveAxis, dragBelow, dragBelow);
     if (horzAboveAxis) {
         const int d = std::clamp(oy - m_ptHorzA.y, 0, H);
-        DrawLabel(canvas, FormatText("%02d°", Round(d * 90.0 / H)), m_ptHorzB.x, m_ptHorzB.y, lp.Scale(20),
+        DrawLabel(canvas, FormatText("%02d°", RoundToInt(d * 90.0 / H)), m_ptHorzB.x, m_ptHorzB.y, lp.Scale(20),
                   lp.Scale(7), TextAlign::kLeft);
         DrawLabel(canvas, FormatText("%2.1f%%", d * 100.0 / H), m_ptHorzA.x, m_ptHorzA.y, lp.Scale(20), lp.Scale(7),
                   TextAlign::kRight);
@@ -145,7 +143,7 @@ void CRefrCurveWnd::DrawCursor(Canvas& canvas) const {
     const bool vertRightOfOrigin = m_ptVertA.x >= ox;
     DrawCursorLine(canvas, m_ptVertA, m_ptVertB, vertRightOfOrigin, m_bDragVert, m_bDragVert);
     if (vertRightOfOrigin)
-        DrawLabel(canvas, FormatText("%+4d", Round((m_ptVertA.x - ox) * 90.0 / W)), m_ptVertA.x, m_ptVertA.y,
+        DrawLabel(canvas, FormatText("%+4d", RoundToInt((m_ptVertA.x - ox) * 90.0 / W)), m_ptVertA.x, m_ptVertA.y,
                   lp.Scale(15), lp.Scale(7), TextAlign::kCenter);
 }
 

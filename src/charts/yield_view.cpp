@@ -28,8 +28,7 @@ void WritePowerCurve(const YieldResult& result, CurveRecord& power) {
     for (int k = 0; k < kDaySteps; ++k) {
         const double f = result.m_adPower[k];
         // Step k, not shifted by daylight saving: the sun chart's hour marks carry the clock.
-        power.m_aPoints[k] = {SaturatedInt(std::floor(2 * result.m_adSunAzimuth[k] + 0.5)),
-                              SaturatedInt(std::floor(f * 256 + 0.5)), f};
+        power.m_aPoints[k] = {RoundToInt(2 * result.m_adSunAzimuth[k]), RoundToInt(f * 256), f};
     }
 }
 
@@ -41,13 +40,9 @@ void WriteShadingCurve(const YieldResult& result, CurveRecord& radiation) {
     for (int i = 0; i < kCurvePoints; ++i) {
         if (!result.m_abShadingLimit[i]) continue;
         const double limit = result.m_adShadingLimit[i];
-        radiation.m_aPoints[i] = {i, SaturatedInt(std::floor(limit * 256 + 0.5)) / 90, limit};
+        radiation.m_aPoints[i] = {i, RoundToInt(limit * 256) / 90, limit};
     }
 }
-
-// A height in pixels, rounded. A small fixed scale on a large field can ask for more
-// pixels than an int holds; such a bar runs past the plot top whatever its exact height.
-int PixelHeight(double pixels) { return SaturatedInt(std::floor(pixels + 0.5)); }
 
 }  // namespace
 
@@ -155,11 +150,13 @@ void CYieldView::ScaleSeries(int s, double calibration, int scaling, int plotHei
     double sum = 0;
     for (int b = 0; b < series.m_nSlots; ++b) {
         CYieldBar& bar = series.m_aBar[b];
-        bar.m_nHeight = PixelHeight(plotHeight * bar.m_dEnergy / series.m_dAxisMax);
+        // A small fixed scale on a large field can ask for more pixels than an int holds:
+        // the height saturates, and the bar runs past the plot top all the same.
+        bar.m_nHeight = RoundToInt(plotHeight * bar.m_dEnergy / series.m_dAxisMax);
         sum += bar.m_dEnergy;
     }
     series.m_dMean = sum / series.m_nValues;
-    series.m_nMeanHeight = PixelHeight(plotHeight * series.m_dMean / series.m_dAxisMax);
+    series.m_nMeanHeight = RoundToInt(plotHeight * series.m_dMean / series.m_dAxisMax);
 }
 
 void CYieldView::ShowResult(int kind, CYParam& y) {

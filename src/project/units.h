@@ -28,6 +28,9 @@ inline int SaturatedInt(double value) {
     return static_cast<int>(value);
 }
 
+// A double rounded half up to an int, as the charts place their points: floor(v + 0.5).
+inline int RoundToInt(double value) { return SaturatedInt(std::floor(value + 0.5)); }
+
 // The sun chart's vertical position of an elevation: 0 … 90° onto 0 … 256, rounded to
 // the nearest unit.
-inline int ChartHeight(double elevationDegrees) { return SaturatedInt(std::floor(elevationDegrees * 256 / 90 + 0.5)); }
+inline int ChartHeight(double elevationDegrees) { return RoundToInt(elevationDegrees * 256 / 90); }

@@ -39,7 +39,7 @@ void CHelioraCalc::CalcCurve(int c, int monthIndex, int day) {
         const double zenith = spa.incidence;  // the surface is horizontal
         const double elevation = std::clamp(90.0 - zenith, 0.0, 90.0);
         CurvePoint& point = curve.m_aPoints[i];
-        point.m_nX = SaturatedInt(std::floor(2 * azimuth + 0.5));
+        point.m_nX = RoundToInt(2 * azimuth);
         point.m_nY = ChartHeight(elevation);
         point.m_dValue = elevation;
 

@@ -132,7 +132,7 @@ void CYieldCalc::ComputeGroupDay(int monthIndex, int g) {
     for (int k = 0; k < kDaySteps; ++k) {
         const double azimuth = m_adSunAzimuth[k];
         const double zenith = m_adSunZenith[k];
-        const int i = std::clamp(SaturatedInt(std::floor(2 * azimuth + 0.5)), 0, kCurvePoints - 1);
+        const int i = std::clamp(RoundToInt(2 * azimuth), 0, kCurvePoints - 1);
         double f = 0;
         if (zenith < 90) {
             const double zenithRad = ToRadians(zenith);
