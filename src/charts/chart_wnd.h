@@ -10,6 +10,11 @@
 // Width of the sunken edge around a chart window's client area, in pixels.
 inline constexpr int kClientEdge = 2;
 
+// The client rectangle of a chart window placed at the rectangle: inside the sunken edge.
+inline Rect ClientRectOf(const Rect& window) {
+    return {0, 0, window.Width() - 2 * kClientEdge, window.Height() - 2 * kClientEdge};
+}
+
 // What a chart needs of the window that hosts it.
 class IChartHost {
 public:

@@ -85,7 +85,7 @@ int RunRenderCommand(std::vector<std::string> args) {
     int kind = -1;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const int runKind = arg == "--day" ? YIELD_DAY : arg == "--month" ? YIELD_MONTH : arg == "--year" ? YIELD_YEAR : -1;
+        const int runKind = RunKindOption(arg);
         if (runKind >= 0 && kind < 0)
             kind = runKind;
         else if (arg == "--chart" && i + 1 < args.size())
@@ -137,7 +137,7 @@ int RunRenderCommand(std::vector<std::string> args) {
         chart.m_pAParam = &workspace.m_project.m_AParam;
         chart.m_pYParam = &workspace.m_project.m_YParam;
         chart.m_pView = &view;
-        chart.OnCreate({0, 0, window.Width() - 2 * kClientEdge, window.Height() - 2 * kClientEdge});
+        chart.OnCreate(ClientRectOf(window));
         if (!RunYieldOnProject(workspace, kind, chart.m_layout.m_nPlotHeight, view)) return kExitError;
         result = write(chart, 2, window);
     } else {
@@ -150,7 +150,7 @@ int RunRenderCommand(std::vector<std::string> args) {
         chart.m_pResources = &workspace.m_resources;
         chart.m_pAParam = &project.m_AParam;
         chart.m_pRParam = &project.m_RParam;
-        chart.OnCreate({0, 0, window.Width() - 2 * kClientEdge, window.Height() - 2 * kClientEdge});
+        chart.OnCreate(ClientRectOf(window));
         FillRefractionCurves(project.m_RParam, chart);
         result = write(chart, 1, window);
     }

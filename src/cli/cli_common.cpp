@@ -106,3 +106,7 @@ bool CheckIndexNumbersReporting(const CRParam& param) {
     for (const std::u16string& message : messages) PrintMessage(message);
     return messages.empty();
 }
+
+int RunKindOption(const std::string& arg) {
+    return arg == "--day" ? YIELD_DAY : arg == "--month" ? YIELD_MONTH : arg == "--year" ? YIELD_YEAR : -1;
+}

@@ -64,6 +64,10 @@ public:
 // Prints a core message to standard error.
 void PrintMessage(const std::u16string& message);
 
+// The run kind an option names: --day YIELD_DAY, --month YIELD_MONTH, --year YIELD_YEAR;
+// -1 for any other argument.
+int RunKindOption(const std::string& arg);
+
 // Checks the project's yield inputs as the yield dialog does (printing every message) and
 // runs the yield of the kind (YIELD_DAY, YIELD_MONTH, YIELD_YEAR) into the view, scaled to
 // the plot height; nothing when a check failed.

@@ -105,7 +105,7 @@ int RunYieldCommand(std::vector<std::string> args) {
     int plotHeight = kDefaultPlotHeight;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const int runKind = arg == "--day" ? 0 : arg == "--month" ? 1 : arg == "--year" ? 2 : -1;
+        const int runKind = RunKindOption(arg);
         if (runKind >= 0 && kind < 0) {
             kind = runKind;
         } else if (arg == "--height" && i + 1 < args.size() && ParseInteger(args[i + 1], plotHeight) && plotHeight > 0) {

@@ -20,7 +20,7 @@ SunWorkspace::SunWorkspace(IMessageSink& messages) : m_messages(messages) {
 
 void SunWorkspace::CreateChart(const Rect& dialogClient) {
     m_chart.m_layout.ComputeLayout(dialogClient, 256, 720, 0, m_rcChartWindow);
-    m_chart.OnCreate({0, 0, m_rcChartWindow.Width() - 2 * kClientEdge, m_rcChartWindow.Height() - 2 * kClientEdge});
+    m_chart.OnCreate(ClientRectOf(m_rcChartWindow));
 }
 
 FileResult SunWorkspace::OpenProject(const std::string& path) {
