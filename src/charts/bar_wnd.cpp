@@ -76,9 +76,7 @@ void CBarWnd::DrawYAxis(Canvas& canvas) const {
     const auto [X0, Y0] = m_ptOrigin;
     const CYieldSeries& s = m_pView->m_aSeries[m_pView->m_nCurrentSeries];
     CanvasSelection keep(canvas);
-    canvas.SelectPen(&m_pResources->m_aPen[0]);
-    canvas.SelectFont(&m_pResources->m_aFont[0]);
-    canvas.SelectBrush(&m_pResources->m_aBrush[0]);
+    SelectAxisTools(canvas);
 
     const int top = Y0 - H - lp.m_nAxisOvershoot;
     canvas.MoveTo({X0, Y0 + lp.m_nAxisOvershoot});
@@ -108,9 +106,7 @@ void CBarWnd::DrawXAxis(Canvas& canvas) const {
     const CYieldSeries& s = m_pView->m_aSeries[series];
     const int n = kYieldSlots[series];
     CanvasSelection keep(canvas);
-    canvas.SelectPen(&m_pResources->m_aPen[0]);
-    canvas.SelectFont(&m_pResources->m_aFont[0]);
-    canvas.SelectBrush(&m_pResources->m_aBrush[0]);
+    SelectAxisTools(canvas);
     DrawBottomAxisLine(canvas, m_ptOrigin);
     for (int t = 1; t <= n; ++t) {
         const int x = X0 + RoundToInt(static_cast<double>(W) * t / n);

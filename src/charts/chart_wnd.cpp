@@ -78,6 +78,12 @@ void CCursorChartWnd::ParkCursor() {
     m_bDragVert = m_bDragHorz = false;
 }
 
+void CChartWnd::SelectAxisTools(Canvas& canvas) const {
+    canvas.SelectPen(&m_pResources->m_aPen[0]);
+    canvas.SelectFont(&m_pResources->m_aFont[0]);
+    canvas.SelectBrush(&m_pResources->m_aBrush[0]);
+}
+
 void CChartWnd::DrawCursorLine(Canvas& canvas, Point a, Point b, bool inPlot, bool handleA, bool handleB) const {
     if (!m_bScreen && !inPlot) return;
     canvas.MoveTo(a);

@@ -61,6 +61,8 @@ protected:
     // The bottom axis through the origin across the plot width, overshooting both ends,
     // with its arrow head on the right; in the pen and brush selected.
     void DrawBottomAxisLine(Canvas& canvas, Point origin) const;
+    // The axes' drawing tools: solid black pen, 8-point font, black fill for the arrow heads.
+    void SelectAxisTools(Canvas& canvas) const;
     // A drag handle: a small white square with a grey outline.
     void DrawHandle(Canvas& canvas, Point p) const;
     // A cursor line from a to b in the pen selected: on screen always, on paper only where

@@ -128,9 +128,7 @@ void CCurveWnd::DrawElevationAxis(Canvas& canvas) const {
     const int H = lp.m_nPlotHeight;
     const auto [ox, oy] = m_ptOrigin;
     CanvasSelection keep(canvas);
-    canvas.SelectPen(&m_pResources->m_aPen[0]);
-    canvas.SelectFont(&m_pResources->m_aFont[0]);
-    canvas.SelectBrush(&m_pResources->m_aBrush[0]);
+    SelectAxisTools(canvas);
 
     const int t = oy - lp.m_nLabelGap - H;
     canvas.MoveTo({ox, oy + lp.m_nAxisOvershoot});
@@ -152,9 +150,7 @@ void CCurveWnd::DrawAzimuthAxis(Canvas& canvas) const {
     const int W = lp.m_nPlotWidth;
     const auto [ox, oy] = m_ptOrigin;
     CanvasSelection keep(canvas);
-    canvas.SelectPen(&m_pResources->m_aPen[0]);
-    canvas.SelectFont(&m_pResources->m_aFont[0]);
-    canvas.SelectBrush(&m_pResources->m_aBrush[0]);
+    SelectAxisTools(canvas);
 
     DrawBottomAxisLine(canvas, m_ptOrigin);
     for (int m = 0; m <= 12; ++m) {

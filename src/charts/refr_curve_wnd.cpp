@@ -63,9 +63,7 @@ void CRefrCurveWnd::DrawVerticalAxes(Canvas& canvas) const {
     const int W = lp.m_nPlotWidth, H = lp.m_nPlotHeight;
     const auto [ox, oy] = m_ptOrigin;
     CanvasSelection keep(canvas);
-    canvas.SelectPen(&m_pResources->m_aPen[0]);
-    canvas.SelectFont(&m_pResources->m_aFont[0]);
-    canvas.SelectBrush(&m_pResources->m_aBrush[0]);
+    SelectAxisTools(canvas);
     // The left axis in percent of transmission and power, the right one in degrees of Phi Cell.
     for (const bool left : {true, false}) {
         const int x = left ? ox : ox + W;
@@ -95,9 +93,7 @@ void CRefrCurveWnd::DrawAngleAxis(Canvas& canvas) const {
     const int W = lp.m_nPlotWidth;
     const auto [ox, oy] = m_ptOrigin;
     CanvasSelection keep(canvas);
-    canvas.SelectPen(&m_pResources->m_aPen[0]);
-    canvas.SelectFont(&m_pResources->m_aFont[0]);
-    canvas.SelectBrush(&m_pResources->m_aBrush[0]);
+    SelectAxisTools(canvas);
     DrawBottomAxisLine(canvas, m_ptOrigin);
     for (int o = 0; o <= 9; ++o) {
         const int x = ox + RoundToInt(W * o / 9.0);
