@@ -5,6 +5,7 @@
 
 #include "project/units.h"
 #include "solar/spa_terms.h"
+#include "solar/vector_math.h"
 
 namespace {
 
@@ -120,27 +121,45 @@ void JulianCenturies(SpaData& spa) {
     spa.jme = spa.jce / 10.0;
 }
 
-// Σ_i (Σ_rows A·cos(B + C·jme))·jme^i / 10^8, the powers of jme by Horner's rule.
+// The arguments B + C·jme of every row of an earth table, sub-table after sub-table, into
+// `out`; returns the number of rows.
 template <int SubTables, int Rows>
-double EarthValue(const int (&count)[SubTables], const double (&terms)[SubTables][Rows][3], double jme) {
+int EarthArguments(const int (&count)[SubTables], const double (&terms)[SubTables][Rows][3], double jme, double* out) {
+    int n = 0;
+    for (int i = 0; i < SubTables; ++i)
+        for (int row = 0; row < count[i]; ++row) out[n++] = terms[i][row][1] + terms[i][row][2] * jme;
+    return n;
+}
+
+// Σ_i (Σ_rows A·cos(B + C·jme))·jme^i / 10^8, the powers of jme by Horner's rule, from the
+// cosines of EarthArguments' arguments.
+template <int SubTables, int Rows>
+double EarthValue(const int (&count)[SubTables], const double (&terms)[SubTables][Rows][3], const double* cosines,
+                  double jme) {
+    int first[SubTables];
+    for (int i = 0, n = 0; i < SubTables; n += count[i], ++i) first[i] = n;
     double value = 0;
     for (int i = SubTables - 1; i >= 0; --i) {
         double sum = 0;
-        for (int row = 0; row < count[i]; ++row) {
-            const double* term = terms[i][row];
-            sum += term[0] * std::cos(term[1] + term[2] * jme);
-        }
+        for (int row = 0; row < count[i]; ++row) sum += terms[i][row][0] * cosines[first[i] + row];
         value = value * jme + sum;
     }
     return value / 1.0e8;
 }
 
 // Earth heliocentric longitude, latitude and radius, then the geocentric longitude and latitude.
+// The cosines of all rows are taken as one array.
 void EarthHeliocentricPosition(SpaData& spa) {
     using namespace spa_terms;
-    spa.l = LimitDegrees(Rad2Deg(EarthValue(kLCount, kLTerms, spa.jme)));
-    spa.b = Rad2Deg(EarthValue(kBCount, kBTerms, spa.jme));
-    spa.r = EarthValue(kRCount, kRTerms, spa.jme);
+    constexpr int kCapacity = kLSubTables * 64 + kBSubTables * 5 + kRSubTables * 40;
+    double cosines[kCapacity];
+    const int lRows = EarthArguments(kLCount, kLTerms, spa.jme, cosines);
+    const int bRows = EarthArguments(kBCount, kBTerms, spa.jme, cosines + lRows);
+    const int rRows = EarthArguments(kRCount, kRTerms, spa.jme, cosines + lRows + bRows);
+    vecmath::Cos(cosines, cosines, lRows + bRows + rRows);
+    spa.l = LimitDegrees(Rad2Deg(EarthValue(kLCount, kLTerms, cosines, spa.jme)));
+    spa.b = Rad2Deg(EarthValue(kBCount, kBTerms, cosines + lRows, spa.jme));
+    spa.r = EarthValue(kRCount, kRTerms, cosines + lRows + bRows, spa.jme);
     spa.theta = spa.l + 180.0;
     if (spa.theta >= 360.0) spa.theta -= 360.0;
     spa.beta = -spa.b;
@@ -161,17 +180,20 @@ void NutationAndObliquity(SpaData& spa) {
     spa.x4 = ThirdOrderPolynomial(1.0 / 450000.0, 0.0020708, -1934.136261, 125.04452, jce);
     const double x[5] = {spa.x0, spa.x1, spa.x2, spa.x3, spa.x4};
 
-    double sumPsi = 0, sumEpsilon = 0;
+    double arguments[kNutationRows], sines[kNutationRows], cosines[kNutationRows];
     for (int row = 0; row < kNutationRows; ++row) {
         const int* multiplier = kNutationMultipliers[row];
-        const double* coefficient = kNutationCoefficients[row];
         double argument = 0;
         for (int j = 0; j < 5; ++j) argument += x[j] * multiplier[j];
-        argument = Deg2Rad(argument);
-        double sine, cosine;
-        ::sincos(argument, &sine, &cosine);
-        sumPsi += (coefficient[0] + jce * coefficient[1]) * sine;
-        sumEpsilon += (coefficient[2] + jce * coefficient[3]) * cosine;
+        arguments[row] = Deg2Rad(argument);
+    }
+    vecmath::Sin(arguments, sines, kNutationRows);
+    vecmath::Cos(arguments, cosines, kNutationRows);
+    double sumPsi = 0, sumEpsilon = 0;
+    for (int row = 0; row < kNutationRows; ++row) {
+        const double* coefficient = kNutationCoefficients[row];
+        sumPsi += (coefficient[0] + jce * coefficient[1]) * sines[row];
+        sumEpsilon += (coefficient[2] + jce * coefficient[3]) * cosines[row];
     }
     spa.delta_psi = sumPsi / 36000000.0;
     spa.delta_epsilon = sumEpsilon / 36000000.0;
@@ -206,59 +228,135 @@ void ApparentSunPosition(SpaData& spa) {
     spa.delta = Rad2Deg(std::asin(std::sin(betaRad) * cosEpsilon + std::cos(betaRad) * sinEpsilon * sinLambda));
 }
 
-// Step 4: topocentric position of the sun for the observer, with refraction.
-void TopocentricPosition(SpaData& spa) {
-    spa.h = LimitDegrees(spa.nu + spa.longitude - spa.alpha);
-    spa.xi = 8.794 / (3600.0 * spa.r);
+// The fast part of the algorithm (steps 4 and 5) over a run of instants: from the apparent
+// sidereal time, the geocentric right ascension and declination and the radius vector at
+// each instant, the topocentric position with refraction and the incidence on the surface.
+// Every elementary function runs over the whole run as one array.
+template <int Capacity>
+struct SpaSteps {
+    int count = 0;
+    // Inputs
+    double nu[Capacity], alpha[Capacity], delta[Capacity], r[Capacity];
+    // Outputs
+    double h[Capacity], xi[Capacity], delta_alpha[Capacity], delta_prime[Capacity], alpha_prime[Capacity],
+        h_prime[Capacity], e0[Capacity], delta_e[Capacity], e[Capacity], zenith[Capacity],
+        azimuth_from_south[Capacity], azimuth[Capacity], incidence[Capacity];
+};
 
-    const double latRad = Deg2Rad(spa.latitude);
-    const double xiRad = Deg2Rad(spa.xi);
-    const double hRad = Deg2Rad(spa.h);
-    const double deltaRad = Deg2Rad(spa.delta);
-    double sinLat, cosLat;
-    ::sincos(latRad, &sinLat, &cosLat);
+template <int Capacity>
+void TopocentricSteps(const SpaData& site, SpaSteps<Capacity>& s) {
+    const int n = s.count;
+    double a[Capacity], b[Capacity], c[Capacity], sinXi[Capacity], sinH[Capacity], cosH[Capacity];
+    double sinDelta[Capacity], cosDelta[Capacity], denominator[Capacity];
 
+    const double latRad = Deg2Rad(site.latitude);
+    const double sinLat = std::sin(latRad), cosLat = std::cos(latRad);
     const double u = std::atan(0.99664719 * std::tan(latRad));
-    const double y = 0.99664719 * std::sin(u) + spa.elevation * sinLat / 6378140.0;
-    const double x = std::cos(u) + spa.elevation * cosLat / 6378140.0;
+    const double y = 0.99664719 * std::sin(u) + site.elevation * sinLat / 6378140.0;
+    const double x = std::cos(u) + site.elevation * cosLat / 6378140.0;
 
-    double sinXi, sinH, cosH, sinDelta, cosDelta;
-    sinXi = std::sin(xiRad);
-    ::sincos(hRad, &sinH, &cosH);
-    ::sincos(deltaRad, &sinDelta, &cosDelta);
-    const double denominator = cosDelta - x * sinXi * cosH;
-    const double deltaAlphaRad = std::atan2(-x * sinXi * sinH, denominator);
-    spa.delta_prime = Rad2Deg(std::atan2((sinDelta - y * sinXi) * std::cos(deltaAlphaRad), denominator));
-    spa.delta_alpha = Rad2Deg(deltaAlphaRad);
-    spa.alpha_prime = spa.alpha + spa.delta_alpha;
-    spa.h_prime = spa.h - spa.delta_alpha;
+    for (int k = 0; k < n; ++k) {
+        s.h[k] = LimitDegrees(s.nu[k] + site.longitude - s.alpha[k]);
+        s.xi[k] = 8.794 / (3600.0 * s.r[k]);
+        a[k] = Deg2Rad(s.xi[k]);
+        b[k] = Deg2Rad(s.h[k]);
+        c[k] = Deg2Rad(s.delta[k]);
+    }
+    vecmath::Sin(a, sinXi, n);
+    vecmath::Sin(b, sinH, n);
+    vecmath::Cos(b, cosH, n);
+    vecmath::Sin(c, sinDelta, n);
+    vecmath::Cos(c, cosDelta, n);
 
-    const double deltaPrimeRad = Deg2Rad(spa.delta_prime);
-    const double hPrimeRad = Deg2Rad(spa.h_prime);
-    double sinDeltaPrime, cosDeltaPrime, sinHPrime, cosHPrime;
-    ::sincos(deltaPrimeRad, &sinDeltaPrime, &cosDeltaPrime);
-    ::sincos(hPrimeRad, &sinHPrime, &cosHPrime);
-    spa.e0 = Rad2Deg(std::asin(sinLat * sinDeltaPrime + cosLat * cosDeltaPrime * cosHPrime));
+    // Parallax in right ascension, then the topocentric declination.
+    for (int k = 0; k < n; ++k) {
+        denominator[k] = cosDelta[k] - x * sinXi[k] * cosH[k];
+        a[k] = -x * sinXi[k] * sinH[k];
+    }
+    vecmath::Atan2(a, denominator, a, n);  // a: Δα in radians
+    vecmath::Cos(a, b, n);
+    for (int k = 0; k < n; ++k) b[k] = (sinDelta[k] - y * sinXi[k]) * b[k];
+    vecmath::Atan2(b, denominator, b, n);
+    for (int k = 0; k < n; ++k) {
+        s.delta_prime[k] = Rad2Deg(b[k]);
+        s.delta_alpha[k] = Rad2Deg(a[k]);
+        s.alpha_prime[k] = s.alpha[k] + s.delta_alpha[k];
+        s.h_prime[k] = s.h[k] - s.delta_alpha[k];
+        a[k] = Deg2Rad(s.delta_prime[k]);
+        b[k] = Deg2Rad(s.h_prime[k]);
+    }
+    // From here: a = δ′ and b = H′ in radians; the sines and cosines reuse the arrays above.
+    double* sinDeltaPrime = sinDelta;
+    double* cosDeltaPrime = cosDelta;
+    double* sinHPrime = sinH;
+    double* cosHPrime = cosH;
+    vecmath::Sin(a, sinDeltaPrime, n);
+    vecmath::Cos(a, cosDeltaPrime, n);
+    vecmath::Sin(b, sinHPrime, n);
+    vecmath::Cos(b, cosHPrime, n);
 
-    spa.delta_e = 0;
-    if (spa.e0 >= -1.0 * (kSunRadius + spa.horizon_refraction))
-        spa.delta_e = (spa.pressure / 1010.0) * (283.0 / (273.0 + spa.temperature)) * 1.02 /
-                      (60.0 * std::tan(Deg2Rad(spa.e0 + 10.3 / (spa.e0 + 5.11))));
-    spa.e = spa.e0 + spa.delta_e;
-    spa.zenith = 90.0 - spa.e;
+    // Elevation without refraction, then the refraction correction above the horizon.
+    for (int k = 0; k < n; ++k) c[k] = sinLat * sinDeltaPrime[k] + cosLat * cosDeltaPrime[k] * cosHPrime[k];
+    vecmath::Asin(c, c, n);
+    for (int k = 0; k < n; ++k) {
+        s.e0[k] = Rad2Deg(c[k]);
+        c[k] = Deg2Rad(s.e0[k] + 10.3 / (s.e0[k] + 5.11));
+    }
+    vecmath::Tan(c, c, n);
+    const double refractionFactor = (site.pressure / 1010.0) * (283.0 / (273.0 + site.temperature)) * 1.02;
+    for (int k = 0; k < n; ++k) {
+        s.delta_e[k] = s.e0[k] >= -1.0 * (kSunRadius + site.horizon_refraction) ? refractionFactor / (60.0 * c[k]) : 0;
+        s.e[k] = s.e0[k] + s.delta_e[k];
+        s.zenith[k] = 90.0 - s.e[k];
+    }
 
-    spa.azimuth_from_south =
-        LimitDegrees(Rad2Deg(std::atan2(sinHPrime, cosHPrime * sinLat - std::tan(deltaPrimeRad) * cosLat)));
-    spa.azimuth = LimitDegrees(spa.azimuth_from_south + 180.0);
+    // Azimuth, westward from south and eastward from north.
+    vecmath::Tan(a, a, n);
+    for (int k = 0; k < n; ++k) a[k] = cosHPrime[k] * sinLat - a[k] * cosLat;
+    vecmath::Atan2(sinHPrime, a, a, n);
+    for (int k = 0; k < n; ++k) {
+        s.azimuth_from_south[k] = LimitDegrees(Rad2Deg(a[k]));
+        s.azimuth[k] = LimitDegrees(s.azimuth_from_south[k] + 180.0);
+    }
+    if (!WantsIncidence(site.function)) return;
+
+    // Angle between the sun and the normal of the tilted surface.
+    const double slopeRad = Deg2Rad(site.slope);
+    const double cosSlope = std::cos(slopeRad), sinSlope = std::sin(slopeRad);
+    for (int k = 0; k < n; ++k) {
+        a[k] = Deg2Rad(s.zenith[k]);
+        b[k] = Deg2Rad(s.azimuth_from_south[k]) - Deg2Rad(site.surface_azimuth);
+    }
+    vecmath::Cos(b, b, n);
+    vecmath::Cos(a, c, n);
+    vecmath::Sin(a, a, n);
+    for (int k = 0; k < n; ++k) c[k] = c[k] * cosSlope + sinSlope * a[k] * b[k];
+    vecmath::Acos(c, c, n);
+    for (int k = 0; k < n; ++k) s.incidence[k] = Rad2Deg(c[k]);
 }
 
-// Step 5: angle between the sun and the normal of the tilted surface.
-void SurfaceIncidence(SpaData& spa) {
-    const double zenithRad = Deg2Rad(spa.zenith);
-    const double slopeRad = Deg2Rad(spa.slope);
-    spa.incidence = Rad2Deg(std::acos(std::cos(zenithRad) * std::cos(slopeRad) +
-                                      std::sin(slopeRad) * std::sin(zenithRad) *
-                                          std::cos(Deg2Rad(spa.azimuth_from_south) - Deg2Rad(spa.surface_azimuth))));
+// Steps 4 and 5 for the record's own instant.
+void TopocentricPosition(SpaData& spa) {
+    SpaSteps<1> step;
+    step.count = 1;
+    step.nu[0] = spa.nu;
+    step.alpha[0] = spa.alpha;
+    step.delta[0] = spa.delta;
+    step.r[0] = spa.r;
+    TopocentricSteps(spa, step);
+    spa.h = step.h[0];
+    spa.xi = step.xi[0];
+    spa.delta_alpha = step.delta_alpha[0];
+    spa.delta_prime = step.delta_prime[0];
+    spa.alpha_prime = step.alpha_prime[0];
+    spa.h_prime = step.h_prime[0];
+    spa.e0 = step.e0[0];
+    spa.delta_e = step.delta_e[0];
+    spa.e = step.e[0];
+    spa.zenith = step.zenith[0];
+    spa.azimuth_from_south = step.azimuth_from_south[0];
+    spa.azimuth = step.azimuth[0];
+    if (WantsIncidence(spa.function)) spa.incidence = step.incidence[0];
 }
 
 double SunMeanLongitude(double jme) {
@@ -286,7 +384,6 @@ int CSpa::Calculate(SpaData& spa) {
     spa.jd = JulianDay(spa.year, spa.month, spa.day, spa.hour, spa.minute, spa.second, spa.delta_ut1, spa.timezone);
     GeocentricSun(spa);
     TopocentricPosition(spa);
-    if (WantsIncidence(spa.function)) SurfaceIncidence(spa);
     if (WantsRiseSet(spa.function)) RiseTransitSet(spa);
     return 0;
 }
