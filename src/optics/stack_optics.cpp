@@ -18,12 +18,15 @@ bool FresnelInterface::Compute() {
     m_dRefraction = refraction;
     m_dRefractionDeg = ToDegrees(refraction);
 
+    SetFresnelPowers(std::cos(m_dIncidence), std::cos(refraction));
+    return true;
+}
+
+void FresnelInterface::SetFresnelPowers(double cosIncidence, double cosRefraction) {
     // The Fresnel equations for the s- and p-polarised parts (amplitude coefficients rs, ts,
     // rp, tp; the transmitted power carries the ratio of the beams' cross-sections and
     // speeds, n2·cos θt / n1·cos θi); unpolarised light is their mean (Hecht, Optics, 4.6).
     // Beyond the critical angle the clamp makes θt = π/2: Rs = Rp = 1, no transmission.
-    const double cosIncidence = std::cos(m_dIncidence);
-    const double cosRefraction = std::cos(refraction);
     const double a = m_dN1 * cosIncidence;
     const double b = m_dN2 * cosRefraction;
     const double c = m_dN1 * cosRefraction;
@@ -40,24 +43,26 @@ bool FresnelInterface::Compute() {
     m_dReff = (m_dRp + m_dRs) * 0.5;
     m_dTeff = (m_dTp + m_dTs) * 0.5;
     m_dTransmit = 1.0 - m_dReff;
-    return true;
 }
 
-double CoatingAmplitude(const FresnelInterface& into) {
+double CoatingAmplitude(double cosRefraction, double tanRefraction, double indexRatio, double sinIncidence) {
     // Thin-film interference of a quarter-wave coating: the beams reflected at its upper
     // and lower face differ in phase by δ, π at normal incidence, so that they cancel there.
     // By Snell's law δ equals π·cos θt; it is written as the original formula has it, which
     // keeps the results to the last bit. K = 1 + cos δ is the reflected amplitude relative to
     // an uncoated face: 0 at normal incidence, growing as the light comes in flatter.
-    const double delta = kPi * (1.0 / std::cos(into.m_dRefraction) -
-                                std::tan(into.m_dRefraction) * (into.m_dN1 / into.m_dN2) * std::sin(into.m_dIncidence));
+    const double delta = kPi * (1.0 / cosRefraction - tanRefraction * indexRatio * sinIncidence);
     return 1 + std::cos(delta);
 }
 
-double CoatingTransmittance(const FresnelInterface& into) {
-    const double k = CoatingAmplitude(into);
-    return 1 - (into.m_dReff * k) * k;
+double CoatingAmplitude(const FresnelInterface& into) {
+    return CoatingAmplitude(std::cos(into.m_dRefraction), std::tan(into.m_dRefraction), into.m_dN1 / into.m_dN2,
+                            std::sin(into.m_dIncidence));
 }
+
+double CoatingTransmittance(double reflectance, double amplitude) { return 1 - (reflectance * amplitude) * amplitude; }
+
+double CoatingTransmittance(const FresnelInterface& into) { return CoatingTransmittance(into.m_dReff, CoatingAmplitude(into)); }
 
 bool CalcStackOptics(const CRParam& param, double dAoi, StackOptics& result) {
     const bool panelArc = param.m_bPanelArc == 1;

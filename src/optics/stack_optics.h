@@ -19,13 +19,18 @@ struct FresnelInterface {
     // Computes the outputs from θi, n1 and n2. An angle beyond 90° computes nothing:
     // the outputs keep their presets (no refraction, m_dTransmit 1) and the result is false.
     bool Compute();
+    // The reflectances and transmittances from the cosines of θi and θt, n1 and n2.
+    void SetFresnelPowers(double cosIncidence, double cosRefraction);
 };
 
 // The interference factor K = 1 + cos δ of a quarter-wave coating entered through the
 // interface (n1 the surrounding medium, n2 the coating), after Compute; 0 at normal incidence.
 double CoatingAmplitude(const FresnelInterface& into);
+// The same from cos θt, tan θt, n1 / n2 and sin θi.
+double CoatingAmplitude(double cosRefraction, double tanRefraction, double indexRatio, double sinIncidence);
 // The transmittance of such a coating: 1 − (Reff × K) × K.
 double CoatingTransmittance(const FresnelInterface& into);
+double CoatingTransmittance(double reflectance, double amplitude);
 
 // Light through the panel's layer stack at one angle of incidence.
 struct StackOptics {

@@ -1,6 +1,8 @@
 #include "solar/spa.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <initializer_list>
 
 #include "project/units.h"
@@ -208,10 +210,17 @@ void NutationAndObliquity(SpaData& spa) {
     spa.epsilon = spa.delta_epsilon + spa.epsilon0 / 3600.0;
 }
 
+// Greenwich mean sidereal time at a Julian day and its Julian century.
+double MeanSiderealTime(double jd, double jc) {
+    return LimitDegrees(280.46061837 + 360.98564736629 * (jd - 2451545.0) + jc * jc * (0.000387933 - jc / 38710000.0));
+}
+
+// The nutation's share of the apparent sidereal time.
+double SiderealNutation(const SpaData& spa) { return spa.delta_psi * std::cos(Deg2Rad(spa.epsilon)); }
+
 void SiderealTime(SpaData& spa) {
-    spa.nu0 = LimitDegrees(280.46061837 + 360.98564736629 * (spa.jd - 2451545.0) +
-                           spa.jc * spa.jc * (0.000387933 - spa.jc / 38710000.0));
-    spa.nu = spa.nu0 + spa.delta_psi * std::cos(Deg2Rad(spa.epsilon));
+    spa.nu0 = MeanSiderealTime(spa.jd, spa.jc);
+    spa.nu = spa.nu0 + SiderealNutation(spa);
 }
 
 // Aberration, apparent longitude, and the geocentric right ascension and declination.
@@ -228,13 +237,12 @@ void ApparentSunPosition(SpaData& spa) {
     spa.delta = Rad2Deg(std::asin(std::sin(betaRad) * cosEpsilon + std::cos(betaRad) * sinEpsilon * sinLambda));
 }
 
-// The fast part of the algorithm (steps 4 and 5) over a run of instants: from the apparent
+// The fast part of the algorithm (steps 4 and 5) over Capacity instants: from the apparent
 // sidereal time, the geocentric right ascension and declination and the radius vector at
 // each instant, the topocentric position with refraction and the incidence on the surface.
 // Every elementary function runs over the whole run as one array.
 template <int Capacity>
 struct SpaSteps {
-    int count = 0;
     // Inputs
     double nu[Capacity], alpha[Capacity], delta[Capacity], r[Capacity];
     // Outputs
@@ -245,7 +253,7 @@ struct SpaSteps {
 
 template <int Capacity>
 void TopocentricSteps(const SpaData& site, SpaSteps<Capacity>& s) {
-    const int n = s.count;
+    constexpr int n = Capacity;
     double a[Capacity], b[Capacity], c[Capacity], sinXi[Capacity], sinH[Capacity], cosH[Capacity];
     double sinDelta[Capacity], cosDelta[Capacity], denominator[Capacity];
 
@@ -338,7 +346,6 @@ void TopocentricSteps(const SpaData& site, SpaSteps<Capacity>& s) {
 // Steps 4 and 5 for the record's own instant.
 void TopocentricPosition(SpaData& spa) {
     SpaSteps<1> step;
-    step.count = 1;
     step.nu[0] = spa.nu;
     step.alpha[0] = spa.alpha;
     step.delta[0] = spa.delta;
@@ -388,6 +395,78 @@ int CSpa::Calculate(SpaData& spa) {
     return 0;
 }
 
+int CSpa::CalculateDay(const SpaData& inputs, SpaDayPath& path) {
+    SpaData day = inputs;
+    day.hour = day.minute = 0;
+    day.second = 0;
+    const int result = ValidateInputs(day);
+    if (result != 0) return result;
+
+    const auto julianDayAt = [&day](int hour, int minute) {
+        return JulianDay(day.year, day.month, day.day, hour, minute, 0, day.delta_ut1, day.timezone);
+    };
+    const double first = julianDayAt(0, 0);
+    const double last = julianDayAt(24, 0);
+    const double middle = (first + last) / 2;
+    const double half = (last - first) / 2;
+
+    // The slow terms at the nodes. The right ascension is unwrapped across 0°/360°;
+    // the nodes' offsets from the middle of the day are exact differences of Julian days.
+    constexpr int kNodes = 7;
+    double t[kNodes], alpha[kNodes], delta[kNodes], r[kNodes], nutation[kNodes];
+    for (int j = 0; j < kNodes; ++j) {
+        SpaData node = day;
+        node.jd = middle + half * std::cos((2 * j + 1) * kPi / (2 * kNodes));
+        GeocentricSun(node);
+        t[j] = node.jd - middle;
+        alpha[j] = node.alpha;
+        if (j > 0 && alpha[j] - alpha[0] > 180.0) alpha[j] -= 360.0;
+        if (j > 0 && alpha[j] - alpha[0] < -180.0) alpha[j] += 360.0;
+        delta[j] = node.delta;
+        r[j] = node.r;
+        nutation[j] = SiderealNutation(node);
+    }
+
+    // Lagrange interpolation through the nodes at each step's Julian day.
+    double inverseDenominator[kNodes];
+    for (int j = 0; j < kNodes; ++j) {
+        double product = 1;
+        for (int m = 0; m < kNodes; ++m)
+            if (m != j) product *= t[j] - t[m];
+        inverseDenominator[j] = 1 / product;
+    }
+    auto steps = std::make_unique_for_overwrite<SpaSteps<SpaDayPath::kSteps>>();
+    for (int k = 0; k < SpaDayPath::kSteps; ++k) {
+        const int seconds = SpaDayPath::kStepSeconds * k;
+        const double jd = julianDayAt(seconds / 3600, seconds / 60 % 60);
+        const double jc = (jd - 2451545.0) / 36525.0;
+        const double tk = jd - middle;
+        // l_j(t) = Π_{m≠j} (t − t_m) / (t_j − t_m), the products before and after j apart.
+        double before[kNodes], after[kNodes], weight[kNodes];
+        before[0] = after[kNodes - 1] = 1;
+        for (int j = 1; j < kNodes; ++j) before[j] = before[j - 1] * (tk - t[j - 1]);
+        for (int j = kNodes - 2; j >= 0; --j) after[j] = after[j + 1] * (tk - t[j + 1]);
+        for (int j = 0; j < kNodes; ++j) weight[j] = before[j] * after[j] * inverseDenominator[j];
+        double a = 0, d = 0, radius = 0, n = 0;
+        for (int j = 0; j < kNodes; ++j) {
+            a += weight[j] * alpha[j];
+            d += weight[j] * delta[j];
+            radius += weight[j] * r[j];
+            n += weight[j] * nutation[j];
+        }
+        steps->nu[k] = MeanSiderealTime(jd, jc) + n;
+        steps->alpha[k] = a;
+        steps->delta[k] = d;
+        steps->r[k] = radius;
+    }
+    TopocentricSteps(day, *steps);
+    std::copy(steps->zenith, steps->zenith + SpaDayPath::kSteps, path.zenith);
+    std::copy(steps->azimuth, steps->azimuth + SpaDayPath::kSteps, path.azimuth);
+    if (WantsIncidence(day.function))
+        std::copy(steps->incidence, steps->incidence + SpaDayPath::kSteps, path.incidence);
+    return 0;
+}
+
 void CSpa::GeocentricSun(SpaData& spa) {
     JulianCenturies(spa);
     EarthHeliocentricPosition(spa);
@@ -401,7 +480,7 @@ void CSpa::RiseTransitSet(SpaData& spa) {
     const double h0Prime = -1.0 * (kSunRadius + spa.horizon_refraction);
 
     const double m = SunMeanLongitude(spa.jme);
-    spa.eot = LimitMinutes(4.0 * (m - 0.0057183 - spa.alpha + spa.delta_psi * std::cos(Deg2Rad(spa.epsilon))));
+    spa.eot = LimitMinutes(4.0 * (m - 0.0057183 - spa.alpha + SiderealNutation(spa)));
 
     // Sidereal time at 0:00 UT of the date: only the nutation and obliquity feed it.
     SpaData day = spa;

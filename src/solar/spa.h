@@ -57,6 +57,16 @@ struct SpaData {
     double transit = 0, sunrise = 0, sunset = 0;  // local fractional hours 0..24
 };
 
+// The sun at every step of a day: kSteps instants kStepSeconds apart, 0:00 to 24:00 local
+// standard time of the record's date.
+struct SpaDayPath {
+    static constexpr int kSteps = 721;
+    static constexpr int kStepSeconds = 120;
+    double zenith[kSteps];
+    double azimuth[kSteps];    // eastward from north, 0..360
+    double incidence[kSteps];  // when the function asks for it
+};
+
 class CSpa {
 public:
     virtual ~CSpa() = default;
@@ -65,6 +75,15 @@ public:
     // Returns 0, or the first failing validation code (1..17), in which case no
     // intermediate or output field changes.
     static int Calculate(SpaData& spa);
+
+    // The day of the record's date at every step of SpaDayPath (its hour, minute and second
+    // are not read): the same results as Calculate at each step, to within 1e-9° in zenith
+    // and incidence and 1e-8° in azimuth, at a small part of the cost. The earth's position,
+    // nutation and aberration change slowly, so the geocentric right ascension and declination,
+    // the radius vector and the nutation of the sidereal time are evaluated exactly at seven
+    // instants of the day (Chebyshev nodes) and interpolated; the rest is computed at every
+    // step. Returns 0, or the first failing validation code with `path` unchanged.
+    static int CalculateDay(const SpaData& inputs, SpaDayPath& path);
 
     // From jd and delta_t: jc .. delta (geocentric right ascension and declination).
     static void GeocentricSun(SpaData& spa);

@@ -7,25 +7,16 @@
 #include "project/calendar.h"
 #include "project/units.h"
 #include "solar/spa_interface.h"
+#include "solar/vector_math.h"
 #include "yield/yield_progress.h"
 
 namespace {
 
 constexpr int kYearDays = 365;
 
-// Sets the SPA record's clock to step k of the day (120·k seconds after 0:00).
-void SetStep(SpaData& spa, int monthIndex, int day, int k) {
-    const int seconds = 120 * k;
-    spa.month = monthIndex + 1;
-    spa.day = day;
-    spa.hour = seconds / 3600;
-    spa.minute = seconds / 60 % 60;
-    spa.second = 0.0;
-}
-
 }  // namespace
 
-CYieldCalc::CYieldCalc(const YieldInputs& inputs) : m_inputs(inputs) {
+CYieldCalc::CYieldCalc(const YieldInputs& inputs) : m_inputs(inputs), m_stackPower(inputs.m_refraction) {
     m_spa.m_pParam = &m_inputs.m_site;
     m_configuration = ConfigurationOf(m_inputs.m_yield);
     m_inputs.m_yield.m_dSeparation = m_configuration.m_dSeparation;
@@ -84,12 +75,12 @@ void CYieldCalc::Calibrate() {
     const CYParam& y = m_inputs.m_yield;
     m_spa.FillInputs(SPA_WITH_INCIDENCE);
     SpaData& spa = m_spa.m_spa.m_data;
+    spa.month = 3;
+    spa.day = 21;
+    CSpa::CalculateDay(spa, m_sunPath);
     int sunSteps = 0;
-    for (int k = 0; k < kDaySteps; ++k) {
-        SetStep(spa, 2, 21, k);
-        CSpa::Calculate(spa);
-        if (spa.incidence < 90) ++sunSteps;  // the zenith angle: the surface is horizontal
-    }
+    for (int k = 0; k < kDaySteps; ++k)
+        if (m_sunPath.incidence[k] < 90) ++sunSteps;  // the zenith angle: the surface is horizontal
     if (y.m_nSystemType != 0 && y.m_nSystemType != 1) {
         m_dCalibration = 1;
         return;
@@ -107,12 +98,12 @@ void CYieldCalc::Calibrate() {
 void CYieldCalc::ComputeSunDay(int year, int monthIndex, int day) {
     SpaData& spa = m_spa.m_spa.m_data;
     spa.year = year;
-    for (int k = 0; k < kDaySteps; ++k) {
-        SetStep(spa, monthIndex, day, k);
-        CSpa::Calculate(spa);
-        m_adSunAzimuth[k] = spa.azimuth;
-        m_adSunZenith[k] = spa.incidence;  // the zenith angle: the surface is horizontal
-    }
+    spa.month = monthIndex + 1;
+    spa.day = day;
+    CSpa::CalculateDay(spa, m_sunPath);
+    std::copy(m_sunPath.azimuth, m_sunPath.azimuth + kDaySteps, m_adSunAzimuth.begin());
+    // The zenith angle: the surface is horizontal.
+    std::copy(m_sunPath.incidence, m_sunPath.incidence + kDaySteps, m_adSunZenith.begin());
 }
 
 void CYieldCalc::ComputeGroupDay(int monthIndex, int g) {
@@ -126,7 +117,16 @@ void CYieldCalc::ComputeGroupDay(int monthIndex, int g) {
     const double panelElevationRad = ToRadians(y.m_dPanelElevation);
     const double sinPanel = std::sin(panelElevationRad);
     const double cosPanel = std::cos(panelElevationRad);
-    StackOptics optics;
+
+    // The sines and cosines the angle of incidence needs, over the whole day at once.
+    std::array<double, kDaySteps> zenithRad, cosAzimuth, sinZenith, cosZenith;
+    for (int k = 0; k < kDaySteps; ++k) {
+        zenithRad[k] = ToRadians(m_adSunZenith[k]);
+        cosAzimuth[k] = ToRadians(m_adSunAzimuth[k]) - groupAzimuthRad;
+    }
+    vecmath::Cos(cosAzimuth.data(), cosAzimuth.data(), kDaySteps);
+    vecmath::Sin(zenithRad.data(), sinZenith.data(), kDaySteps);
+    vecmath::Cos(zenithRad.data(), cosZenith.data(), kDaySteps);
 
     group.m_dDaySum = 0;
     for (int k = 0; k < kDaySteps; ++k) {
@@ -135,13 +135,14 @@ void CYieldCalc::ComputeGroupDay(int monthIndex, int g) {
         const int i = std::clamp(RoundToInt(2 * azimuth), 0, kCurvePoints - 1);
         double f = 0;
         if (zenith < 90) {
-            const double zenithRad = ToRadians(zenith);
-            const double c = std::cos(ToRadians(azimuth) - groupAzimuthRad) * std::sin(zenithRad) * sinPanel +
-                             std::cos(zenithRad) * cosPanel;
-            const double aoi = c > 0.999999 ? 0 : std::acos(c);
-            if (aoi < kHalfPi) {
-                CalcStackOptics(m_inputs.m_refraction, aoi, optics);
-                f = optics.m_dConvertiblePower;
+            const double c = cosAzimuth[k] * sinZenith[k] * sinPanel + cosZenith[k] * cosPanel;
+            // Within a millionth of normal incidence the light counts as normal. The angle
+            // is below 90° where its cosine is positive, the last few units in the last place
+            // above 0 decided by the angle itself.
+            const bool normal = c > 0.999999;
+            if (normal || c > 1e-15 || (c > 0 && std::acos(c) < kHalfPi)) {
+                f = normal ? m_stackPower.ConvertiblePower(1, 0)
+                           : m_stackPower.ConvertiblePower(c, std::sqrt((1 - c) * (1 + c)));
                 if (horizonShading && zenith >= horizon[i].m_dZenithDeg)
                     f = 0;
                 else if (rowShading)

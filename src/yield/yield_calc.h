@@ -7,13 +7,14 @@
 #include "project/curve_samples.h"
 #include "project/rparam.h"
 #include "project/yparam.h"
+#include "optics/stack_power.h"
 #include "solar/spa_interface.h"
 #include "yield/yield_configuration.h"
 
 class IYieldProgress;
 
 // Steps of a day: every 2 minutes of local standard time, 0:00 … 24:00.
-inline constexpr int kDaySteps = 721;
+inline constexpr int kDaySteps = SpaDayPath::kSteps;
 
 // Slots of the longest bar series (the days of a month).
 inline constexpr int kMaxYieldSlots = 31;
@@ -126,6 +127,8 @@ private:
 
     YieldInputs m_inputs;
     CSpaInterface m_spa;  // works on m_inputs.m_site
+    SpaDayPath m_sunPath;
+    CStackPower m_stackPower;  // the optics of m_inputs.m_refraction
     IYieldProgress* m_pProgress = nullptr;
     int m_nProgressTotal = 0, m_nProgressCount = 0;
     // The raw values of the three series (hours, days, months) as they are filled and the
