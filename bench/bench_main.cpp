@@ -1,5 +1,7 @@
 // Runs every benchmark and ends with how a year run compares with its SPA evaluations:
 // (year run time) ÷ (262 800 × the time of one CSpa::Calculate with the incidence).
+// Each benchmark is measured in several repetitions, in random order across benchmarks, so
+// that a busy machine slows the call and the year runs alike; the ratios use the medians.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -7,10 +9,11 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
-// The console output, plus each benchmark's real time per iteration in nanoseconds.
+// The console output, plus each benchmark's median real time per iteration in nanoseconds.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     // Colours only on a terminal: a pipe or a file gets plain text.
@@ -19,11 +22,11 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_times[run.benchmark_name()] = run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && run.iterations > 0)
+                m_times[run.run_name.str()] = run.real_accumulated_time * 1e9 / static_cast<double>(run.iterations);
     }
 
-    // The time of the benchmark, or 0 when it did not run.
+    // The median time of the benchmark, or 0 when it did not run.
     double Time(const std::string& name) const {
         const auto found = m_times.find(name);
         return found == m_times.end() ? 0 : found->second;
@@ -38,15 +41,25 @@ constexpr double kYearSteps = 262800;  // 365 days × 720 two-minute steps
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // Defaults that the command line may override.
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=5";
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    char aggregates[] = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, {repetitions, interleave, aggregates});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     // A ratio whose benchmarks did not run (a filter left them out) is an error, not 0.
     const char* call = "BM_CalculateWithIncidence";
-    const std::pair<const char*, const char*> ratios[] = {{"ratio S", "BM_YearYield/EW:0/min_time:2.000"},
-                                                          {"ratio EW", "BM_YearYield/EW:1/min_time:2.000"}};
+    const std::pair<const char*, const char*> ratios[] = {
+        {"ratio S", "BM_YearYield/EW:0/threads:1/min_time:0.500/real_time"},
+        {"ratio EW", "BM_YearYield/EW:1/threads:1/min_time:0.500/real_time"},
+        {"ratio S 2 threads", "BM_YearYield/EW:0/threads:2/min_time:0.500/real_time"},
+        {"ratio EW 2 threads", "BM_YearYield/EW:1/threads:2/min_time:0.500/real_time"}};
     int status = 0;
     for (const auto& [label, year] : ratios) {
         if (reporter.Time(call) > 0 && reporter.Time(year) > 0) {

@@ -32,8 +32,14 @@ BENCHMARK(BM_MonthYield)->Arg(0)->Arg(1)->ArgName("EW")->Unit(benchmark::kMillis
 
 void BM_YearYield(benchmark::State& state) {
     CYieldCalc calc(Inputs(static_cast<int>(state.range(0))));
+    calc.m_nThreads = static_cast<int>(state.range(1));
     for (auto _ : state) benchmark::DoNotOptimize(calc.RunYearYield(nullptr));
 }
-BENCHMARK(BM_YearYield)->Arg(0)->Arg(1)->ArgName("EW")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_YearYield)
+    ->ArgsProduct({{0, 1}, {1, 2}})
+    ->ArgNames({"EW", "threads"})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->UseRealTime();
 
 }  // namespace

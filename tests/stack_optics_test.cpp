@@ -1,4 +1,5 @@
 #include "optics/stack_optics.h"
+#include "optics/stack_power.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,33 @@ TEST(StackOptics, TotalReflectionAtTheGlassEvaBoundary) {
     EXPECT_DOUBLE_EQ(optics.m_dPhiCell, 0.7853981633974483) << "45°, as the rule has it";
     CalcStackOptics(param, 30 * kDeg, optics);
     EXPECT_GT(optics.m_dTransmission, 0.5);
+}
+
+}  // namespace
+
+namespace {
+
+// The yield's per-step optics give the angle-based power to a few units in the last place,
+// with and without coatings, and where a ray is totally reflected inside the stack.
+TEST(StackPower, AgreesWithTheAngleBasedOptics) {
+    CRParam coated = ParsedDefaults();
+    coated.m_bPanelArc = coated.m_bCellArc = 1;
+    CRParam bare = ParsedDefaults();
+    bare.m_bPanelArc = bare.m_bCellArc = 0;
+    CRParam reflecting = coated;  // a cell coating below 1: total reflection at steep angles
+    reflecting.m_dCellArcIndex = 0.8;
+    CRParam glassBelowEva = bare;  // the glass below the EVA's index: the glass/EVA rule never fires
+    glassBelowEva.m_dPanelIndex = 1.3;
+    for (const CRParam& param : {coated, bare, reflecting, glassBelowEva}) {
+        const CStackPower power(param);
+        for (double degrees = 0; degrees < 90; degrees += 0.25) {
+            const double aoi = degrees * kDeg;
+            StackOptics optics;
+            CalcStackOptics(param, aoi, optics);
+            EXPECT_NEAR(power.ConvertiblePower(std::cos(aoi), std::sin(aoi)), optics.m_dConvertiblePower, 1e-14)
+                << degrees << "°";
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <thread>
@@ -380,6 +381,91 @@ TEST_F(YieldCalcTest, RunsOnTwoThreadsGiveTheResultOfOne) {
     }
     EXPECT_GT(alone->m_dYield, 0);
 }
+
+TEST_F(YieldCalcTest, YearRunOnTwoThreadsEqualsOneThreadBitForBit) {
+    y().m_nConfiguration = 1;
+    y().m_nRows = 4;
+    y().m_strPitch = u"2.0";
+    y().m_bRowShading = 1;
+    Validate();
+    const YieldInputs inputs{project.m_AParam, project.m_RParam, y(), project.m_aCurveSamples[CURVE_HORIZON]};
+    CYieldCalc one(inputs);
+    one.m_nThreads = 1;
+    const std::optional<YieldResult> a = one.RunYearYield(nullptr);
+    const std::optional<YieldResult> b = CYieldCalc(inputs).RunYearYield(nullptr);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->m_dYield, b->m_dYield);
+    EXPECT_EQ(a->m_adRaw, b->m_adRaw);
+    EXPECT_EQ(a->m_adSunAzimuth, b->m_adSunAzimuth);
+    EXPECT_EQ(a->m_adPower, b->m_adPower);
+    EXPECT_EQ(a->m_adShadingLimit, b->m_adShadingLimit);
+    EXPECT_EQ(a->m_abShadingLimit, b->m_abShadingLimit);
+}
+
+// The fast path (day path, sine-and-cosine optics) against the reference path (the exact
+// algorithm at every step, angle-based optics): every run kind, both configurations, both
+// system types, row and horizon shading, north and south, east and west.
+struct PathCase {
+    const char* name;
+    int configuration, systemType;
+    bool rowShading, horizonShading;
+    int latitudeDegrees, hemisphere, longitudeDegrees, longitudeHemisphere, timeZoneSign;
+    double timeZone;
+};
+
+class YieldPathTest : public YieldCalcTest, public testing::WithParamInterface<PathCase> {};
+
+TEST_P(YieldPathTest, FastPathAgreesWithTheReference) {
+    const PathCase& c = GetParam();
+    CAParam& site = project.m_AParam;
+    site.m_latitude.m_nDegrees = c.latitudeDegrees;
+    site.m_latitude.m_nHemisphere = c.hemisphere;
+    site.m_longitude.m_nDegrees = c.longitudeDegrees;
+    site.m_longitude.m_nHemisphere = c.longitudeHemisphere;
+    site.m_timeZone.m_nSign = c.timeZoneSign;
+    site.m_timeZone.m_dHours = c.timeZone;
+    y().m_nConfiguration = c.configuration;
+    y().m_nSystemType = c.systemType;
+    y().m_nPanelAzimuth = c.hemisphere == 0 ? 180 : 0;
+    y().m_nRows = 4;
+    y().m_strPitch = u"2.0";
+    y().m_bRowShading = c.rowShading ? 1 : 0;
+    site.m_bApplyHorizonShading = c.horizonShading ? 1 : 0;
+    for (int j = 0; j < kCurvePoints; ++j)
+        project.m_aCurveSamples[CURVE_HORIZON].m_aSamples[j].m_dZenithDeg = 75 + 10 * std::sin(j * 0.05);
+    Validate();
+    const YieldInputs inputs{site, project.m_RParam, y(), project.m_aCurveSamples[CURVE_HORIZON]};
+
+    const auto expectClose = [&](const std::optional<YieldResult>& fast, const std::optional<YieldResult>& reference) {
+        ASSERT_TRUE(fast && reference);
+        EXPECT_GT(reference->m_dYield, 0) << c.name;
+        EXPECT_NEAR(fast->m_dYield, reference->m_dYield, 1e-10 * reference->m_dYield) << c.name;
+        EXPECT_NEAR(fast->m_dCalibration, reference->m_dCalibration, 1e-10 * reference->m_dCalibration) << c.name;
+        double total = 0;
+        for (int slot = 0; slot < reference->m_nValues; ++slot) total += reference->m_adRaw[slot];
+        for (int slot = 0; slot < reference->m_nValues; ++slot)
+            EXPECT_NEAR(fast->m_adRaw[slot], reference->m_adRaw[slot], 1e-10 * std::max(total / reference->m_nValues, reference->m_adRaw[slot]))
+                << c.name << " slot " << slot;
+    };
+    CYieldCalc fast(inputs), reference(inputs, YieldPath::kReference);
+    expectClose(fast.RunDayYield(), reference.RunDayYield());
+    expectClose(fast.RunMonthYield(nullptr), reference.RunMonthYield(nullptr));
+    expectClose(fast.RunYearYield(nullptr), reference.RunYearYield(nullptr));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, YieldPathTest,
+    testing::Values(PathCase{"north S PV", 0, 0, false, false, 47, 0, 8, 0, 0, 1},
+                    PathCase{"north EW PV rows horizon", 1, 0, true, true, 47, 0, 8, 0, 0, 1},
+                    PathCase{"south S thermal rows", 0, 1, true, false, 34, 1, 18, 0, 0, 2},
+                    PathCase{"west EW thermal horizon", 1, 1, false, true, 40, 0, 74, 1, 1, 5},
+                    PathCase{"polar S PV rows horizon", 0, 0, true, true, 70, 0, 20, 0, 0, 1}),
+    [](const testing::TestParamInfo<PathCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (ch == ' ') ch = '_';
+        return name;
+    });
 
 TEST(YieldView, SunChartCurvesOfARun) {
     YieldResult result;

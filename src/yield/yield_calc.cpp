@@ -1,7 +1,11 @@
 #include "yield/yield_calc.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "optics/stack_optics.h"
 #include "project/calendar.h"
@@ -16,7 +20,8 @@ constexpr int kYearDays = 365;
 
 }  // namespace
 
-CYieldCalc::CYieldCalc(const YieldInputs& inputs) : m_inputs(inputs), m_stackPower(inputs.m_refraction) {
+CYieldCalc::CYieldCalc(const YieldInputs& inputs, YieldPath path)
+    : m_inputs(inputs), m_path(path), m_stackPower(inputs.m_refraction) {
     m_spa.m_pParam = &m_inputs.m_site;
     m_configuration = ConfigurationOf(m_inputs.m_yield);
     m_inputs.m_yield.m_dSeparation = m_configuration.m_dSeparation;
@@ -77,7 +82,7 @@ void CYieldCalc::Calibrate() {
     SpaData& spa = m_spa.m_spa.m_data;
     spa.month = 3;
     spa.day = 21;
-    CSpa::CalculateDay(spa, m_sunPath);
+    CalculateSunPath(spa);
     int sunSteps = 0;
     for (int k = 0; k < kDaySteps; ++k)
         if (m_sunPath.incidence[k] < 90) ++sunSteps;  // the zenith angle: the surface is horizontal
@@ -95,12 +100,38 @@ void CYieldCalc::Calibrate() {
     m_dCalibration = m_configuration.m_nTotalPanels * m_dPanelDayEnergy / (normal.m_dTransmission * sunSteps);
 }
 
+void CYieldCalc::CalculateSunPath(SpaData& spa) {
+    if (m_path == YieldPath::kFast) {
+        CSpa::CalculateDay(spa, m_sunPath);
+        return;
+    }
+    for (int k = 0; k < kDaySteps; ++k) {
+        const int seconds = SpaDayPath::kStepSeconds * k;
+        spa.hour = seconds / 3600;
+        spa.minute = seconds / 60 % 60;
+        spa.second = 0;
+        CSpa::Calculate(spa);
+        m_sunPath.zenith[k] = spa.zenith;
+        m_sunPath.azimuth[k] = spa.azimuth;
+        m_sunPath.incidence[k] = spa.incidence;
+    }
+}
+
+double CYieldCalc::ConvertiblePower(double cosAoi, bool normal) const {
+    if (m_path == YieldPath::kFast)
+        return normal ? m_stackPower.ConvertiblePower(1, 0)
+                      : m_stackPower.ConvertiblePower(cosAoi, std::sqrt((1 - cosAoi) * (1 + cosAoi)));
+    StackOptics optics;
+    CalcStackOptics(m_inputs.m_refraction, normal ? 0 : std::acos(cosAoi), optics);
+    return optics.m_dConvertiblePower;
+}
+
 void CYieldCalc::ComputeSunDay(int year, int monthIndex, int day) {
     SpaData& spa = m_spa.m_spa.m_data;
     spa.year = year;
     spa.month = monthIndex + 1;
     spa.day = day;
-    CSpa::CalculateDay(spa, m_sunPath);
+    CalculateSunPath(spa);
     std::copy(m_sunPath.azimuth, m_sunPath.azimuth + kDaySteps, m_adSunAzimuth.begin());
     // The zenith angle: the surface is horizontal.
     std::copy(m_sunPath.incidence, m_sunPath.incidence + kDaySteps, m_adSunZenith.begin());
@@ -141,8 +172,7 @@ void CYieldCalc::ComputeGroupDay(int monthIndex, int g) {
             // above 0 decided by the angle itself.
             const bool normal = c > 0.999999;
             if (normal || c > 1e-15 || (c > 0 && std::acos(c) < kHalfPi)) {
-                f = normal ? m_stackPower.ConvertiblePower(1, 0)
-                           : m_stackPower.ConvertiblePower(c, std::sqrt((1 - c) * (1 + c)));
+                f = ConvertiblePower(c, normal);
                 if (horizonShading && zenith >= horizon[i].m_dZenithDeg)
                     f = 0;
                 else if (rowShading)
@@ -200,11 +230,6 @@ double CYieldCalc::ComputeDay(int year, int monthIndex, int day) {
     ComputeGroupDay(monthIndex, 0);
     if (eastWest) ComputeGroupDay(monthIndex, 1);
 
-    if (m_pProgress) {
-        ++m_nProgressCount;
-        m_pProgress->SetPosition(m_nProgressCount * 100 / m_nProgressTotal);
-    }
-
     const CPanelGroup& first = m_aGroup[0];
     const CPanelGroup& second = m_aGroup[1];
     const double result = eastWest ? (first.m_dDaySum + second.m_dDaySum) / 2 : first.m_dDaySum;
@@ -226,20 +251,17 @@ double CYieldCalc::ComputeDay(int year, int monthIndex, int day) {
     return result;
 }
 
-bool CYieldCalc::ComputeMonth(int year, int monthIndex) {
+void CYieldCalc::AddMonth(int monthIndex, const double* values) {
     MonthResult& month = m_aMonth[monthIndex];
     SeriesValues& days = m_aSeriesValues[YIELD_MONTH];
     month.total = 0;
     const int dayCount = kMonthDays[monthIndex];
     for (int d = 1; d <= dayCount; ++d) {
-        const double value = ComputeDay(year, monthIndex, d);
-        month.total += value;
-        days.raw[d - 1] = value;
+        month.total += values[d - 1];
+        days.raw[d - 1] = values[d - 1];
         days.values = d;
-        if (m_pProgress && m_pProgress->StopRequested()) return false;
     }
     month.mean = month.total / dayCount;
-    return true;
 }
 
 void CYieldCalc::Start(int kind) {
@@ -272,39 +294,108 @@ YieldResult CYieldCalc::RunDayYield() {
 }
 
 std::optional<YieldResult> CYieldCalc::RunMonthYield(IYieldProgress* progress) {
+    Start(YIELD_MONTH);
     const int month = m_inputs.m_site.m_date.m_nMonth;
-    if (!RunLong(YIELD_MONTH, kMonthDays[month], progress, &CYieldCalc::ComputeSelectedMonth)) return std::nullopt;
+    std::vector<RunDay> days;
+    for (int d = 1; d <= kMonthDays[month]; ++d) days.push_back({month, d});
+    std::vector<double> values(days.size());
+    if (!ComputeDays(days, values.data(), progress)) return std::nullopt;
+    AddMonth(month, values.data());
     return Result(YIELD_MONTH, m_dCalibration * m_aMonth[month].total);
 }
 
 std::optional<YieldResult> CYieldCalc::RunYearYield(IYieldProgress* progress) {
-    if (!RunLong(YIELD_YEAR, kYearDays, progress, &CYieldCalc::ComputeYear)) return std::nullopt;
-    return Result(YIELD_YEAR, m_dCalibration * m_dYearTotal);
-}
+    Start(YIELD_YEAR);
+    std::vector<RunDay> days;
+    for (int m = 0; m < 12; ++m)
+        for (int d = 1; d <= kMonthDays[m]; ++d) days.push_back({m, d});
+    std::vector<double> values(days.size());
+    if (!ComputeDays(days, values.data(), progress)) return std::nullopt;
 
-bool CYieldCalc::ComputeSelectedMonth() {
-    const CDate& date = m_inputs.m_site.m_date;
-    return ComputeMonth(date.m_nYear, date.m_nMonth);
-}
-
-bool CYieldCalc::ComputeYear() {
     SeriesValues& months = m_aSeriesValues[YIELD_YEAR];
     m_dYearTotal = 0;
-    for (int m = 0; m < 12; ++m) {
-        if (!ComputeMonth(m_inputs.m_site.m_date.m_nYear, m)) return false;
+    for (int m = 0, first = 0; m < 12; first += kMonthDays[m], ++m) {
+        AddMonth(m, values.data() + first);
         m_dYearTotal += m_aMonth[m].total;
         months.raw[m] = m_aMonth[m].total;
         months.values = m + 1;
     }
-    return true;
+    return Result(YIELD_YEAR, m_dCalibration * m_dYearTotal);
 }
 
-bool CYieldCalc::RunLong(int kind, int days, IYieldProgress* progress, bool (CYieldCalc::*compute)()) {
-    Start(kind);
-    m_pProgress = progress;
-    m_nProgressTotal = days;
-    m_nProgressCount = 0;
-    const bool completed = (this->*compute)();
-    m_pProgress = nullptr;
-    return completed;
+bool CYieldCalc::ComputeDays(const std::vector<RunDay>& days, double* values, IYieldProgress* progress) {
+    const int year = m_inputs.m_site.m_date.m_nYear;
+    const int count = static_cast<int>(days.size());
+    const int split = m_nThreads > 1 ? (count + 1) / 2 : count;
+
+    // The later days on a second calculator of the same inputs.
+    CYieldCalc later(m_inputs, m_path);
+    if (split < count) later.Prepare();
+    std::mutex mutex;
+    std::condition_variable dayDone;
+    int done = 0;  // days computed by both; guarded by mutex
+    bool laterFinished = split == count;
+    std::atomic<bool> stop = false;
+    const auto countDay = [&](bool finished) {
+        {
+            std::lock_guard lock(mutex);
+            if (!finished) ++done;
+            laterFinished = laterFinished || finished;
+        }
+        dayDone.notify_one();
+    };
+    std::thread helper;
+    if (split < count) helper = std::thread([&] {
+        for (int d = split; d < count && !stop; ++d) {
+            values[d] = later.ComputeDay(year, days[d].monthIndex, days[d].day);
+            countDay(false);
+        }
+        countDay(true);
+    });
+
+    // This thread reports every day done, by either calculator, in turn and asks after each
+    // whether to stop.
+    int reported = 0;
+    const auto report = [&] {
+        int now;
+        {
+            std::lock_guard lock(mutex);
+            now = done;
+        }
+        for (; reported < now && !stop; ++reported) {
+            if (!progress) continue;
+            progress->SetPosition((reported + 1) * 100 / count);
+            if (progress->StopRequested()) stop = true;
+        }
+    };
+    for (int d = 0; d < split && !stop; ++d) {
+        values[d] = ComputeDay(year, days[d].monthIndex, days[d].day);
+        countDay(false);
+        report();
+    }
+    for (bool finished = false; !finished;) {
+        {
+            std::unique_lock lock(mutex);
+            dayDone.wait(lock, [&] { return laterFinished || (done > reported && !stop); });
+            finished = laterFinished;
+        }
+        report();
+    }
+    if (helper.joinable()) helper.join();
+    report();
+    if (stop) return false;
+    if (split == count) return true;
+
+    // The run ends with the later calculator's last day; its row shading overwrites the
+    // earlier days' as one calculator's later days would.
+    m_adSunAzimuth = later.m_adSunAzimuth;
+    m_adSunZenith = later.m_adSunZenith;
+    m_adDayPower = later.m_adDayPower;
+    m_aSeriesValues[YIELD_DAY] = later.m_aSeriesValues[YIELD_DAY];
+    for (int i = 0; i < kCurvePoints; ++i) {
+        if (!later.m_abShadingLimit[i]) continue;
+        m_adShadingLimit[i] = later.m_adShadingLimit[i];
+        m_abShadingLimit[i] = true;
+    }
+    return true;
 }

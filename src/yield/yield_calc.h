@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "project/aparam.h"
 #include "project/curve_samples.h"
@@ -53,6 +54,11 @@ struct YieldResult {
     std::array<bool, kCurvePoints> m_abShadingLimit{};
 };
 
+// How a calculator computes the sun and the optics of each step: the day path and the
+// sine-and-cosine optics, or the reference they agree with (to 1e-10 relative in every
+// yield): the exact algorithm at every step and the angle-based optics.
+enum class YieldPath { kFast, kReference };
+
 // A group of panels facing one azimuth.
 struct CPanelGroup {
     int m_nPanels = 0;
@@ -70,13 +76,15 @@ struct CPanelGroup {
 // end and shows nothing, so calculators on several threads do not meet.
 class CYieldCalc {
 public:
-    explicit CYieldCalc(const YieldInputs& inputs);
+    explicit CYieldCalc(const YieldInputs& inputs, YieldPath path = YieldPath::kFast);
     CYieldCalc(const CYieldCalc&) = delete;
     CYieldCalc& operator=(const CYieldCalc&) = delete;
     virtual ~CYieldCalc() = default;
 
-    // The runs over the inputs' date. Month and year runs report each computed day to
-    // the progress hook (when given) and return nothing once it asks them to stop.
+    // The runs over the inputs' date. Month and year runs split their days between this
+    // thread and a second one, with the same results as one thread. They report each
+    // computed day to the progress hook (when given, on this thread) and return nothing
+    // once it asks them to stop; both threads stop within the day they are computing.
     YieldResult RunDayYield();
     std::optional<YieldResult> RunMonthYield(IYieldProgress* progress);
     std::optional<YieldResult> RunYearYield(IYieldProgress* progress);
@@ -90,12 +98,13 @@ public:
     // Group g over the day whose sun positions ComputeSunDay left.
     void ComputeGroupDay(int monthIndex, int g);
     double ComputeDay(int year, int monthIndex, int day);
-    // False when the progress hook asked to stop.
-    bool ComputeMonth(int year, int monthIndex);
+    // The month's day values (in day order) into its month result and the days' series.
+    void AddMonth(int monthIndex, const double* values);
     // The share of group g's panels that a sun at (azimuth, zenith), degrees, still reaches
     // past the row in front; i is the sun's half-degree azimuth index.
     double RowShadingFactor(int i, int g, double azimuth, double zenith);
 
+    int m_nThreads = 2;  // threads of month and year runs, 1 or 2
     YieldConfiguration m_configuration;
     double m_dDayLength = 0;       // hours from sunrise to sunset on 21 March
     double m_dPanelDayEnergy = 0;  // kWh of one panel at rated power over m_dDayLength
@@ -120,17 +129,24 @@ private:
     YieldResult Result(int kind, double yield) const;
     // A run's first steps: the series of its kind emptied, then Prepare.
     void Start(int kind);
-    // Month and year runs: the common frame around the computation.
-    bool RunLong(int kind, int days, IYieldProgress* progress, bool (CYieldCalc::*compute)());
-    bool ComputeSelectedMonth();
-    bool ComputeYear();
+    // A day of a month or year run.
+    struct RunDay {
+        int monthIndex;
+        int day;
+    };
+    // The day values of the run's days into `values`, on two threads; false when stopped.
+    bool ComputeDays(const std::vector<RunDay>& days, double* values, IYieldProgress* progress);
+    // The sun at every step of the SPA record's date into m_sunPath.
+    void CalculateSunPath(SpaData& spa);
+    // The stack's convertible power at an angle of incidence given by its cosine, or at
+    // normal incidence.
+    double ConvertiblePower(double cosAoi, bool normal) const;
 
     YieldInputs m_inputs;
+    YieldPath m_path;
     CSpaInterface m_spa;  // works on m_inputs.m_site
     SpaDayPath m_sunPath;
     CStackPower m_stackPower;  // the optics of m_inputs.m_refraction
-    IYieldProgress* m_pProgress = nullptr;
-    int m_nProgressTotal = 0, m_nProgressCount = 0;
     // The raw values of the three series (hours, days, months) as they are filled and the
     // last day's power.
     struct SeriesValues {
