@@ -23,7 +23,8 @@ namespace {
 
 #if defined(HELIORA_VECTOR_MATH)
 
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+// The processor model is read first: this initialiser may run before the one that reads it.
+const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 
 // Four elements at a time; a short tail runs through a zero-padded block of four.
 template <__m256d (*F)(__m256d)>
