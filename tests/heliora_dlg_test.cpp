@@ -265,7 +265,7 @@ TEST_F(MainDialogTest, HorizonReadAndClear) {
     std::ofstream(Path("hills.hor")) << "0 5\n90 10\n180 2\n270 20\n";
     prompts.fileAnswers = {Path("hills.hor")};
     Click(1021);
-    EXPECT_EQ(prompts.filters.back(), u"Horizon Files (*.hor)|*.hor||");
+    EXPECT_EQ(prompts.filters.back().substr(0, 28), u"Horizon Files (*.hor)|*.hor|");
     EXPECT_EQ(Shown(1022), "hills.hor");
     EXPECT_TRUE(dialog->Controls().Get<QAbstractButton>(1014)->isChecked());
     EXPECT_EQ(Site().m_horizonPoints.size(), 4u);

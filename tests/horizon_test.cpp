@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -147,3 +149,96 @@ TEST_F(HorizonTest, ClearForgetsTheHorizonEverywhere) {
 }
 
 }  // namespace
+
+namespace {
+
+template <typename... Args>
+std::string FormatTextUtf8(const char* format, Args... args) {
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, format, args...);
+    return buffer;
+}
+
+// A PVGIS profile every 7.5° from −180 (north, counted from south) to 180, flat at 2° with
+// a 20° hill from −100° to −80° (east of south's −90°).
+std::vector<std::pair<double, double>> PvgisProfile() {
+    std::vector<std::pair<double, double>> rows;
+    for (int i = 0; i <= 48; ++i) {
+        const double a = -180 + 7.5 * i;
+        rows.emplace_back(a, a >= -100 && a <= -80 ? 20.0 : 2.0);
+    }
+    return rows;
+}
+
+std::string PvgisJson() {
+    std::string text = "{\"inputs\": {\"location\": {\"latitude\": 45.0}},\n \"outputs\": {\"horizon_profile\": [\n";
+    for (const auto& [a, h] : PvgisProfile())
+        text += FormatTextUtf8("  {\"A\": %.1f, \"H_hor\": %.1f},\n", a, h);
+    text.resize(text.size() - 2);
+    return text + "\n]}}\n";
+}
+
+std::string PvgisText() {
+    std::string text = "Latitude (decimal degrees):\t45.000\nLongitude (decimal degrees):\t8.000\n\nA\tH_hor\tA_sun(w)\tH_sun(w)\n";
+    for (const auto& [a, h] : PvgisProfile()) text += FormatTextUtf8("%.1f\t%.1f\t0.0\t0.0\n", a, h);
+    return text + "\nA: Azimuth (0 = S, 90 = W, -90 = E) (degree)\nH_hor: Horizon height (degree)\n";
+}
+
+// The same profile as the program's own lines, turned to north = 0.
+std::string OwnLines() {
+    std::string text;
+    for (const auto& [a, h] : PvgisProfile()) text += FormatTextUtf8("%.1f %.1f\n", a + 180, h);
+    return text;
+}
+
+}  // namespace
+
+TEST_F(HorizonTest, ProfilesOfOtherToolsGiveTheSamplesOfTheSamePointsAsOwnLines) {
+    ASSERT_TRUE(Read(OwnLines()));
+    const CurveSamples own = project.m_aCurveSamples[CURVE_HORIZON];
+    // The hill lies in the east (north-based 80° … 100°): it shades the morning sun.
+    EXPECT_NEAR(90 - own.m_aSamples[180].m_dZenithDeg, 20, 1e-9);
+    EXPECT_NEAR(90 - own.m_aSamples[540].m_dZenithDeg, 2, 1e-9);
+
+    const std::string csv = "Azimuth (deg);Elevation (deg)\n" + [] {
+        std::string rows;
+        for (const auto& [a, h] : PvgisProfile()) rows += FormatTextUtf8("%.1f;%.1f\n", a + 180, h);
+        std::replace(rows.begin(), rows.end(), '.', ',');  // decimal commas in a semicolon file
+        return rows;
+    }();
+    for (const std::string& text : {PvgisJson(), PvgisText(), "\xEF\xBB\xBF" + csv}) {
+        messages.messages.clear();
+        ASSERT_TRUE(Read(text)) << text.substr(0, 40) << (messages.messages.empty() ? "" : ToUtf8(messages.messages[0]));
+        for (int j = 0; j < kCurvePoints; ++j)
+            ASSERT_EQ(project.m_aCurveSamples[CURVE_HORIZON].m_aSamples[j].m_dZenithDeg, own.m_aSamples[j].m_dZenithDeg)
+                << text.substr(0, 20) << " sample " << j;
+        EXPECT_TRUE(Loaded());
+    }
+}
+
+TEST_F(HorizonTest, ForeignFileThatCannotBeReadKeepsTheLoadedHorizon) {
+    struct Case {
+        std::string text;
+        std::u16string message;
+    };
+    const Case cases[] = {
+        {"{\"outputs\": {\"horizon_profile\": [{\"A\": -180, \"H_hor\": 2}, {\"A\": 0}]}}",
+         u"Error in entry 2 of outputs.horizon_profile:\nA (-180 ... 180) and H_hor must be numbers."},
+        {"{\"outputs\": {}}", u"The JSON file holds no list outputs.horizon_profile."},
+        {"{\"outputs\": ", u"The file is not valid JSON."},
+        {"Site\nA\tH_hor\n-180\t2\n-172.5\tx\n", u"Error in line 4:\nA (-180 ... 180) and H_hor must be numbers."},
+        {"azimuth,elevation\n0,5\n10\n", u"Error in line 3:\nAzimuth and elevation must be numbers."},
+        {"name,value\n0,5\n", u"Error in line 1:\nThe header must name an azimuth and an elevation column."},
+        {"az,el\n90,5\n10,5\n", u"Error in line 3:\nThe horizon points must be ordered\nby ascending azimuth."},
+        {"az,el\n90,5\n", u"The horizon file must provide\nat least two points."},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Read("0 7\n360 7\n"));
+        messages.messages.clear();
+        EXPECT_FALSE(Read(c.text)) << c.text;
+        EXPECT_EQ(messages.messages, std::vector<std::u16string>{c.message}) << c.text;
+        EXPECT_TRUE(Loaded()) << c.text;
+        EXPECT_EQ(project.m_AParam.m_horizonPoints.size(), 2u) << c.text;
+        EXPECT_EQ(Zenith(100), 83) << c.text;
+    }
+}

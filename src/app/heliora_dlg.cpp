@@ -17,7 +17,12 @@ namespace {
 constexpr int kMainTemplate = 102;
 constexpr int kAboutMenuText = 101;
 constexpr char16_t kProjectFilter[] = u"Heliora Project Files (*.heliora)|*.heliora||";
-constexpr char16_t kHorizonFilter[] = u"Horizon Files (*.hor)|*.hor||";
+// The program's own horizon files first; the other tools' profiles are recognised by their
+// content, whatever the filter.
+constexpr char16_t kHorizonFilter[] =
+    u"Horizon Files (*.hor)|*.hor|All Horizon Profiles (*.hor *.json *.txt *.csv)|*.hor;*.json;*.txt;*.csv|"
+    u"PVGIS Horizon Profile, JSON (*.json)|*.json|PVGIS Horizon Profile, Text (*.txt)|*.txt|"
+    u"Horizon CSV (*.csv)|*.csv||";
 
 // The file a save writes for the chosen path: Roof.old becomes Roof.heliora; a name
 // without a dot is used as chosen.
@@ -56,6 +61,7 @@ CHelioraDlg::CHelioraDlg(Prompts& prompts, std::function<QDate()> clock)
     // File dialogs start in the project's folder.
     const auto projectFolder = [this] { return StartFolder(m_strProjectPath); };
     m_pChartView->EnableExport(m_prompts, 2, projectFolder);
+    m_pChartView->EnableDataExport([this] { return m_workspace.SunPathsCsv(); }, u"Sun Paths.csv");
     m_strCaption = windowTitle();
 
     SetToday();

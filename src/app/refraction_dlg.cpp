@@ -50,6 +50,7 @@ void CRefractionDlg::OnInitDialog() {
     m_pChartView = new ChartView(m_wndChart, &window);
     m_pChartView->Create(chartWindow);
     m_pChartView->EnableExport(m_prompts, 1, m_exportFolder);
+    m_pChartView->EnableDataExport([this] { return RefractionCsv(m_wndChart); }, u"Refraction.csv");
 
     // The chart is filled as soon as the dialog is up.
     PostMessage(&window, *this, UWM_RECALCULATE);

@@ -44,6 +44,7 @@ void CYieldDlg::OnInitDialog() {
     m_pChartView = new ChartView(m_wndChart, &window);
     m_pChartView->Create(chartWindow);
     m_pChartView->EnableExport(m_prompts, 2, m_exportFolder);
+    m_pChartView->EnableDataExport([this] { return m_view.SeriesCsv(); }, u"Yield.csv");
     m_dlgProgress.m_pOwner = m_pMainWindow;
 
     UpdateData(false);

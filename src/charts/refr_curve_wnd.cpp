@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "charts/csv.h"
 #include "optics/stack_optics.h"
 #include "project/aparam.h"
 #include "project/rparam.h"
@@ -195,4 +196,14 @@ void FillRefractionCurves(const CRParam& param, CRefrCurveWnd& chart) {
         chart.m_aCurves[CRefrCurveWnd::kPhiCell].m_adValue[i] = optics.m_dPhiCell / kHalfPi;
         chart.m_aCurves[CRefrCurveWnd::kConvertiblePower].m_adValue[i] = optics.m_dConvertiblePower;
     }
+}
+
+std::string RefractionCsv(const CRefrCurveWnd& chart) {
+    const auto& curves = chart.m_aCurves;
+    std::string csv = CsvLine({"angle", "phi_cell", "transmission", "convertible_power"});
+    for (int i = 0; i <= 90; ++i)
+        csv += CsvLine({std::to_string(i), CsvNumber(curves[CRefrCurveWnd::kPhiCell].m_adValue[i] * 90),
+                        CsvNumber(curves[CRefrCurveWnd::kTransmission].m_adValue[i]),
+                        CsvNumber(curves[CRefrCurveWnd::kConvertiblePower].m_adValue[i])});
+    return csv;
 }

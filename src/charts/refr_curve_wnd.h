@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "charts/chart_wnd.h"
 
@@ -56,3 +57,7 @@ private:
 // The refraction dialog's Calculate: the layer stack at the angles of incidence 0° … 90°
 // into the chart's curves (Phi Cell in units of 90°).
 void FillRefractionCurves(const CRParam& param, CRefrCurveWnd& chart);
+
+// The chart's 91 samples as CSV: angle of incidence, Phi Cell (degrees), transmission and
+// convertible power.
+std::string RefractionCsv(const CRefrCurveWnd& chart);

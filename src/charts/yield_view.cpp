@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "charts/csv.h"
 #include "project/text.h"
 #include "project/yparam.h"
 #include "project/units.h"
@@ -176,4 +177,20 @@ void CYieldView::ShowResult(int kind, CYParam& y) {
     y.m_strYield = FormatText("%3.3f", x);
     y.m_strYieldUnit = unit;
     m_strTitleSuffix = u"     " + y.m_strYield + u" " + unit;
+}
+
+std::string CYieldView::SeriesCsv() const {
+    const CYieldSeries& series = m_aSeries[m_nCurrentSeries];
+    const std::string unit = ToUtf8(series.m_strUnit);
+    std::string csv = CsvLine({"slot", "energy_" + unit, "mean_" + unit});
+    if (!series.m_bScaled) return csv;
+    double kWhPerUnit = 1;
+    if (series.m_strUnit == u"MWh") kWhPerUnit = 1e3;
+    if (series.m_strUnit == u"GWh") kWhPerUnit = 1e6;
+    if (series.m_strUnit == u"TWh") kWhPerUnit = 1e9;
+    const int firstSlot = m_nCurrentSeries == YIELD_DAY ? 0 : 1;
+    for (int b = 0; b < series.m_nValues; ++b)
+        csv += CsvLine({std::to_string(b + firstSlot), CsvNumber(series.m_aBar[b].m_dEnergy / kWhPerUnit),
+                        CsvNumber(series.m_dMean / kWhPerUnit)});
+    return csv;
 }

@@ -30,11 +30,17 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 
 int RunSunpathCommand(std::vector<std::string> args) {
     const ProjectOptions options = ParseProjectOptions(args, {"--date", "--dst"});
-    if (!args.empty()) throw UsageError{"usage: heliora-cli sunpath [FILE] [--date YYYY-MM-DD] [--dst 0|1]"};
+    const bool csv = args.size() == 1 && args[0] == "--csv";
+    if (!args.empty() && !csv) throw UsageError{"usage: heliora-cli sunpath [FILE] [--date YYYY-MM-DD] [--dst 0|1] [--csv]"};
     StderrMessages messages;
     SunWorkspace workspace(messages);
     workspace.CreateChart(kDialogClient);
     if (!PrepareProject(options, workspace) || !CheckSiteReporting(workspace)) return kExitError;
+    if (csv) {
+        workspace.ComputeSunPaths();
+        std::cout << workspace.SunPathsCsv();
+        return kExitOk;
+    }
 
     // The SPA's azimuth and zenith angle in degrees, as it returned them for each sample.
     std::vector<std::pair<double, double>> angles(4 * kCurvePoints);
@@ -58,7 +64,7 @@ int RunSunpathCommand(std::vector<std::string> args) {
 }
 
 int RunHorizonCommand(std::vector<std::string> args) {
-    if (args.size() != 1) throw UsageError{"usage: heliora-cli horizon FILE.hor"};
+    if (args.size() != 1) throw UsageError{"usage: heliora-cli horizon FILE"};
     StderrMessages messages;
     SunWorkspace workspace(messages);
     CAParam& site = workspace.m_project.m_AParam;

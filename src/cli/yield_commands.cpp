@@ -1,6 +1,7 @@
 // heliora-cli optics and yield: the layer-stack optics table and the yield runs.
 #include <iostream>
 
+#include "charts/refr_curve_wnd.h"
 #include "charts/yield_view.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
@@ -59,16 +60,26 @@ void WriteSeries(JsonWriter& json, const CYieldSeries& series) {
 
 int RunOpticsCommand(std::vector<std::string> args) {
     const ProjectOptions options = ParseProjectOptions(args, {});
-    bool fromTexts = false;
+    bool fromTexts = false, csv = false;
     for (const std::string& arg : args) {
-        if (arg != "--from-texts") throw UsageError{"usage: heliora-cli optics [FILE] [--from-texts]"};
-        fromTexts = true;
+        if (arg == "--from-texts" && !fromTexts)
+            fromTexts = true;
+        else if (arg == "--csv" && !csv)
+            csv = true;
+        else
+            throw UsageError{"usage: heliora-cli optics [FILE] [--from-texts] [--csv]"};
     }
     StderrMessages messages;
     SunWorkspace workspace(messages);
     if (!PrepareProject(options, workspace)) return kExitError;
     CRParam& param = workspace.m_project.m_RParam;
     if (fromTexts ? !TakeIndexTextsReporting(param) : !CheckIndexNumbersReporting(param)) return kExitError;
+    if (csv) {
+        CRefrCurveWnd chart;
+        FillRefractionCurves(param, chart);
+        std::cout << RefractionCsv(chart);
+        return kExitOk;
+    }
 
     std::string out;
     StackOptics optics;
@@ -99,15 +110,19 @@ std::optional<YieldResult> RunYieldOnProject(SunWorkspace& workspace, int kind, 
 }
 
 int RunYieldCommand(std::vector<std::string> args) {
-    const char* usage = "usage: heliora-cli yield [FILE] (--day | --month | --year) [--date YYYY-MM-DD] [--height H]";
+    const char* usage =
+        "usage: heliora-cli yield [FILE] (--day | --month | --year) [--date YYYY-MM-DD] [--height H] [--csv]";
     const ProjectOptions options = ParseProjectOptions(args, {"--date", "--dst"}, {"--height"});
     int kind = -1;
     int plotHeight = kDefaultPlotHeight;
+    bool csv = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const int runKind = RunKindOption(arg);
         if (runKind >= 0 && kind < 0) {
             kind = runKind;
+        } else if (arg == "--csv" && !csv) {
+            csv = true;
         } else if (arg == "--height" && i + 1 < args.size() && ParseInteger(args[i + 1], plotHeight) && plotHeight > 0) {
             ++i;
         } else {
@@ -124,6 +139,10 @@ int RunYieldCommand(std::vector<std::string> args) {
     const std::optional<YieldResult> result = RunYieldOnProject(workspace, kind, plotHeight, view);
     if (!result) return kExitError;
 
+    if (csv) {
+        std::cout << view.SeriesCsv();
+        return kExitOk;
+    }
     const CYParam& y = workspace.m_project.m_YParam;
     JsonWriter json;
     json.BeginObject();

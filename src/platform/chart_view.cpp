@@ -7,11 +7,13 @@
 
 #include "platform/chart_export.h"
 #include "platform/prompts.h"
+#include "project/safe_file.h"
 #include "platform/qt_canvas.h"
 
 namespace {
 
 constexpr char16_t kExportFilter[] = u"PNG Image (*.png)|*.png|SVG Image (*.svg)|*.svg|PDF Document (*.pdf)|*.pdf||";
+constexpr char16_t kDataFilter[] = u"CSV File (*.csv)|*.csv||";
 
 bool EndsWith(const std::string& text, const char* suffix) {
     const std::string lower = QString::fromStdString(text).toLower().toStdString();
@@ -81,7 +83,36 @@ void ChartView::contextMenuEvent(QContextMenuEvent* event) {
     }
     QMenu menu(this);
     connect(menu.addAction(QStringLiteral("Export…")), &QAction::triggered, this, &ChartView::ExportChart);
+    if (m_dataCsv)
+        connect(menu.addAction(QStringLiteral("Export Data…")), &QAction::triggered, this, &ChartView::ExportData);
+    if (!m_menuEntries.empty()) menu.addSeparator();
+    for (const MenuEntry& entry : m_menuEntries) {
+        QAction* action = menu.addAction(entry.label);
+        action->setCheckable(true);
+        action->setChecked(entry.checked());
+        connect(action, &QAction::triggered, this, entry.toggle);
+    }
     menu.exec(event->globalPos());
+}
+
+void ChartView::EnableDataExport(std::function<std::string()> csv, std::u16string defaultName) {
+    m_dataCsv = std::move(csv);
+    m_strDataName = std::move(defaultName);
+}
+
+void ChartView::AddMenuEntry(const QString& label, std::function<bool()> checked, std::function<void()> toggle) {
+    m_menuEntries.push_back({label, std::move(checked), std::move(toggle)});
+}
+
+bool ChartView::ExportData() {
+    const std::optional<std::string> path =
+        ChooseSaveTarget(*m_pPrompts, this, kDataFilter, m_strDataName,
+                         m_startFolder ? m_startFolder() : StartFolder(std::string()), true,
+                         [](const std::string& chosen) { return chosen; });
+    if (!path) return false;
+    const FileResult result = ReplaceFileContents(*path, m_dataCsv());
+    if (!result.m_bOk) m_pPrompts->MessageBox(this, result.m_strMessage, kAppName);
+    return result.m_bOk;
 }
 
 bool ChartView::ExportChart() {

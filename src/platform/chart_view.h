@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "charts/chart_wnd.h"
 
@@ -10,7 +11,8 @@ class Prompts;
 
 // Hosts a chart in a window with a sunken client edge: paint events draw the chart,
 // mouse events go to its cursor handlers, and once export is enabled a right-click
-// offers "Export…".
+// offers "Export…", "Export Data…" where the chart's owner gives its data, and the
+// owner's own entries.
 class ChartView : public QFrame, public IChartHost {
 public:
     ChartView(CChartWnd& chart, QWidget* parent);
@@ -34,6 +36,17 @@ public:
     // (a failure is reported).
     bool ExportChart();
 
+    // Offers "Export Data…": the table that `csv` gives (UTF-8 CSV) into a file, proposed
+    // under the default name.
+    void EnableDataExport(std::function<std::string()> csv, std::u16string defaultName);
+    // Asks for a file name and writes the table there; false when cancelled or failed
+    // (a failure is reported).
+    bool ExportData();
+
+    // An entry of the right-click menu below the export entries, checked while `checked`
+    // says so; choosing it runs `toggle`.
+    void AddMenuEntry(const QString& label, std::function<bool()> checked, std::function<void()> toggle);
+
     void CaptureMouse() override { grabMouse(); }
     void ReleaseMouse() override { releaseMouse(); }
     void RepaintNow() override { repaint(); }
@@ -52,4 +65,12 @@ private:
     Prompts* m_pPrompts = nullptr;  // set once export is enabled
     int m_nOrientation = 2;
     std::function<std::string()> m_startFolder;
+    std::function<std::string()> m_dataCsv;
+    std::u16string m_strDataName;
+    struct MenuEntry {
+        QString label;
+        std::function<bool()> checked;
+        std::function<void()> toggle;
+    };
+    std::vector<MenuEntry> m_menuEntries;
 };

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "project/message_sink.h"
 #include "project/project_data.h"
 #include "project/text.h"
 #include "project/units.h"
+#include "solar/horizon_formats.h"
 
 namespace {
 
@@ -24,17 +26,37 @@ int WholeDegrees(double value, int limit) {
     return rounded > limit ? limit : static_cast<int>(rounded);
 }
 
-// Reads the next line of at most 255 characters (the line feed included), as the C
-// library's line reading with a 256-byte buffer does; false at the end of the file.
-bool ReadLineChunk(std::FILE* file, std::string& line) {
-    line.clear();
-    int c;
-    while (line.size() < kMaxLineChunk && (c = std::fgetc(file)) != EOF) {
-        line.push_back(static_cast<char>(c));
-        if (c == '\n') break;
-    }
-    return !line.empty();
+constexpr long kMaxFileBytes = 16 << 20;  // far beyond any horizon
+
+// Takes the next line of at most 255 characters (the line feed included) from `content` at
+// `position`, as the C library's line reading with a 256-byte buffer does; false at the end.
+bool TakeLineChunk(const std::string& content, size_t& position, std::string& line) {
+    if (position >= content.size()) return false;
+    const size_t end = std::min({content.find('\n', position), content.size() - 1, position + kMaxLineChunk - 1});
+    line.assign(content, position, end - position + 1);
+    position = end + 1;
+    return true;
 }
+
+// The whole content of a regular file; nothing when it cannot be opened or read.
+std::optional<std::string> ReadContent(const std::string& fileName) {
+    struct stat info;
+    if (::stat(fileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFileBytes)
+        return std::nullopt;
+    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (!file) return std::nullopt;
+    std::string content;
+    char buffer[4096];
+    size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0 && content.size() <= kMaxFileBytes)
+        content.append(buffer, count);
+    const bool failed = std::ferror(file) != 0 || content.size() > kMaxFileBytes;
+    std::fclose(file);
+    if (failed) return std::nullopt;
+    return content;
+}
+
+const char16_t kTwoPoints[] = u"The horizon file must provide\nat least two points.";
 
 }  // namespace
 
@@ -43,22 +65,24 @@ bool CHorizon::ReadFile(const std::u16string& path) {
         m_pMessages->ShowMessage(u"No file name given.");
         return false;
     }
-    const std::string fileName = ToUtf8(path);
-    struct stat info;
-    std::FILE* file = nullptr;
-    if (::stat(fileName.c_str(), &info) == 0 && S_ISREG(info.st_mode)) file = std::fopen(fileName.c_str(), "rb");
-    if (!file) {
+    const std::optional<std::string> content = ReadContent(ToUtf8(path));
+    if (!content) {
         m_pMessages->ShowMessage(u"Cannot open horizon file\n" + path);
         return false;
     }
+    const HorizonFormat format = DetectHorizonFormat(*content);
+    return format == HorizonFormat::kOwn ? ReadOwnFormat(*content) : ReadForeignFormat(format, *content);
+}
 
+bool CHorizon::ReadOwnFormat(const std::string& content) {
     ClearChartProfile();
     m_pProject->ResetHorizon();
 
     bool success = true;
     std::vector<CPointObj>& points = m_pParam->m_horizonPoints;
     std::string line;
-    for (int lineNumber = 1; ReadLineChunk(file, line); ++lineNumber) {
+    size_t position = 0;
+    for (int lineNumber = 1; TakeLineChunk(content, position, line); ++lineNumber) {
         // The line ends at a NUL byte as a C string does.
         line.resize(std::strlen(line.c_str()));
         char* rest = line.data();
@@ -81,14 +105,52 @@ bool CHorizon::ReadFile(const std::u16string& path) {
         }
         points.emplace_back(azimuth, elevation);
     }
-    std::fclose(file);
 
     if (points.size() < 2) {
-        m_pMessages->ShowMessage(u"The horizon file must provide\nat least two points.");
+        m_pMessages->ShowMessage(kTwoPoints);
         Clear();
         return false;
     }
+    BuildProfile();
+    if (!success) Clear();
+    return success;
+}
 
+bool CHorizon::ReadForeignFormat(HorizonFormat format, const std::string& content) {
+    std::u16string error;
+    const std::optional<std::vector<HorizonFilePoint>> read = ParseForeignHorizon(format, content, error);
+    if (!read) {
+        m_pMessages->ShowMessage(error);
+        return false;
+    }
+    // The points as a .hor file with them would give them; a fault leaves the loaded horizon.
+    std::vector<CPointObj> points;
+    for (const HorizonFilePoint& point : *read) {
+        const int azimuth = WholeDegrees(point.azimuth, 360);
+        if (!points.empty() && azimuth < points.back().m_nX) {
+            m_pMessages->ShowMessage(FormatText(format == HorizonFormat::kPvgisJson
+                                                    ? "Error in entry %d of outputs.horizon_profile:\nThe horizon points "
+                                                      "must be ordered\nby ascending azimuth."
+                                                    : "Error in line %d:\nThe horizon points must be ordered\nby "
+                                                      "ascending azimuth.",
+                                                point.line));
+            return false;
+        }
+        points.emplace_back(azimuth, WholeDegrees(point.elevation, 90));
+    }
+    if (points.size() < 2) {
+        m_pMessages->ShowMessage(kTwoPoints);
+        return false;
+    }
+    ClearChartProfile();
+    m_pProject->ResetHorizon();
+    m_pParam->m_horizonPoints = std::move(points);
+    BuildProfile();
+    return true;
+}
+
+void CHorizon::BuildProfile() {
+    const std::vector<CPointObj>& points = m_pParam->m_horizonPoints;
     CurveRecord& profile = (*m_pCurves)[CURVE_HORIZON];
     profile.m_bHasData = true;
     profile.m_bVisible = 1;
@@ -110,9 +172,6 @@ bool CHorizon::ReadFile(const std::u16string& path) {
     profile.m_aPoints[720].m_nX = 720;
     samples.m_aSamples[720].m_dZenithDeg = samples.m_aSamples[0].m_dZenithDeg;
     samples.m_bValid = true;
-
-    if (!success) Clear();
-    return success;
 }
 
 void CHorizon::AddSegment(int fromAzimuth, int fromElevation, int toAzimuth, int toElevation) {

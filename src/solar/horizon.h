@@ -3,13 +3,14 @@
 #include <string>
 
 #include "solar/curve_records.h"
+#include "solar/horizon_formats.h"
 
 class CAParam;
 class CProjectData;
 class IMessageSink;
 
-// The site's skyline: reads horizon files (azimuth and elevation in degrees, one pair a
-// line), keeps the points in the site record and turns them into a profile every half
+// The site's skyline: reads horizon files (its own .hor lines of azimuth and elevation in
+// degrees, or another tool's profile, see horizon_formats.h, recognised by the content), keeps the points in the site record and turns them into a profile every half
 // degree of azimuth, both in the chart's horizon record and in the project's horizon
 // samples (as zenith angles) that shade the yield.
 class CHorizon {
@@ -17,8 +18,8 @@ public:
     virtual ~CHorizon() = default;
 
     // Reads the file at the path (UTF-8 on the file system). Reports every problem to
-    // m_pMessages; on failure no horizon is left loaded, unless the file could not be
-    // opened at all, which leaves the previous horizon as it was.
+    // m_pMessages. When a .hor file fails no horizon is left loaded; a file that cannot be
+    // opened, or another tool's file that cannot be read, leaves the previous horizon as it was.
     bool ReadFile(const std::u16string& path);
 
     // Removes the horizon: the file name, the points, the chart's profile, the horizon
@@ -35,5 +36,9 @@ public:
     IMessageSink* m_pMessages = nullptr;
 
 private:
+    bool ReadOwnFormat(const std::string& content);
+    bool ReadForeignFormat(HorizonFormat format, const std::string& content);
+    // The chart's profile and the horizon samples from the site record's points.
+    void BuildProfile();
     void ClearChartProfile();
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "charts/curve_wnd.h"
 #include "charts/resources.h"
 #include "project/project_data.h"
@@ -32,6 +34,11 @@ public:
     // The four sun paths, sunrise and sunset for the site as it stands; the chart's date
     // label then names the date of these paths.
     void ComputeSunPaths();
+
+    // The four sun paths as CSV: curve, clock time (daylight saving included, as the hour
+    // marks), the sun's azimuth (degrees from north through east) and elevation (degrees,
+    // refraction included, negative below the horizon), and 1 where the horizon shades it.
+    std::string SunPathsCsv() const;
 
     CProjectData m_project;
     CSpaInterface m_spaInterface;

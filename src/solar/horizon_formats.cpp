@@ -1,0 +1,216 @@
+#include "solar/horizon_formats.h"
+
+#include <algorithm>
+#include <cctype>
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "project/text.h"
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+// The content's lines without their line ends, the byte-order mark dropped.
+std::vector<std::string_view> Lines(std::string_view content) {
+    if (content.substr(0, kBom.size()) == kBom) content.remove_prefix(kBom.size());
+    std::vector<std::string_view> lines;
+    while (!content.empty()) {
+        const size_t end = content.find('\n');
+        std::string_view line = content.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        if (end == std::string_view::npos) break;
+        content.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+std::string_view Trim(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t\"'");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\"'") - first + 1);
+}
+
+bool IsBlank(std::string_view line) { return Trim(line).empty(); }
+
+std::vector<std::string_view> Split(std::string_view line, char separator) {
+    std::vector<std::string_view> fields;
+    for (size_t start = 0;;) {
+        const size_t end = line.find(separator, start);
+        fields.push_back(Trim(line.substr(start, end - start)));
+        if (end == std::string_view::npos) return fields;
+        start = end + 1;
+    }
+}
+
+// A column name in lower case without a unit in brackets: "Azimuth (deg)" → "azimuth".
+std::string ColumnName(std::string_view field) {
+    field = Trim(field.substr(0, field.find_first_of("([")));
+    std::string name(field);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name;
+}
+
+bool IsAzimuthColumn(const std::string& name) { return name.rfind("az", 0) == 0; }
+
+bool IsElevationColumn(const std::string& name) {
+    for (const char* start : {"el", "alt", "height", "horizon", "h_hor"})
+        if (name.rfind(start, 0) == 0) return true;
+    return false;
+}
+
+// The first line that holds more than blanks, or the number of lines.
+size_t FirstNonBlank(const std::vector<std::string_view>& lines) {
+    size_t i = 0;
+    while (i < lines.size() && IsBlank(lines[i])) ++i;
+    return i;
+}
+
+char CsvSeparator(std::string_view header) { return header.find(';') != std::string_view::npos ? ';' : ','; }
+
+// The PVGIS text table's header line: tab-separated fields that include A and H_hor.
+std::optional<size_t> PvgisHeader(const std::vector<std::string_view>& lines) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find('\t') == std::string_view::npos) continue;
+        const std::vector<std::string_view> fields = Split(lines[i], '\t');
+        if (std::count(fields.begin(), fields.end(), "A") && std::count(fields.begin(), fields.end(), "H_hor")) return i;
+    }
+    return std::nullopt;
+}
+
+std::u16string LineError(int line, const std::string& reason) {
+    return FormatText("Error in line %d:\n%s", line, reason.c_str());
+}
+
+bool Number(std::string_view field, bool decimalComma, double& value) {
+    std::string text(field);
+    if (decimalComma) std::replace(text.begin(), text.end(), ',', '.');
+    return ParseNumber(text, value);
+}
+
+// PVGIS counts the azimuth from south, west positive; the program from north through east.
+double FromSouthBased(double azimuth) { return azimuth + 180; }
+
+std::optional<std::vector<HorizonFilePoint>> ParsePvgisJson(const std::string& content, std::u16string& error) {
+    nlohmann::json document = nlohmann::json::parse(content, nullptr, false);
+    if (document.is_discarded()) {
+        error = u"The file is not valid JSON.";
+        return std::nullopt;
+    }
+    const nlohmann::json* profile = nullptr;
+    if (document.is_object() && document.contains("outputs") && document["outputs"].is_object() &&
+        document["outputs"].contains("horizon_profile"))
+        profile = &document["outputs"]["horizon_profile"];
+    if (!profile || !profile->is_array()) {
+        error = u"The JSON file holds no list outputs.horizon_profile.";
+        return std::nullopt;
+    }
+    std::vector<HorizonFilePoint> points;
+    int entry = 0;
+    for (const nlohmann::json& item : *profile) {
+        ++entry;
+        const auto number = [&item](const char* key) -> std::optional<double> {
+            if (!item.is_object() || !item.contains(key) || !item[key].is_number()) return std::nullopt;
+            return item[key].get<double>();
+        };
+        const std::optional<double> a = number("A"), h = number("H_hor");
+        if (!a || !h || !(*a >= -180 && *a <= 180)) {
+            error = FormatText("Error in entry %d of outputs.horizon_profile:\n"
+                               "A (-180 ... 180) and H_hor must be numbers.",
+                               entry);
+            return std::nullopt;
+        }
+        points.push_back({FromSouthBased(*a), *h, entry});
+    }
+    return points;
+}
+
+std::optional<std::vector<HorizonFilePoint>> ParsePvgisText(const std::vector<std::string_view>& lines,
+                                                            std::u16string& error) {
+    const size_t header = *PvgisHeader(lines);
+    const std::vector<std::string_view> names = Split(lines[header], '\t');
+    const size_t a = std::find(names.begin(), names.end(), "A") - names.begin();
+    const size_t h = std::find(names.begin(), names.end(), "H_hor") - names.begin();
+    std::vector<HorizonFilePoint> points;
+    // The table runs to the first line that does not begin with a number: the notes follow.
+    for (size_t i = header + 1; i < lines.size(); ++i) {
+        const std::vector<std::string_view> fields = Split(lines[i], '\t');
+        double first;
+        if (!Number(fields[0], false, first)) break;
+        const int line = static_cast<int>(i) + 1;
+        double azimuth, height;
+        if (std::max(a, h) >= fields.size() || !Number(fields[a], false, azimuth) ||
+            !Number(fields[h], false, height) || !(azimuth >= -180 && azimuth <= 180)) {
+            error = LineError(line, "A (-180 ... 180) and H_hor must be numbers.");
+            return std::nullopt;
+        }
+        points.push_back({FromSouthBased(azimuth), height, line});
+    }
+    return points;
+}
+
+std::optional<std::vector<HorizonFilePoint>> ParseCsv(const std::vector<std::string_view>& lines,
+                                                      std::u16string& error) {
+    const size_t header = FirstNonBlank(lines);
+    const char separator = CsvSeparator(lines[header]);
+    const std::vector<std::string_view> names = Split(lines[header], separator);
+    size_t azimuthColumn = names.size(), elevationColumn = names.size();
+    for (size_t c = 0; c < names.size(); ++c) {
+        const std::string name = ColumnName(names[c]);
+        if (azimuthColumn == names.size() && IsAzimuthColumn(name))
+            azimuthColumn = c;
+        else if (elevationColumn == names.size() && IsElevationColumn(name))
+            elevationColumn = c;
+    }
+    if (azimuthColumn == names.size() || elevationColumn == names.size()) {
+        error = LineError(static_cast<int>(header) + 1, "The header must name an azimuth and an elevation column.");
+        return std::nullopt;
+    }
+    std::vector<HorizonFilePoint> points;
+    for (size_t i = header + 1; i < lines.size(); ++i) {
+        if (IsBlank(lines[i])) continue;
+        const std::vector<std::string_view> fields = Split(lines[i], separator);
+        double azimuth, elevation;
+        if (std::max(azimuthColumn, elevationColumn) >= fields.size() ||
+            !Number(fields[azimuthColumn], separator == ';', azimuth) ||
+            !Number(fields[elevationColumn], separator == ';', elevation)) {
+            error = LineError(static_cast<int>(i) + 1, "Azimuth and elevation must be numbers.");
+            return std::nullopt;
+        }
+        points.push_back({azimuth, elevation, static_cast<int>(i) + 1});
+    }
+    return points;
+}
+
+}  // namespace
+
+HorizonFormat DetectHorizonFormat(const std::string& content) {
+    const size_t first = content.find_first_not_of(" \t\r\n", content.rfind(kBom, 0) == 0 ? kBom.size() : 0);
+    if (first != std::string::npos && content[first] == '{') return HorizonFormat::kPvgisJson;
+    const std::vector<std::string_view> lines = Lines(content);
+    if (PvgisHeader(lines)) return HorizonFormat::kPvgisText;
+    // A CSV header: separators, and a first field that is no number (a .hor line's is).
+    const size_t header = FirstNonBlank(lines);
+    if (header < lines.size() && lines[header].find_first_of(",;") != std::string_view::npos) {
+        double number;
+        if (!Number(Split(lines[header], CsvSeparator(lines[header]))[0], false, number)) return HorizonFormat::kCsv;
+    }
+    return HorizonFormat::kOwn;
+}
+
+std::optional<std::vector<HorizonFilePoint>> ParseForeignHorizon(HorizonFormat format, const std::string& content,
+                                                                  std::u16string& error) {
+    switch (format) {
+        case HorizonFormat::kPvgisJson:
+            return ParsePvgisJson(content, error);
+        case HorizonFormat::kPvgisText:
+            return ParsePvgisText(Lines(content), error);
+        case HorizonFormat::kCsv:
+            return ParseCsv(Lines(content), error);
+        case HorizonFormat::kOwn:
+            break;
+    }
+    error = u"Not a horizon file of another tool.";
+    return std::nullopt;
+}
