@@ -225,6 +225,52 @@ TEST_F(CliTest, HorizonProfilesAndTheirErrors) {
     EXPECT_EQ(result.err, "Error in line 1:\nSingle token only.\nThe horizon file must provide\nat least two points.\n");
 }
 
+TEST_F(CliTest, TablesAsCsv) {
+    struct Case {
+        const char* args;
+        size_t lines;
+        const char* header;
+        const char* first;
+    };
+    for (const Case& c : {
+             Case{"sunpath --csv --date 2020-06-21", 1 + 4 * 721, "curve,time,azimuth,elevation,shaded",
+                  "Dec 21,00:00,"},
+             Case{"sunpath --csv --date 2020-06-21 --dst 1", 1 + 4 * 721, "curve,time,azimuth,elevation,shaded",
+                  "Dec 21,01:00,"},
+             Case{"optics --csv", 1 + 91, "angle,phi_cell,transmission,convertible_power",
+                  "0,0,0.9999072371,0.9999072371"},
+             Case{"yield --day --csv --date 2020-06-21", 1 + 24, "slot,energy_kWh,mean_kWh", "0,0,"},
+             Case{"yield --year --csv --date 2020-06-21", 1 + 12, "slot,energy_kWh,mean_kWh", "1,"},
+         }) {
+        const CliResult result = Run(c.args);
+        ASSERT_EQ(result.status, 0) << c.args << result.err;
+        const auto lines = Lines(result.out);
+        ASSERT_EQ(lines.size(), c.lines) << c.args;
+        EXPECT_EQ(lines[0], c.header) << c.args;
+        EXPECT_EQ(lines[1].substr(0, std::string(c.first).size()), c.first) << c.args;
+    }
+    // The selected date's path is named by its date; the noon sample as the tab table has it.
+    const auto lines = Lines(Run("sunpath --csv --date 2020-06-21").out);
+    EXPECT_EQ(lines[1 + 3 * 721 + 360].substr(0, 17), "2020-06-21,12:00,");
+    EXPECT_EQ(lines[1 + 3 * 721 + 360].substr(lines[1 + 3 * 721 + 360].size() - 2), ",0");
+}
+
+TEST_F(CliTest, HorizonFromAPvgisProfileCountedFromSouth) {
+    // A 20° hill from −100° to −80°: east of south, so around 90° counted from north.
+    std::string text = "Latitude (decimal degrees):\t47.000\n\nA\tH_hor\n";
+    for (int i = 0; i <= 48; ++i) {
+        const double a = -180 + 7.5 * i;
+        text += std::to_string(a) + "\t" + (a >= -100 && a <= -80 ? "20" : "2") + "\n";
+    }
+    std::ofstream(Path("pvgis.txt")) << text + "\nH_hor: Horizon height (degree)\n";
+    const CliResult result = Run("horizon " + Path("pvgis.txt"));
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), 721u);
+    EXPECT_EQ(SplitTabs(lines[180])[3], "20");  // azimuth 90°
+    EXPECT_EQ(SplitTabs(lines[540])[3], "2");   // azimuth 270°
+}
+
 TEST_F(CliTest, RenderTheSunChart) {
     ASSERT_EQ(Run("render --chart sun --date 2020-06-21 --out " + Path("sun.png")).status, 0);
     const std::string png = Read(dir / "sun.png");

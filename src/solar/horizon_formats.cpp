@@ -5,52 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "project/table_text.h"
 #include "project/text.h"
 
 namespace {
-
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
-// The content's lines without their line ends, the byte-order mark dropped.
-std::vector<std::string_view> Lines(std::string_view content) {
-    if (content.substr(0, kBom.size()) == kBom) content.remove_prefix(kBom.size());
-    std::vector<std::string_view> lines;
-    while (!content.empty()) {
-        const size_t end = content.find('\n');
-        std::string_view line = content.substr(0, end);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == std::string_view::npos) break;
-        content.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
-std::string_view Trim(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t\"'");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\"'") - first + 1);
-}
-
-bool IsBlank(std::string_view line) { return Trim(line).empty(); }
-
-std::vector<std::string_view> Split(std::string_view line, char separator) {
-    std::vector<std::string_view> fields;
-    for (size_t start = 0;;) {
-        const size_t end = line.find(separator, start);
-        fields.push_back(Trim(line.substr(start, end - start)));
-        if (end == std::string_view::npos) return fields;
-        start = end + 1;
-    }
-}
-
-// A column name in lower case without a unit in brackets: "Azimuth (deg)" → "azimuth".
-std::string ColumnName(std::string_view field) {
-    field = Trim(field.substr(0, field.find_first_of("([")));
-    std::string name(field);
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    return name;
-}
 
 bool IsAzimuthColumn(const std::string& name) { return name.rfind("az", 0) == 0; }
 
@@ -63,17 +21,15 @@ bool IsElevationColumn(const std::string& name) {
 // The first line that holds more than blanks, or the number of lines.
 size_t FirstNonBlank(const std::vector<std::string_view>& lines) {
     size_t i = 0;
-    while (i < lines.size() && IsBlank(lines[i])) ++i;
+    while (i < lines.size() && IsBlankLine(lines[i])) ++i;
     return i;
 }
-
-char CsvSeparator(std::string_view header) { return header.find(';') != std::string_view::npos ? ';' : ','; }
 
 // The PVGIS text table's header line: tab-separated fields that include A and H_hor.
 std::optional<size_t> PvgisHeader(const std::vector<std::string_view>& lines) {
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].find('\t') == std::string_view::npos) continue;
-        const std::vector<std::string_view> fields = Split(lines[i], '\t');
+        const std::vector<std::string> fields = SplitFields(lines[i], '\t');
         if (std::count(fields.begin(), fields.end(), "A") && std::count(fields.begin(), fields.end(), "H_hor")) return i;
     }
     return std::nullopt;
@@ -129,13 +85,13 @@ std::optional<std::vector<HorizonFilePoint>> ParsePvgisJson(const std::string& c
 std::optional<std::vector<HorizonFilePoint>> ParsePvgisText(const std::vector<std::string_view>& lines,
                                                             std::u16string& error) {
     const size_t header = *PvgisHeader(lines);
-    const std::vector<std::string_view> names = Split(lines[header], '\t');
+    const std::vector<std::string> names = SplitFields(lines[header], '\t');
     const size_t a = std::find(names.begin(), names.end(), "A") - names.begin();
     const size_t h = std::find(names.begin(), names.end(), "H_hor") - names.begin();
     std::vector<HorizonFilePoint> points;
     // The table runs to the first line that does not begin with a number: the notes follow.
     for (size_t i = header + 1; i < lines.size(); ++i) {
-        const std::vector<std::string_view> fields = Split(lines[i], '\t');
+        const std::vector<std::string> fields = SplitFields(lines[i], '\t');
         double first;
         if (!Number(fields[0], false, first)) break;
         const int line = static_cast<int>(i) + 1;
@@ -153,8 +109,8 @@ std::optional<std::vector<HorizonFilePoint>> ParsePvgisText(const std::vector<st
 std::optional<std::vector<HorizonFilePoint>> ParseCsv(const std::vector<std::string_view>& lines,
                                                       std::u16string& error) {
     const size_t header = FirstNonBlank(lines);
-    const char separator = CsvSeparator(lines[header]);
-    const std::vector<std::string_view> names = Split(lines[header], separator);
+    const char separator = CsvSeparatorOf(lines[header]);
+    const std::vector<std::string> names = SplitFields(lines[header], separator);
     size_t azimuthColumn = names.size(), elevationColumn = names.size();
     for (size_t c = 0; c < names.size(); ++c) {
         const std::string name = ColumnName(names[c]);
@@ -169,8 +125,8 @@ std::optional<std::vector<HorizonFilePoint>> ParseCsv(const std::vector<std::str
     }
     std::vector<HorizonFilePoint> points;
     for (size_t i = header + 1; i < lines.size(); ++i) {
-        if (IsBlank(lines[i])) continue;
-        const std::vector<std::string_view> fields = Split(lines[i], separator);
+        if (IsBlankLine(lines[i])) continue;
+        const std::vector<std::string> fields = SplitFields(lines[i], separator);
         double azimuth, elevation;
         if (std::max(azimuthColumn, elevationColumn) >= fields.size() ||
             !Number(fields[azimuthColumn], separator == ';', azimuth) ||
@@ -186,15 +142,16 @@ std::optional<std::vector<HorizonFilePoint>> ParseCsv(const std::vector<std::str
 }  // namespace
 
 HorizonFormat DetectHorizonFormat(const std::string& content) {
-    const size_t first = content.find_first_not_of(" \t\r\n", content.rfind(kBom, 0) == 0 ? kBom.size() : 0);
-    if (first != std::string::npos && content[first] == '{') return HorizonFormat::kPvgisJson;
-    const std::vector<std::string_view> lines = Lines(content);
+    const std::vector<std::string_view> lines = TextLines(content);
+    const size_t header = FirstNonBlank(lines);
+    if (header < lines.size() && lines[header].find_first_not_of(" \t") == lines[header].find('{'))
+        return HorizonFormat::kPvgisJson;
     if (PvgisHeader(lines)) return HorizonFormat::kPvgisText;
     // A CSV header: separators, and a first field that is no number (a .hor line's is).
-    const size_t header = FirstNonBlank(lines);
     if (header < lines.size() && lines[header].find_first_of(",;") != std::string_view::npos) {
         double number;
-        if (!Number(Split(lines[header], CsvSeparator(lines[header]))[0], false, number)) return HorizonFormat::kCsv;
+        if (!Number(SplitFields(lines[header], CsvSeparatorOf(lines[header]))[0], false, number))
+            return HorizonFormat::kCsv;
     }
     return HorizonFormat::kOwn;
 }
@@ -205,9 +162,9 @@ std::optional<std::vector<HorizonFilePoint>> ParseForeignHorizon(HorizonFormat f
         case HorizonFormat::kPvgisJson:
             return ParsePvgisJson(content, error);
         case HorizonFormat::kPvgisText:
-            return ParsePvgisText(Lines(content), error);
+            return ParsePvgisText(TextLines(content), error);
         case HorizonFormat::kCsv:
-            return ParseCsv(Lines(content), error);
+            return ParseCsv(TextLines(content), error);
         case HorizonFormat::kOwn:
             break;
     }

@@ -1,0 +1,70 @@
+#include "project/table_text.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr char kBlanks[] = " \t";
+
+std::string_view Trim(std::string_view text) {
+    const size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+}  // namespace
+
+std::vector<std::string_view> TextLines(std::string_view content) {
+    if (content.substr(0, kBom.size()) == kBom) content.remove_prefix(kBom.size());
+    std::vector<std::string_view> lines;
+    while (!content.empty()) {
+        const size_t end = content.find('\n');
+        std::string_view line = content.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        if (end == std::string_view::npos) break;
+        content.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+std::vector<std::string> SplitFields(std::string_view line, char separator) {
+    std::vector<std::string> fields;
+    std::string field;
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"' && Trim(field).empty()) {
+            field.clear();
+            quoted = true;
+        } else if (c == separator) {
+            fields.emplace_back(Trim(field));
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    fields.emplace_back(Trim(field));
+    return fields;
+}
+
+char CsvSeparatorOf(std::string_view header) { return header.find(';') != std::string_view::npos ? ';' : ','; }
+
+std::string ColumnName(std::string_view field) {
+    std::string name(Trim(field.substr(0, field.find_first_of("(["))));
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    return name;
+}
+
+bool IsBlankLine(std::string_view line) { return Trim(line).empty(); }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Reading text tables that other programs write (CSV, tab-separated): lines, fields and
+// column names.
+
+// The content's lines without their line ends (LF or CR LF); a UTF-8 byte-order mark at
+// the start is dropped.
+std::vector<std::string_view> TextLines(std::string_view content);
+
+// The fields of a line, blanks around each trimmed; a field in double quotes may hold the
+// separator, and "" inside it stands for one quote.
+std::vector<std::string> SplitFields(std::string_view line, char separator);
+
+// The separator of a CSV table, told by its header line: a semicolon where it holds one,
+// otherwise a comma.
+char CsvSeparatorOf(std::string_view header);
+
+// A column name compared loosely: lower case, a unit in brackets and blanks around dropped
+// ("Azimuth (deg)" is "azimuth").
+std::string ColumnName(std::string_view field);
+
+bool IsBlankLine(std::string_view line);
