@@ -271,6 +271,40 @@ TEST_F(CliTest, HorizonFromAPvgisProfileCountedFromSouth) {
     EXPECT_EQ(SplitTabs(lines[540])[3], "2");   // azimuth 270°
 }
 
+TEST_F(CliTest, YieldOfManySites) {
+    std::ofstream(Path("sites.csv")) << "Name;Latitude;Longitude;Elevation (m);Time zone;Panel azimuth\n"
+                                        "Eglisau;47,5833;8,5167;350;1;180\n"
+                                        "Nowhere;47,5;east;350;1;180\n"
+                                        "\n"
+                                        "Cape Town;-33,92;18,42;10;2;0\n"
+                                        "Beyond;95;10;0;1;\n";
+    const CliResult result = Run("yield --day --date 2021-06-21 --sites " + Path("sites.csv"));
+    EXPECT_EQ(result.status, 1) << "a site failed";
+    const auto lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), 5u) << result.out << result.err;
+    EXPECT_EQ(lines[0], "line,name,yield_kwh,message");
+    EXPECT_EQ(lines[1].substr(0, 10), "2,Eglisau,");
+    EXPECT_EQ(lines[1].back(), ',') << "no message";
+    EXPECT_EQ(lines[2], "3,Nowhere,,Error in line 3: The longitude is not a number.");
+    EXPECT_EQ(lines[3].substr(0, 12), "5,Cape Town,");
+    EXPECT_EQ(lines[4], "6,Beyond,,0° <= Latitude <= 90°");
+
+    // The first site alone gives the yield of the same project with its position.
+    const double eglisau = std::stod(lines[1].substr(10));
+    std::ofstream(Path("one.csv")) << "name,latitude,longitude,elevation,time zone\nEglisau,47.5833,8.5167,350,1\n";
+    const CliResult one = Run("yield --day --date 2021-06-21 --sites " + Path("one.csv"));
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(Lines(one.out)[1], lines[1]);
+    EXPECT_GT(eglisau, 0);
+
+    std::ofstream(Path("bad.csv")) << "place,lat\nX,1\n";
+    const CliResult bad = Run("yield --day --sites " + Path("bad.csv"));
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err,
+              "Error in line 1:\nThe header must name the columns name, latitude, longitude, elevation and time "
+              "zone.\n");
+}
+
 TEST_F(CliTest, RenderTheSunChart) {
     ASSERT_EQ(Run("render --chart sun --date 2020-06-21 --out " + Path("sun.png")).status, 0);
     const std::string png = Read(dir / "sun.png");

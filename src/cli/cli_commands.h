@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+struct ProjectOptions;
+
 // The commands of heliora-cli. Each takes the arguments after its name and returns the
 // exit status; bad usage throws UsageError.
 int RunSpaCommand(std::vector<std::string> args);
@@ -18,4 +20,6 @@ int RunHorizonCommand(std::vector<std::string> args);
 int RunRenderCommand(std::vector<std::string> args);
 int RunOpticsCommand(std::vector<std::string> args);
 int RunYieldCommand(std::vector<std::string> args);
+// yield --sites: the sites of the table with the other parameters of the options' project.
+int RunYieldSitesCommand(const std::string& sitesPath, int kind, const ProjectOptions& options);
 int RunArcCommand(std::vector<std::string> args);

@@ -111,9 +111,11 @@ std::optional<YieldResult> RunYieldOnProject(SunWorkspace& workspace, int kind, 
 
 int RunYieldCommand(std::vector<std::string> args) {
     const char* usage =
-        "usage: heliora-cli yield [FILE] (--day | --month | --year) [--date YYYY-MM-DD] [--height H] [--csv]";
-    const ProjectOptions options = ParseProjectOptions(args, {"--date", "--dst"}, {"--height"});
+        "usage: heliora-cli yield [FILE] (--day | --month | --year) [--date YYYY-MM-DD] [--height H] [--csv]\n"
+        "       heliora-cli yield --sites SITES.csv (--day | --month | --year) [--date YYYY-MM-DD] [FILE]";
+    const ProjectOptions options = ParseProjectOptions(args, {"--date", "--dst"}, {"--height", "--sites"});
     int kind = -1;
+    std::optional<std::string> sites;
     int plotHeight = kDefaultPlotHeight;
     bool csv = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -123,6 +125,8 @@ int RunYieldCommand(std::vector<std::string> args) {
             kind = runKind;
         } else if (arg == "--csv" && !csv) {
             csv = true;
+        } else if (arg == "--sites" && i + 1 < args.size() && !sites) {
+            sites = args[++i];
         } else if (arg == "--height" && i + 1 < args.size() && ParseInteger(args[i + 1], plotHeight) && plotHeight > 0) {
             ++i;
         } else {
@@ -130,6 +134,11 @@ int RunYieldCommand(std::vector<std::string> args) {
         }
     }
     if (kind < 0) throw UsageError{usage};
+    if (sites) {
+        // A CSV line a site: --height and --csv have nothing to change there.
+        if (csv || plotHeight != kDefaultPlotHeight) throw UsageError{usage};
+        return RunYieldSitesCommand(*sites, kind, options);
+    }
 
     StderrMessages messages;
     SunWorkspace workspace(messages);

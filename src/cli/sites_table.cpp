@@ -1,0 +1,126 @@
+#include "cli/sites_table.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "project/table_text.h"
+#include "project/text.h"
+#include "project/units.h"
+
+namespace {
+
+enum Column { kName, kLatitude, kLongitude, kElevation, kTimeZone, kPanelAzimuth, kPanelElevation, kColumns };
+constexpr int kRequiredColumns = kTimeZone + 1;
+const char* const kColumnTitles[kColumns] = {"name",      "latitude",      "longitude",      "elevation",
+                                             "time zone", "panel azimuth", "panel elevation"};
+
+// The column a header field names, or kColumns.
+int ColumnOf(std::string_view field) {
+    std::string name = ColumnName(field);
+    std::erase_if(name, [](char c) { return c == ' ' || c == '_' || c == '-'; });
+    const std::vector<std::vector<const char*>> names = {
+        {"name", "site", "sitename"},
+        {"latitude", "lat"},
+        {"longitude", "lon", "lng", "long"},
+        {"elevation", "altitude", "height", "elev"},
+        {"timezone", "tz", "utcoffset"},
+        {"panelazimuth", "azimuth"},
+        {"panelelevation", "paneltilt", "tilt"}};
+    for (int c = 0; c < kColumns; ++c)
+        if (std::find(names[c].begin(), names[c].end(), name) != names[c].end()) return c;
+    return kColumns;
+}
+
+bool Number(std::string field, bool decimalComma, double& value) {
+    if (decimalComma) std::replace(field.begin(), field.end(), ',', '.');
+    return ParseNumber(field, value);
+}
+
+// Decimal degrees to degrees, whole minutes and the hemisphere (1 for a negative angle).
+void SetAngle(double value, CAngle& angle) {
+    const double magnitude = std::fabs(value);
+    int degrees = SaturatedInt(std::floor(magnitude));
+    int minutes = SaturatedInt(std::floor((magnitude - degrees) * 60 + 0.5));
+    if (minutes == 60) {
+        ++degrees;
+        minutes = 0;
+    }
+    angle.m_nDegrees = degrees;
+    angle.m_nMinutes = minutes;
+    angle.m_nSeconds = 0;
+    angle.m_nHemisphere = value < 0 ? 1 : 0;
+}
+
+}  // namespace
+
+std::optional<std::vector<SiteRow>> ReadSitesTable(const std::string& content, std::u16string& error) {
+    const std::vector<std::string_view> lines = TextLines(content);
+    size_t header = 0;
+    while (header < lines.size() && IsBlankLine(lines[header])) ++header;
+    if (header == lines.size()) {
+        error = u"The sites table is empty.";
+        return std::nullopt;
+    }
+    const char separator = CsvSeparatorOf(lines[header]);
+    int position[kColumns];
+    std::fill(position, position + kColumns, -1);
+    const std::vector<std::string> titles = SplitFields(lines[header], separator);
+    for (size_t i = 0; i < titles.size(); ++i) {
+        const int column = ColumnOf(titles[i]);
+        if (column < kColumns && position[column] < 0) position[column] = static_cast<int>(i);
+    }
+    if (std::any_of(position, position + kRequiredColumns, [](int p) { return p < 0; })) {
+        error = FormatText("Error in line %d:\nThe header must name the columns name, latitude, longitude, "
+                           "elevation and time zone.",
+                           static_cast<int>(header) + 1);
+        return std::nullopt;
+    }
+
+    std::vector<SiteRow> rows;
+    for (size_t i = header + 1; i < lines.size(); ++i) {
+        if (IsBlankLine(lines[i])) continue;
+        SiteRow& row = rows.emplace_back();
+        row.line = static_cast<int>(i) + 1;
+        const std::vector<std::string> fields = SplitFields(lines[i], separator);
+        const auto field = [&](int column) -> const std::string* {
+            const int p = position[column];
+            return p >= 0 && p < static_cast<int>(fields.size()) ? &fields[p] : nullptr;
+        };
+        row.name = field(kName) ? FromUtf8(*field(kName)) : u"";
+        const auto fail = [&](int column, const char* reason) {
+            row.error = FormatText("Error in line %d:\nThe %s %s.", row.line, kColumnTitles[column], reason);
+        };
+        double* const numbers[kRequiredColumns] = {nullptr, &row.latitude, &row.longitude, &row.elevation,
+                                                   &row.timeZone};
+        for (int column = kLatitude; column < kColumns && row.error.empty(); ++column) {
+            const std::string* text = field(column);
+            if (!text) {
+                if (column < kRequiredColumns) fail(column, "is missing");
+                continue;
+            }
+            if (column >= kRequiredColumns && text->empty()) continue;  // an optional column left empty
+            double value;
+            if (!Number(*text, separator == ';', value)) {
+                fail(column, "is not a number");
+            } else if (column < kRequiredColumns) {
+                *numbers[column] = value;
+            } else if (value != std::floor(value) || std::fabs(value) > 1e9) {
+                fail(column, "must be a whole number of degrees");
+            } else {
+                (column == kPanelAzimuth ? row.panelAzimuth : row.panelElevation) = static_cast<int>(value);
+            }
+        }
+    }
+    return rows;
+}
+
+void ApplySiteRow(const SiteRow& row, CAParam& site, CYParam& yield) {
+    site.m_strSiteName = row.name;
+    SetAngle(row.latitude, site.m_latitude);
+    SetAngle(row.longitude, site.m_longitude);
+    site.m_dElevation = row.elevation;
+    site.m_timeZone.m_nSign = row.timeZone < 0 ? 1 : 0;
+    site.m_timeZone.m_dHours = std::fabs(row.timeZone);
+    if (row.panelAzimuth) yield.m_nPanelAzimuth = *row.panelAzimuth;
+    if (row.panelElevation) yield.m_nPanelElevation = *row.panelElevation;
+}
