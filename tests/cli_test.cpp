@@ -324,6 +324,12 @@ TEST_F(CliTest, RenderTheSunChart) {
     ASSERT_EQ(Run("render --chart sun --out " + Path("sun.svg")).status, 0);
     EXPECT_NE(Read(dir / "sun.svg").find("<svg"), std::string::npos);
 
+    ASSERT_EQ(Run("render --chart sun --polar --date 2020-06-21 --out " + Path("polar.png")).status, 0);
+    const std::string polar = Read(dir / "polar.png");
+    EXPECT_EQ(PngWord(polar, 16), 810u);
+    EXPECT_NE(polar, png);
+    EXPECT_EQ(Run("render --chart refraction --polar --out " + Path("r.png")).status, 2);
+
     EXPECT_EQ(Run("render --chart sun --out " + Path("sun.gif")).status, 2);
     EXPECT_EQ(Run("render --chart bars --out " + Path("sun.png")).status, 2);
     const CliResult noFolder = Run("render --chart sun --out " + Path("missing/sun.png"));

@@ -261,3 +261,55 @@ TEST_F(CurveWndTest, PrintedSiteBlockAndLegend) {
 }
 
 }  // namespace
+
+namespace {
+
+// The polar diagram in the same plot: centre (403, 201), radius 129 − 8 = 121.
+class PolarCurveWndTest : public CurveWndTest {
+protected:
+    static constexpr int cx = 403, cy = 201, R = 121;
+    PolarCurveWndTest() { chart.m_bPolar = true; }
+};
+
+TEST_F(PolarCurveWndTest, RimCentreAndHourMarks) {
+    EXPECT_EQ(chart.PolarCentre(), (Point{cx, cy}));
+    EXPECT_EQ(chart.PolarRadius(), R);
+    FillCurve(CURVE_JUN21, 128, 45.0);  // 45° at every azimuth: a circle of radius 60.5
+    const RecordingCanvas canvas = Draw();
+    const auto axis = canvas.WithPen(Kind::kEllipse, &resources.m_aPen[0]);
+    const auto has = [&](const Rect& rect, bool filled) {
+        return std::any_of(axis.begin(), axis.end(),
+                           [&](const RecordingCanvas::Item& item) { return item.rect == rect && item.filled == filled; });
+    };
+    EXPECT_TRUE(has({cx - R, cy - R, cx + R, cy + R}, false)) << "the rim: elevation 0°";
+    EXPECT_TRUE(has({cx - 2, cy - 2, cx + 2, cy + 2}, true)) << "the centre: the zenith";
+    // 0:00 lies at azimuth 0 (north, up), 6:00 at sample 180, azimuth 90° (east, right).
+    EXPECT_TRUE(has({cx - 3, cy - 61 - 3, cx + 3, cy - 61 + 3}, false));
+    EXPECT_TRUE(has({cx + 61 - 3, cy - 3, cx + 61 + 3, cy + 3}, false));
+    ASSERT_EQ(canvas.Texts(u" 6").size(), 1u);
+    EXPECT_EQ(BoxCentre(canvas.Texts(u" 6")[0]), (Point{cx + 61, cy - 15}));
+    for (const char16_t* word : {u"North", u"East", u"South", u"West"}) EXPECT_EQ(canvas.Texts(word).size(), 1u);
+    EXPECT_TRUE(canvas.Texts(u"+180").empty()) << "no cartesian azimuth axis";
+}
+
+TEST_F(PolarCurveWndTest, CursorFollowsThePressedMouse) {
+    FillCurve(CURVE_DATE, 128, 45.0);
+    EXPECT_TRUE(Draw().Texts(u"Elevation\r\n45.0°").empty()) << "hidden until pressed";
+    chart.OnLButtonDown({cx, cy + 60});  // south, about 45° up
+    EXPECT_TRUE(chart.m_bDragPolar);
+    EXPECT_DOUBLE_EQ(chart.m_dPolarAzimuth, 180);
+    EXPECT_NEAR(chart.m_dPolarElevation, 90 * (1 - 60.0 / R), 1e-12);
+    chart.OnMouseMove({cx + 500, cy});  // beyond the rim: east, on the horizon
+    EXPECT_DOUBLE_EQ(chart.m_dPolarAzimuth, 90);
+    EXPECT_DOUBLE_EQ(chart.m_dPolarElevation, 0);
+    chart.OnLButtonUp({cx + 500, cy});
+    EXPECT_FALSE(chart.m_bDragPolar);
+    const RecordingCanvas canvas = Draw();
+    EXPECT_EQ(canvas.Texts(u"Elevation\r\n45.0°").size(), 1u);
+    EXPECT_EQ(canvas.Texts(u" +90").size(), 1u);
+
+    chart.OnLButtonDown({cx + R + 20, cy});  // outside the diagram: nothing
+    EXPECT_FALSE(chart.m_bDragPolar);
+}
+
+}  // namespace

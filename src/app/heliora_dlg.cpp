@@ -62,6 +62,13 @@ CHelioraDlg::CHelioraDlg(Prompts& prompts, std::function<QDate()> clock)
     const auto projectFolder = [this] { return StartFolder(m_strProjectPath); };
     m_pChartView->EnableExport(m_prompts, 2, projectFolder);
     m_pChartView->EnableDataExport([this] { return m_workspace.SunPathsCsv(); }, u"Sun Paths.csv");
+    // The sun chart's view: the polar diagram or the cartesian chart.
+    m_pChartView->AddMenuEntry(
+        QStringLiteral("Polar Diagram"), [this] { return m_workspace.m_chart.m_bPolar; },
+        [this] {
+            m_workspace.m_chart.m_bPolar = !m_workspace.m_chart.m_bPolar;
+            m_pChartView->update();
+        });
     m_strCaption = windowTitle();
 
     SetToday();

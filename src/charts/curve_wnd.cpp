@@ -54,21 +54,28 @@ void CCurveWnd::OnInitChart() {
     }
 }
 
+Point CCurveWnd::PlotOrigin() const {
+    return {m_rcClient.left + m_layout.m_nLeftMargin, m_rcClient.bottom - m_layout.m_nLabelGap - m_layout.m_nBottomMargin};
+}
+
 Point CCurveWnd::PlotPoint(const CurvePoint& point) const {
     return {m_ptOrigin.x + m_layout.m_nPlotWidth * point.m_nX / 720,
             m_ptOrigin.y - point.m_nY * m_layout.m_nPlotHeight / 256};
 }
 
 void CCurveWnd::DrawChart(Canvas& canvas) {
-    const CWndPar& lp = m_layout;
-    m_ptOrigin = {m_rcClient.left + lp.m_nLeftMargin, m_rcClient.bottom - lp.m_nLabelGap - lp.m_nBottomMargin};
+    m_ptOrigin = PlotOrigin();
     DrawTitles(canvas);
-    DrawHorizonArea(canvas);
-    DrawGrid(canvas);
-    DrawElevationAxis(canvas);
-    DrawAzimuthAxis(canvas);
-    for (int i = 0; i < CURVE_RADIATION; ++i) DrawCurve(canvas, i);
-    DrawCursor(canvas);
+    if (m_bPolar) {
+        DrawPolarChart(canvas);
+    } else {
+        DrawHorizonArea(canvas);
+        DrawGrid(canvas);
+        DrawElevationAxis(canvas);
+        DrawAzimuthAxis(canvas);
+        for (int i = 0; i < CURVE_RADIATION; ++i) DrawCurve(canvas, i);
+        DrawCursor(canvas);
+    }
     if (m_bScreen) return;
     DrawSiteBlock(canvas);
     DrawLegend(canvas);
@@ -203,13 +210,11 @@ void CCurveWnd::DrawCurve(Canvas& canvas, int i) const {
             }
         }
     }
-    if (i < CURVE_HORIZON && curve.m_bVisible) DrawHourMarks(canvas, i);
+    if (i < CURVE_HORIZON && curve.m_bVisible) DrawHourMarks(canvas, i, &CCurveWnd::PlotPoint);
 }
 
-void CCurveWnd::DrawHourMarks(Canvas& canvas, int i) const {
+void CCurveWnd::DrawHourMarks(Canvas& canvas, int i, Point (CCurveWnd::*place)(const CurvePoint&) const) const {
     const CWndPar& lp = m_layout;
-    const int W = lp.m_nPlotWidth, H = lp.m_nPlotHeight;
-    const auto [ox, oy] = m_ptOrigin;
     const bool dst = m_pParam->m_timeZone.m_bDST;
     // The labels go on the summer-solstice curve of the site's hemisphere.
     const bool labelled = i == (m_pParam->m_latitude.m_nHemisphere == 1 ? CURVE_DEC21 : CURVE_JUN21);
@@ -222,10 +227,8 @@ void CCurveWnd::DrawHourMarks(Canvas& canvas, int i) const {
         const int o = -30 + 60 * k;
         const int n = dst ? (o < 0 ? 690 : o) : o + 30;
         const CurvePoint& point = m_aCurves[i].m_aPoints[n];
-        const int h = point.m_nY * H / 256;
-        if (h <= 0) continue;
-        const int x = ox + point.m_nX * W / 720;
-        const int y = oy - h;
+        if (point.m_nY * lp.m_nPlotHeight / 256 <= 0) continue;
+        const auto [x, y] = (this->*place)(point);
         canvas.Ellipse({x - 3, y - 3, x + 3, y + 3}, false);
         if (labelled)
             DrawLabel(canvas, FormatText("%2d", kHourLabels[k]), x, y + lp.Scale(-15), lp.Scale(20), lp.Scale(7),
@@ -258,7 +261,11 @@ void CCurveWnd::DrawCursor(Canvas& canvas) const {
 
     // The cursor reads only the six curves of the list; any other index reads nothing.
     if (m_nCursorCurve < 0 || m_nCursorCurve > CURVE_POWER) return;
-    const int n = std::min(offset * 720 / W, 720);
+    const double value = CursorValue(std::min(offset * 720 / W, 720));
+    DrawLabel(canvas, CursorText(value), m_ptVertB.x, m_ptVertB.y, lp.Scale(30), lp.Scale(14), TextAlign::kCenter);
+}
+
+double CCurveWnd::CursorValue(int n) const {
     double value = 0.0;
     int best = -1;
     for (const CurvePoint& point : m_aCurves[m_nCursorCurve].m_aPoints) {
@@ -268,9 +275,12 @@ void CCurveWnd::DrawCursor(Canvas& canvas) const {
             value = point.m_dValue;
         }
     }
-    const std::u16string text = m_nCursorCurve == CURVE_POWER ? FormatText("Power\r\n%1.3f", value)
-                                                              : FormatText("Elevation\r\n%3.1f°", value);
-    DrawLabel(canvas, text, m_ptVertB.x, m_ptVertB.y, lp.Scale(30), lp.Scale(14), TextAlign::kCenter);
+    return value;
+}
+
+std::u16string CCurveWnd::CursorText(double value) const {
+    return m_nCursorCurve == CURVE_POWER ? FormatText("Power\r\n%1.3f", value)
+                                         : FormatText("Elevation\r\n%3.1f°", value);
 }
 
 void CCurveWnd::DrawSiteBlock(Canvas& canvas) const {

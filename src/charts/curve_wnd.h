@@ -10,12 +10,24 @@ class CAParam;
 
 // The sun trajectory chart: elevation over azimuth for the day curves, the horizon
 // area and the convertible power, with hour marks, the two-line cursor and, on paper,
-// the site block and the legend.
+// the site block and the legend. As a polar diagram the same curves, hour marks and
+// horizon go around a circle (azimuth clockwise from north at the top, elevation from the
+// rim at 0° to the centre at 90°), read by a cursor that follows the pressed mouse.
 class CCurveWnd : public CCursorChartWnd {
 public:
     CCurveWnd();
 
     void DrawChart(Canvas& canvas) override;
+    void OnLButtonDown(Point p) override;
+    void OnMouseMove(Point p) override;
+    void OnLButtonUp(Point p) override;
+
+    // The plot's origin (azimuth 0°, elevation 0°) in the client area.
+    Point PlotOrigin() const;
+    // The polar diagram's centre and radius in pixels, and a direction's position on it.
+    Point PolarCentre() const;
+    int PolarRadius() const;
+    Point PolarPoint(double azimuthDegrees, double elevationDegrees) const;
 
     Point m_ptOrigin;   // pixel position of azimuth 0°, elevation 0°
     Point m_ptLegend;   // top-left reference of the printed legend
@@ -23,6 +35,10 @@ public:
     int m_nCursorCurve = CURVE_DATE;  // curve read by the cursor
     CurveRecords m_aCurves;
     CDate m_curvesDate;  // the date of the path CURVE_DATE, named by the date label
+    bool m_bPolar = false;  // the polar diagram instead of the cartesian one
+    // The polar cursor: degrees; hidden while the elevation is negative.
+    double m_dPolarAzimuth = 180, m_dPolarElevation = -1;
+    bool m_bDragPolar = false;
 
 protected:
     void OnInitChart() override;
@@ -38,8 +54,22 @@ private:
     void DrawElevationAxis(Canvas& canvas) const;
     void DrawAzimuthAxis(Canvas& canvas) const;
     void DrawCurve(Canvas& canvas, int i) const;
-    void DrawHourMarks(Canvas& canvas, int i) const;
+    // The hour marks of curve i at the positions `place` gives for its points.
+    void DrawHourMarks(Canvas& canvas, int i, Point (CCurveWnd::*place)(const CurvePoint&) const) const;
+    Point PolarPlotPoint(const CurvePoint& point) const;
     void DrawCursor(Canvas& canvas) const;
+    // The value the cursor reads from its curve at the half-degree azimuth index n: the
+    // point nearest in azimuth, the last of equals.
+    double CursorValue(int n) const;
+    std::u16string CursorText(double value) const;
+    // The polar diagram in place of the plot, the axes and the cursor lines.
+    void DrawPolarChart(Canvas& canvas) const;
+    void DrawPolarGrid(Canvas& canvas) const;
+    void DrawPolarHorizon(Canvas& canvas) const;
+    void DrawPolarCurve(Canvas& canvas, int i) const;
+    void DrawPolarCursor(Canvas& canvas) const;
+    // The polar cursor at the point's direction.
+    void SetPolarCursor(Point p);
     void DrawSiteBlock(Canvas& canvas) const;
     void DrawLegend(Canvas& canvas);
 

@@ -84,16 +84,19 @@ int RunHorizonCommand(std::vector<std::string> args) {
 
 int RunRenderCommand(std::vector<std::string> args) {
     const char* usage =
-        "usage: heliora-cli render [FILE] --chart sun|refraction|yield [--day|--month|--year] --out PATH.png|.svg|.pdf "
-        "[--date YYYY-MM-DD]";
+        "usage: heliora-cli render [FILE] --chart sun|refraction|yield [--day|--month|--year] [--polar] "
+        "--out PATH.png|.svg|.pdf [--date YYYY-MM-DD]";
     const ProjectOptions options = ParseProjectOptions(args, {"--date", "--dst"}, {"--chart", "--out"});
     std::string chartName, out;
     int kind = -1;
+    bool polar = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const int runKind = RunKindOption(arg);
         if (runKind >= 0 && kind < 0)
             kind = runKind;
+        else if (arg == "--polar" && !polar)
+            polar = true;
         else if (arg == "--chart" && i + 1 < args.size())
             chartName = args[++i];
         else if (arg == "--out" && i + 1 < args.size())
@@ -102,7 +105,8 @@ int RunRenderCommand(std::vector<std::string> args) {
             throw UsageError{usage};
     }
     const bool yield = chartName == "yield";
-    if ((chartName != "sun" && chartName != "refraction" && !yield) || out.empty() || yield != (kind >= 0))
+    if ((chartName != "sun" && chartName != "refraction" && !yield) || out.empty() || yield != (kind >= 0) ||
+        (polar && chartName != "sun"))
         throw UsageError{usage};
     const bool pdf = EndsWith(out, ".pdf");
     if (!pdf && !EndsWith(out, ".png") && !EndsWith(out, ".svg")) throw UsageError{usage};
@@ -132,6 +136,7 @@ int RunRenderCommand(std::vector<std::string> args) {
     if (chartName == "sun") {
         if (!CheckSiteReporting(workspace)) return kExitError;
         workspace.ComputeSunPaths();
+        workspace.m_chart.m_bPolar = polar;
         result = write(workspace.m_chart, 2, workspace.m_rcChartWindow);
     } else if (yield) {
         // As the yield dialog shows it after the run, at 96 dpi.
