@@ -102,3 +102,22 @@ TEST_F(ChartViewTest, ExportWritesTheFormatOfTheFileName) {
     EXPECT_FALSE(fs::exists(dir / "chart.jpg"));
     fs::remove_all(dir);
 }
+
+TEST_F(ChartViewTest, ExportDataWritesTheOwnersTable) {
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/heliora-export-XXXXXX";
+    const fs::path dir = mkdtemp(pattern);
+    FakePrompts prompts;
+    view.EnableExport(prompts, 2, [&] { return dir.string(); });
+    view.EnableDataExport([] { return std::string("a,b\n1,2\n"); }, u"Table.csv");
+    prompts.fileAnswers = {(dir / "table.csv").string()};
+    EXPECT_TRUE(view.ExportData());
+    EXPECT_EQ(prompts.initialNames.back(), u"Table.csv");
+    std::ifstream in(dir / "table.csv", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a,b\n1,2\n");
+
+    prompts.fileAnswers = {(dir / "missing" / "t.csv").string()};
+    EXPECT_FALSE(view.ExportData());
+    EXPECT_EQ(prompts.Texts().size(), 1u) << "a failed write is reported";
+    fs::remove_all(dir);
+}
