@@ -10,6 +10,8 @@
 #include "collecting_messages.h"
 #include "project/project_data.h"
 #include "project/text.h"
+#include "solar/helioracalc.h"
+#include "solar/spa_interface.h"
 
 namespace fs = std::filesystem;
 
@@ -216,6 +218,39 @@ TEST_F(HorizonTest, ProfilesOfOtherToolsGiveTheSamplesOfTheSamePointsAsOwnLines)
     }
 }
 
+TEST_F(HorizonTest, AHillInTheEastOfASouthBasedProfileShadesTheMorning) {
+    ASSERT_TRUE(Read(PvgisJson()));
+    CSpaInterface front;
+    front.m_pParam = &project.m_AParam;
+    CHelioraCalc calc;
+    calc.m_pProject = &project;
+    calc.m_pParam = &project.m_AParam;
+    calc.m_pSpaInterface = &front;
+    calc.m_pCurves = &curves;
+    // The equinox: the sun rises in the east.
+    project.m_AParam.m_date.m_nYear = 2020;
+    project.m_AParam.m_date.m_nMonth = 2;
+    project.m_AParam.m_date.m_nDay = 21;
+    calc.Calculate();
+    // The sun above 3° within 8° of east is behind the 20° hill in the morning; within 8° of
+    // west, in the evening, it stands above the 2° horizon.
+    int morning = 0, evening = 0;
+    for (int i = 0; i < kCurvePoints; ++i) {
+        const CurvePoint& point = curves[CURVE_MAR21].m_aPoints[i];
+        if (point.m_dValue < 3 || std::abs(point.m_nX - (i < 360 ? 180 : 540)) > 16) continue;
+        const bool shaded = project.m_aCurveSamples[CURVE_MAR21].m_aSamples[i].m_bShaded;
+        if (i < 360) {
+            EXPECT_TRUE(shaded) << "morning sample " << i;
+            ++morning;
+        } else {
+            EXPECT_FALSE(shaded) << "evening sample " << i;
+            ++evening;
+        }
+    }
+    EXPECT_GE(morning, 3);
+    EXPECT_GE(evening, 3);
+}
+
 TEST_F(HorizonTest, ForeignFileThatCannotBeReadKeepsTheLoadedHorizon) {
     struct Case {
         std::string text;
@@ -225,7 +260,7 @@ TEST_F(HorizonTest, ForeignFileThatCannotBeReadKeepsTheLoadedHorizon) {
         {"{\"outputs\": {\"horizon_profile\": [{\"A\": -180, \"H_hor\": 2}, {\"A\": 0}]}}",
          u"Error in entry 2 of outputs.horizon_profile:\nA (-180 ... 180) and H_hor must be numbers."},
         {"{\"outputs\": {}}", u"The JSON file holds no list outputs.horizon_profile."},
-        {"{\"outputs\": ", u"The file is not valid JSON."},
+        {"{\"outputs\":\n {\"horizon_profile\": [,]}}", u"Error in line 2:\nThe file is not valid JSON."},
         {"Site\nA\tH_hor\n-180\t2\n-172.5\tx\n", u"Error in line 4:\nA (-180 ... 180) and H_hor must be numbers."},
         {"azimuth,elevation\n0,5\n10\n", u"Error in line 3:\nAzimuth and elevation must be numbers."},
         {"name,value\n0,5\n", u"Error in line 1:\nThe header must name an azimuth and an elevation column."},

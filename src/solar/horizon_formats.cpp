@@ -49,9 +49,15 @@ bool Number(std::string_view field, bool decimalComma, double& value) {
 double FromSouthBased(double azimuth) { return azimuth + 180; }
 
 std::optional<std::vector<HorizonFilePoint>> ParsePvgisJson(const std::string& content, std::u16string& error) {
-    nlohmann::json document = nlohmann::json::parse(content, nullptr, false);
-    if (document.is_discarded()) {
-        error = u"The file is not valid JSON.";
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(content);
+    } catch (const nlohmann::json::exception& fault) {
+        // A syntax error knows the byte where it was found: its line is named.
+        const auto* syntax = dynamic_cast<const nlohmann::json::parse_error*>(&fault);
+        const size_t end = syntax ? std::min<size_t>(syntax->byte, content.size()) : content.size();
+        error = LineError(static_cast<int>(std::count(content.begin(), content.begin() + end, '\n')) + 1,
+                          "The file is not valid JSON.");
         return std::nullopt;
     }
     const nlohmann::json* profile = nullptr;
