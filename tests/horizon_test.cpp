@@ -260,6 +260,8 @@ TEST_F(HorizonTest, ForeignFileThatCannotBeReadKeepsTheLoadedHorizon) {
         {"{\"outputs\": {\"horizon_profile\": [{\"A\": -180, \"H_hor\": 2}, {\"A\": 0}]}}",
          u"Error in entry 2 of outputs.horizon_profile:\nA (-180 ... 180) and H_hor must be numbers."},
         {"{\"outputs\": {}}", u"The JSON file holds no list outputs.horizon_profile."},
+        {"{\"outputs\": {\"horizon_profile\": [{\"A\": 0, \"H_hor\": 1e999}]}}",
+         u"Error in line 1:\nThe file is not valid JSON."},  // a number beyond a double
         {"{\"outputs\":\n {\"horizon_profile\": [,]}}", u"Error in line 2:\nThe file is not valid JSON."},
         {"Site\nA\tH_hor\n-180\t2\n-172.5\tx\n", u"Error in line 4:\nA (-180 ... 180) and H_hor must be numbers."},
         {"azimuth,elevation\n0,5\n10\n", u"Error in line 3:\nAzimuth and elevation must be numbers."},

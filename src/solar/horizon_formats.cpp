@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
@@ -77,7 +78,7 @@ std::optional<std::vector<HorizonFilePoint>> ParsePvgisJson(const std::string& c
             return item[key].get<double>();
         };
         const std::optional<double> a = number("A"), h = number("H_hor");
-        if (!a || !h || !(*a >= -180 && *a <= 180)) {
+        if (!a || !h || !(*a >= -180 && *a <= 180) || !std::isfinite(*h)) {
             error = FormatText("Error in entry %d of outputs.horizon_profile:\n"
                                "A (-180 ... 180) and H_hor must be numbers.",
                                entry);
