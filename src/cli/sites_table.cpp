@@ -38,14 +38,16 @@ bool Number(std::string field, bool decimalComma, double& value) {
 
 // Decimal degrees to degrees, whole minutes and the hemisphere (1 for a negative angle).
 void SetAngle(double value, CAngle& angle) {
+    // The minutes come from the fraction of the magnitude itself, so that they stay within
+    // 0 … 59 even where the degrees saturate (far outside any angle the checks accept).
     const double magnitude = std::fabs(value);
-    int degrees = SaturatedInt(std::floor(magnitude));
+    double degrees = std::floor(magnitude);
     int minutes = SaturatedInt(std::floor((magnitude - degrees) * 60 + 0.5));
     if (minutes == 60) {
-        ++degrees;
+        degrees += 1;
         minutes = 0;
     }
-    angle.m_nDegrees = degrees;
+    angle.m_nDegrees = SaturatedInt(degrees);
     angle.m_nMinutes = minutes;
     angle.m_nSeconds = 0;
     angle.m_nHemisphere = value < 0 ? 1 : 0;
