@@ -1,6 +1,5 @@
 #include "solar/vector_math.h"
 
-#include <algorithm>
 #include <cmath>
 
 #if defined(HELIORA_VECTOR_MATH)
@@ -32,10 +31,11 @@ __attribute__((target("avx2"))) void Unary(const double* x, double* out, int n) 
     int i = 0;
     for (; i + 4 <= n; i += 4) _mm256_storeu_pd(out + i, F(_mm256_loadu_pd(x + i)));
     if (i < n) {
+        // Element by element: a library copy of one to three doubles costs more than the rest.
         double in[4] = {0, 0, 0, 0}, result[4];
-        std::copy(x + i, x + n, in);
+        for (int k = i; k < n; ++k) in[k - i] = x[k];
         _mm256_storeu_pd(result, F(_mm256_loadu_pd(in)));
-        std::copy(result, result + (n - i), out + i);
+        for (int k = i; k < n; ++k) out[k] = result[k - i];
     }
 }
 
@@ -45,10 +45,12 @@ __attribute__((target("avx2"))) void Binary(const double* y, const double* x, do
     for (; i + 4 <= n; i += 4) _mm256_storeu_pd(out + i, F(_mm256_loadu_pd(y + i), _mm256_loadu_pd(x + i)));
     if (i < n) {
         double inY[4] = {0, 0, 0, 0}, inX[4] = {1, 1, 1, 1}, result[4];
-        std::copy(y + i, y + n, inY);
-        std::copy(x + i, x + n, inX);
+        for (int k = i; k < n; ++k) {
+            inY[k - i] = y[k];
+            inX[k - i] = x[k];
+        }
         _mm256_storeu_pd(result, F(_mm256_loadu_pd(inY), _mm256_loadu_pd(inX)));
-        std::copy(result, result + (n - i), out + i);
+        for (int k = i; k < n; ++k) out[k] = result[k - i];
     }
 }
 
