@@ -14,12 +14,6 @@
 #include "solar/vector_math.h"
 #include "yield/yield_progress.h"
 
-namespace {
-
-constexpr int kYearDays = 365;
-
-}  // namespace
-
 CYieldCalc::CYieldCalc(const YieldInputs& inputs, YieldPath path)
     : m_inputs(inputs), m_path(path), m_stackPower(inputs.m_refraction) {
     m_spa.m_pParam = &m_inputs.m_site;
@@ -132,9 +126,10 @@ void CYieldCalc::ComputeSunDay(int year, int monthIndex, int day) {
     spa.month = monthIndex + 1;
     spa.day = day;
     CalculateSunPath(spa);
-    std::copy(m_sunPath.azimuth, m_sunPath.azimuth + kDaySteps, m_adSunAzimuth.begin());
-    // The zenith angle: the surface is horizontal.
-    std::copy(m_sunPath.incidence, m_sunPath.incidence + kDaySteps, m_adSunZenith.begin());
+    std::array<double, kDaySteps> zenithRad;
+    for (int k = 0; k < kDaySteps; ++k) zenithRad[k] = ToRadians(m_sunPath.incidence[k]);
+    vecmath::Sin(zenithRad.data(), m_adSinZenith.data(), kDaySteps);
+    vecmath::Cos(zenithRad.data(), m_adCosZenith.data(), kDaySteps);
 }
 
 void CYieldCalc::ComputeGroupDay(int monthIndex, int g) {
@@ -149,24 +144,19 @@ void CYieldCalc::ComputeGroupDay(int monthIndex, int g) {
     const double sinPanel = std::sin(panelElevationRad);
     const double cosPanel = std::cos(panelElevationRad);
 
-    // The sines and cosines the angle of incidence needs, over the whole day at once.
-    std::array<double, kDaySteps> zenithRad, cosAzimuth, sinZenith, cosZenith;
-    for (int k = 0; k < kDaySteps; ++k) {
-        zenithRad[k] = ToRadians(m_adSunZenith[k]);
-        cosAzimuth[k] = ToRadians(m_adSunAzimuth[k]) - groupAzimuthRad;
-    }
+    // The cosine of the sun's azimuth from the group's, over the whole day at once.
+    std::array<double, kDaySteps> cosAzimuth;
+    for (int k = 0; k < kDaySteps; ++k) cosAzimuth[k] = ToRadians(m_sunPath.azimuth[k]) - groupAzimuthRad;
     vecmath::Cos(cosAzimuth.data(), cosAzimuth.data(), kDaySteps);
-    vecmath::Sin(zenithRad.data(), sinZenith.data(), kDaySteps);
-    vecmath::Cos(zenithRad.data(), cosZenith.data(), kDaySteps);
 
     group.m_dDaySum = 0;
     for (int k = 0; k < kDaySteps; ++k) {
-        const double azimuth = m_adSunAzimuth[k];
-        const double zenith = m_adSunZenith[k];
+        const double azimuth = m_sunPath.azimuth[k];
+        const double zenith = m_sunPath.incidence[k];  // the zenith angle: the surface is horizontal
         const int i = std::clamp(RoundToInt(2 * azimuth), 0, kCurvePoints - 1);
         double f = 0;
         if (zenith < 90) {
-            const double c = cosAzimuth[k] * sinZenith[k] * sinPanel + cosZenith[k] * cosPanel;
+            const double c = cosAzimuth[k] * m_adSinZenith[k] * sinPanel + m_adCosZenith[k] * cosPanel;
             // Within a millionth of normal incidence the light counts as normal. The angle
             // is below 90° where its cosine is positive, the last few units in the last place
             // above 0 decided by the angle itself.
@@ -279,7 +269,7 @@ YieldResult CYieldCalc::Result(int kind, double yield) const {
     result.m_nSlots = kYieldSlots[kind];
     result.m_nValues = m_aSeriesValues[kind].values;
     result.m_adRaw = m_aSeriesValues[kind].raw;
-    result.m_adSunAzimuth = m_adSunAzimuth;
+    std::copy(m_sunPath.azimuth, m_sunPath.azimuth + kDaySteps, result.m_adSunAzimuth.begin());
     result.m_adPower = m_adDayPower;
     result.m_adShadingLimit = m_adShadingLimit;
     result.m_abShadingLimit = m_abShadingLimit;
@@ -329,8 +319,11 @@ bool CYieldCalc::ComputeDays(const std::vector<RunDay>& days, double* values, IY
     const int split = m_nThreads > 1 ? (count + 1) / 2 : count;
 
     // The later days on a second calculator of the same inputs.
-    CYieldCalc later(m_inputs, m_path);
-    if (split < count) later.Prepare();
+    std::optional<CYieldCalc> later;
+    if (split < count) {
+        later.emplace(m_inputs, m_path);
+        later->Prepare();
+    }
     std::mutex mutex;
     std::condition_variable dayDone;
     int done = 0;  // days computed by both; guarded by mutex
@@ -347,7 +340,7 @@ bool CYieldCalc::ComputeDays(const std::vector<RunDay>& days, double* values, IY
     std::thread helper;
     if (split < count) helper = std::thread([&] {
         for (int d = split; d < count && !stop; ++d) {
-            values[d] = later.ComputeDay(year, days[d].monthIndex, days[d].day);
+            values[d] = later->ComputeDay(year, days[d].monthIndex, days[d].day);
             countDay(false);
         }
         countDay(true);
@@ -388,13 +381,12 @@ bool CYieldCalc::ComputeDays(const std::vector<RunDay>& days, double* values, IY
 
     // The run ends with the later calculator's last day; its row shading overwrites the
     // earlier days' as one calculator's later days would.
-    m_adSunAzimuth = later.m_adSunAzimuth;
-    m_adSunZenith = later.m_adSunZenith;
-    m_adDayPower = later.m_adDayPower;
-    m_aSeriesValues[YIELD_DAY] = later.m_aSeriesValues[YIELD_DAY];
+    m_sunPath = later->m_sunPath;
+    m_adDayPower = later->m_adDayPower;
+    m_aSeriesValues[YIELD_DAY] = later->m_aSeriesValues[YIELD_DAY];
     for (int i = 0; i < kCurvePoints; ++i) {
-        if (!later.m_abShadingLimit[i]) continue;
-        m_adShadingLimit[i] = later.m_adShadingLimit[i];
+        if (!later->m_abShadingLimit[i]) continue;
+        m_adShadingLimit[i] = later->m_adShadingLimit[i];
         m_abShadingLimit[i] = true;
     }
     return true;

@@ -92,8 +92,9 @@ public:
     // The steps of a run, in their order.
     void Prepare();
     void Calibrate();
-    // The sun's azimuth and zenith angle at every step of the day into m_adSunAzimuth and
-    // m_adSunZenith; both panel groups of the day use them.
+    // The sun at every step of the day into m_sunPath (its incidence on the horizontal is
+    // the zenith angle) with the sine and cosine of the zenith angle; both panel groups of
+    // the day use them.
     void ComputeSunDay(int year, int monthIndex, int day);
     // Group g over the day whose sun positions ComputeSunDay left.
     void ComputeGroupDay(int monthIndex, int g);
@@ -110,8 +111,8 @@ public:
     double m_dPanelDayEnergy = 0;  // kWh of one panel at rated power over m_dDayLength
     double m_dCalibration = 0;     // kWh of the field per unit of summed step factor
     double m_dRowSeparation = 0, m_dPanelDepth = 0, m_dPanelHeight = 0;  // metres
-    std::array<double, kDaySteps> m_adSunAzimuth{};  // degrees, last computed day
-    std::array<double, kDaySteps> m_adSunZenith{};   // degrees
+    SpaDayPath m_sunPath;  // the last computed day
+    std::array<double, kDaySteps> m_adSinZenith{}, m_adCosZenith{};
     std::array<CPanelGroup, 2> m_aGroup;
     double m_dDayResult = 0;
     struct MonthResult {
@@ -145,7 +146,6 @@ private:
     YieldInputs m_inputs;
     YieldPath m_path;
     CSpaInterface m_spa;  // works on m_inputs.m_site
-    SpaDayPath m_sunPath;
     CStackPower m_stackPower;  // the optics of m_inputs.m_refraction
     // The raw values of the three series (hours, days, months) as they are filled and the
     // last day's power.
