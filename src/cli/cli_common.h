@@ -68,6 +68,9 @@ void PrintMessage(const std::u16string& message);
 // -1 for any other argument.
 int RunKindOption(const std::string& arg);
 
+// A run of the kind (YIELD_DAY, YIELD_MONTH, YIELD_YEAR) to its end, without progress.
+YieldResult RunYieldKind(CYieldCalc& calc, int kind);
+
 // Checks the project's yield inputs as the yield dialog does (printing every message) and
 // runs the yield of the kind (YIELD_DAY, YIELD_MONTH, YIELD_YEAR) into the view, scaled to
 // the plot height; nothing when a check failed.

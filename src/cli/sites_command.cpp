@@ -46,10 +46,7 @@ SiteResult RunSite(const SiteRow& row, const CProjectData& project, int kind) {
     // The sites share the cores: each run keeps to its own thread.
     CYieldCalc calc({site, refraction, yield, project.m_aCurveSamples[CURVE_HORIZON]});
     calc.m_nThreads = 1;
-    const YieldResult result = kind == YIELD_DAY     ? calc.RunDayYield()
-                               : kind == YIELD_MONTH ? *calc.RunMonthYield(nullptr)
-                                                     : *calc.RunYearYield(nullptr);
-    return {result.m_dYield, u""};
+    return {RunYieldKind(calc, kind).m_dYield, u""};
 }
 
 }  // namespace

@@ -31,11 +31,6 @@ int ColumnOf(std::string_view field) {
     return kColumns;
 }
 
-bool Number(std::string field, bool decimalComma, double& value) {
-    if (decimalComma) std::replace(field.begin(), field.end(), ',', '.');
-    return ParseNumber(field, value);
-}
-
 // Decimal degrees to degrees, whole minutes and the hemisphere (1 for a negative angle).
 void SetAngle(double value, CAngle& angle) {
     // The minutes come from the fraction of the magnitude itself, so that they stay within
@@ -102,7 +97,7 @@ std::optional<std::vector<SiteRow>> ReadSitesTable(const std::string& content, s
             }
             if (column >= kRequiredColumns && text->empty()) continue;  // an optional column left empty
             double value;
-            if (!Number(*text, separator == ';', value)) {
+            if (!ParseTableNumber(*text, separator == ';', value)) {
                 fail(column, "is not a number");
             } else if (column < kRequiredColumns) {
                 *numbers[column] = value;

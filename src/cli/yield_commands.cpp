@@ -92,6 +92,12 @@ int RunOpticsCommand(std::vector<std::string> args) {
     return kExitOk;
 }
 
+YieldResult RunYieldKind(CYieldCalc& calc, int kind) {
+    return kind == YIELD_DAY     ? calc.RunDayYield()
+           : kind == YIELD_MONTH ? *calc.RunMonthYield(nullptr)
+                                 : *calc.RunYearYield(nullptr);
+}
+
 std::optional<YieldResult> RunYieldOnProject(SunWorkspace& workspace, int kind, int plotHeight, CYieldView& view) {
     CProjectData& project = workspace.m_project;
     const YieldValidation validation = ValidateYieldInputs(project.m_AParam, project.m_RParam, project.m_YParam);
@@ -102,9 +108,7 @@ std::optional<YieldResult> RunYieldOnProject(SunWorkspace& workspace, int kind, 
     CYParam& y = project.m_YParam;
     ShowConfiguration(y);
     CYieldCalc calc({project.m_AParam, project.m_RParam, y, project.m_aCurveSamples[CURVE_HORIZON]});
-    const YieldResult result = kind == YIELD_DAY     ? calc.RunDayYield()
-                               : kind == YIELD_MONTH ? *calc.RunMonthYield(nullptr)
-                                                     : *calc.RunYearYield(nullptr);
+    const YieldResult result = RunYieldKind(calc, kind);
     view.ShowRun(result, y, workspace.m_chart.m_aCurves, plotHeight);
     return result;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "project/text.h"
+
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -68,3 +70,9 @@ std::string ColumnName(std::string_view field) {
 }
 
 bool IsBlankLine(std::string_view line) { return Trim(line).empty(); }
+
+bool ParseTableNumber(std::string_view field, bool decimalComma, double& value) {
+    std::string text(field);
+    if (decimalComma) std::replace(text.begin(), text.end(), ',', '.');
+    return ParseNumber(text, value);
+}

@@ -24,3 +24,7 @@ char CsvSeparatorOf(std::string_view header);
 std::string ColumnName(std::string_view field);
 
 bool IsBlankLine(std::string_view line);
+
+// A field holding one finite decimal number (see ParseNumber); with decimalComma a comma
+// stands for the decimal point, as semicolon-separated tables write it.
+bool ParseTableNumber(std::string_view field, bool decimalComma, double& value);

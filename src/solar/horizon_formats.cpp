@@ -40,12 +40,6 @@ std::u16string LineError(int line, const std::string& reason) {
     return FormatText("Error in line %d:\n%s", line, reason.c_str());
 }
 
-bool Number(std::string_view field, bool decimalComma, double& value) {
-    std::string text(field);
-    if (decimalComma) std::replace(text.begin(), text.end(), ',', '.');
-    return ParseNumber(text, value);
-}
-
 // PVGIS counts the azimuth from south, west positive; the program from north through east.
 double FromSouthBased(double azimuth) { return azimuth + 180; }
 
@@ -100,11 +94,11 @@ std::optional<std::vector<HorizonFilePoint>> ParsePvgisText(const std::vector<st
     for (size_t i = header + 1; i < lines.size(); ++i) {
         const std::vector<std::string> fields = SplitFields(lines[i], '\t');
         double first;
-        if (!Number(fields[0], false, first)) break;
+        if (!ParseTableNumber(fields[0], false, first)) break;
         const int line = static_cast<int>(i) + 1;
         double azimuth, height;
-        if (std::max(a, h) >= fields.size() || !Number(fields[a], false, azimuth) ||
-            !Number(fields[h], false, height) || !(azimuth >= -180 && azimuth <= 180)) {
+        if (std::max(a, h) >= fields.size() || !ParseTableNumber(fields[a], false, azimuth) ||
+            !ParseTableNumber(fields[h], false, height) || !(azimuth >= -180 && azimuth <= 180)) {
             error = LineError(line, "A (-180 ... 180) and H_hor must be numbers.");
             return std::nullopt;
         }
@@ -136,8 +130,8 @@ std::optional<std::vector<HorizonFilePoint>> ParseCsv(const std::vector<std::str
         const std::vector<std::string> fields = SplitFields(lines[i], separator);
         double azimuth, elevation;
         if (std::max(azimuthColumn, elevationColumn) >= fields.size() ||
-            !Number(fields[azimuthColumn], separator == ';', azimuth) ||
-            !Number(fields[elevationColumn], separator == ';', elevation)) {
+            !ParseTableNumber(fields[azimuthColumn], separator == ';', azimuth) ||
+            !ParseTableNumber(fields[elevationColumn], separator == ';', elevation)) {
             error = LineError(static_cast<int>(i) + 1, "Azimuth and elevation must be numbers.");
             return std::nullopt;
         }
@@ -157,7 +151,7 @@ HorizonFormat DetectHorizonFormat(const std::string& content) {
     // A CSV header: separators, and a first field that is no number (a .hor line's is).
     if (header < lines.size() && lines[header].find_first_of(",;") != std::string_view::npos) {
         double number;
-        if (!Number(SplitFields(lines[header], CsvSeparatorOf(lines[header]))[0], false, number))
+        if (!ParseTableNumber(SplitFields(lines[header], CsvSeparatorOf(lines[header]))[0], false, number))
             return HorizonFormat::kCsv;
     }
     return HorizonFormat::kOwn;
