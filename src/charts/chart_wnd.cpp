@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "project/text.h"
+
 void CChartWnd::OnCreate(const Rect& client) {
     m_rcClient = client;
     OnInitChart();
@@ -76,6 +78,16 @@ void CCursorChartWnd::ParkCursor() {
     m_ptHorzA = {rc.left + inset, rc.bottom - inset};
     m_ptHorzB = {rc.right - inset, rc.bottom - inset};
     m_bDragVert = m_bDragHorz = false;
+}
+
+void CCursorChartWnd::DrawCursorElevation(Canvas& canvas, int degrees, Point at) const {
+    DrawLabel(canvas, FormatText("%02d°", degrees), at.x, at.y, m_layout.Scale(20), m_layout.Scale(7),
+              TextAlign::kLeft);
+}
+
+void CCursorChartWnd::DrawCursorAngle(Canvas& canvas, int degrees, Point at) const {
+    DrawLabel(canvas, FormatText("%+4d", degrees), at.x, at.y, m_layout.Scale(15), m_layout.Scale(7),
+              TextAlign::kCenter);
 }
 
 void CChartWnd::SelectAxisTools(Canvas& canvas) const {

@@ -90,4 +90,8 @@ public:
 protected:
     // Parks both cursor lines in the client area's bottom-left corner, not dragged.
     void ParkCursor();
+    // The cursor's read-outs: an elevation "%02d°" left-aligned from the point, an angle
+    // "%+4d" centred on it.
+    void DrawCursorElevation(Canvas& canvas, int degrees, Point at) const;
+    void DrawCursorAngle(Canvas& canvas, int degrees, Point at) const;
 };

@@ -1,11 +1,13 @@
 #include "charts/curve_wnd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "project/aparam.h"
 #include "project/calendar.h"
 #include "project/text.h"
+#include "project/units.h"
 
 namespace {
 
@@ -247,17 +249,15 @@ void CCurveWnd::DrawCursor(Canvas& canvas) const {
     const bool horzAboveAxis = m_ptHorzA.y <= oy;
     DrawCursorLine(canvas, m_ptHorzA, m_ptHorzB, horzAboveAxis, m_bDragHorz, m_bDragHorz && !horzAboveAxis);
     if (horzAboveAxis) {
-        const int v = std::max(0, std::min(oy - m_ptHorzA.y, H));
-        DrawLabel(canvas, FormatText("%02d°", static_cast<int>(std::floor(v * 90.0 / H + 0.5))), m_ptHorzB.x,
-                  m_ptHorzB.y, lp.Scale(20), lp.Scale(7), TextAlign::kLeft);
+        const int v = std::clamp(oy - m_ptHorzA.y, 0, H);
+        DrawCursorElevation(canvas, RoundToInt(v * 90.0 / H), m_ptHorzB);
     }
 
     const bool vertRightOfOrigin = m_ptVertA.x >= ox;
     DrawCursorLine(canvas, m_ptVertA, m_ptVertB, vertRightOfOrigin, m_bDragVert, m_bDragVert);
     if (!vertRightOfOrigin) return;
     const int offset = m_ptVertA.x - ox;
-    DrawLabel(canvas, FormatText("%+4d", static_cast<int>(std::floor(offset * 360.0 / W + 0.5))), m_ptVertA.x,
-              m_ptVertA.y, lp.Scale(15), lp.Scale(7), TextAlign::kCenter);
+    DrawCursorAngle(canvas, RoundToInt(offset * 360.0 / W), m_ptVertA);
 
     // The cursor reads only the six curves of the list; any other index reads nothing.
     if (m_nCursorCurve < 0 || m_nCursorCurve > CURVE_POWER) return;

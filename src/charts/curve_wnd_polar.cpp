@@ -121,10 +121,8 @@ void CCurveWnd::DrawPolarCursor(Canvas& canvas) const {
     canvas.Ellipse({c.x - r, c.y - r, c.x + r, c.y + r}, false);
     const Point at = PolarPoint(m_dPolarAzimuth, m_dPolarElevation);
     if (m_bDragPolar) DrawHandle(canvas, at);
-    DrawLabel(canvas, FormatText("%02d°", RoundToInt(m_dPolarElevation)), at.x + lp.Scale(6), at.y - lp.Scale(10),
-              lp.Scale(20), lp.Scale(7), TextAlign::kLeft);
-    DrawLabel(canvas, FormatText("%+4d", RoundToInt(m_dPolarAzimuth)), rim.x, rim.y, lp.Scale(15), lp.Scale(7),
-              TextAlign::kCenter);
+    DrawCursorElevation(canvas, RoundToInt(m_dPolarElevation), {at.x + lp.Scale(6), at.y - lp.Scale(10)});
+    DrawCursorAngle(canvas, RoundToInt(m_dPolarAzimuth), rim);
     // The cursor reads only the six curves of the list; any other index reads nothing.
     if (m_nCursorCurve < 0 || m_nCursorCurve > CURVE_POWER) return;
     const int n = std::clamp(RoundToInt(2 * m_dPolarAzimuth), 0, 720);

@@ -131,8 +131,7 @@ void CRefrCurveWnd::DrawCursor(Canvas& canvas) const {
     DrawCursorLine(canvas, m_ptHorzA, m_ptHorzB, horzAboveAxis, dragBelow, dragBelow);
     if (horzAboveAxis) {
         const int d = std::clamp(oy - m_ptHorzA.y, 0, H);
-        DrawLabel(canvas, FormatText("%02d°", RoundToInt(d * 90.0 / H)), m_ptHorzB.x, m_ptHorzB.y, lp.Scale(20),
-                  lp.Scale(7), TextAlign::kLeft);
+        DrawCursorElevation(canvas, RoundToInt(d * 90.0 / H), m_ptHorzB);
         DrawLabel(canvas, FormatText("%2.1f%%", d * 100.0 / H), m_ptHorzA.x, m_ptHorzA.y, lp.Scale(20), lp.Scale(7),
                   TextAlign::kRight);
     }
@@ -140,8 +139,7 @@ void CRefrCurveWnd::DrawCursor(Canvas& canvas) const {
     const bool vertRightOfOrigin = m_ptVertA.x >= ox;
     DrawCursorLine(canvas, m_ptVertA, m_ptVertB, vertRightOfOrigin, m_bDragVert, m_bDragVert);
     if (vertRightOfOrigin)
-        DrawLabel(canvas, FormatText("%+4d", RoundToInt((m_ptVertA.x - ox) * 90.0 / W)), m_ptVertA.x, m_ptVertA.y,
-                  lp.Scale(15), lp.Scale(7), TextAlign::kCenter);
+        DrawCursorAngle(canvas, RoundToInt((m_ptVertA.x - ox) * 90.0 / W), m_ptVertA);
 }
 
 void CRefrCurveWnd::DrawParameterBlock(Canvas& canvas) const {
