@@ -5,6 +5,7 @@
 #include "charts/yield_view.h"
 #include "project/aparam.h"
 #include "project/yparam.h"
+#include "chart_drawing.h"
 #include "recording_canvas.h"
 
 namespace {
@@ -41,18 +42,7 @@ protected:
         view.ScaleSeries(s, 1.0, scaling, H);
     }
 
-    RecordingCanvas Draw(bool screen = true) {
-        RecordingCanvas canvas;
-        chart.m_bScreen = screen;
-        chart.DrawChart(canvas);
-        return canvas;
-    }
-
-    static RecordingCanvas::Item Only(const RecordingCanvas& canvas, const std::u16string& text) {
-        const auto found = canvas.Texts(text);
-        EXPECT_EQ(found.size(), 1u) << std::string(text.begin(), text.end());
-        return found.empty() ? RecordingCanvas::Item{} : found[0];
-    }
+    RecordingCanvas Draw(bool screen = true) { return DrawOnCanvas(chart, screen); }
 
     CResources resources;
     CAParam site;

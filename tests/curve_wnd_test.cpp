@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "chart_drawing.h"
 #include "recording_canvas.h"
 #include "sun_chart_fixture.h"
 
@@ -18,12 +19,7 @@ protected:
 
     CurveWndTest() { Create(); }
 
-    RecordingCanvas Draw(bool screen = true) {
-        RecordingCanvas canvas;
-        chart.m_bScreen = screen;
-        chart.DrawChart(canvas);
-        return canvas;
-    }
+    RecordingCanvas Draw(bool screen = true) { return DrawOnCanvas(chart, screen); }
 
     // A curve at constant height y over the azimuth positions 0..720.
     void FillCurve(int c, int y, double value) {

@@ -4,6 +4,7 @@
 
 #include "project/aparam.h"
 #include "project/rparam.h"
+#include "chart_drawing.h"
 #include "recording_canvas.h"
 
 namespace {
@@ -27,19 +28,7 @@ protected:
         chart.OnCreate({0, 0, 530, 578});
     }
 
-    RecordingCanvas Draw(bool screen = true) {
-        RecordingCanvas canvas;
-        chart.m_bScreen = screen;
-        chart.DrawChart(canvas);
-        return canvas;
-    }
-
-    // The single text drawn, its box and alignment.
-    static RecordingCanvas::Item Only(const RecordingCanvas& canvas, const std::u16string& text) {
-        const auto found = canvas.Texts(text);
-        EXPECT_EQ(found.size(), 1u) << std::string(text.begin(), text.end());
-        return found.empty() ? RecordingCanvas::Item{} : found[0];
-    }
+    RecordingCanvas Draw(bool screen = true) { return DrawOnCanvas(chart, screen); }
 
     CResources resources;
     CAParam site;
