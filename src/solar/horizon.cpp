@@ -57,6 +57,16 @@ std::optional<std::string> ReadContent(const std::string& fileName) {
 }
 
 const char16_t kTwoPoints[] = u"The horizon file must provide\nat least two points.";
+constexpr char kUnordered[] = "The horizon points must be ordered\nby ascending azimuth.";
+
+// Appends the point in whole degrees (azimuth 0 … 360, elevation 0 … 90), as a .hor line
+// gives it; false, appending nothing, where it lies at a smaller azimuth than the last one.
+bool AppendPoint(std::vector<CPointObj>& points, double azimuth, double elevation) {
+    const int x = WholeDegrees(azimuth, 360);
+    if (!points.empty() && x < points.back().m_nX) return false;
+    points.emplace_back(x, WholeDegrees(elevation, 90));
+    return true;
+}
 
 }  // namespace
 
@@ -94,16 +104,11 @@ bool CHorizon::ReadOwnFormat(const std::string& content) {
             success = false;
             break;
         }
-        const int azimuth = WholeDegrees(ParseLeadingNumber(first), 360);
-        const int elevation = WholeDegrees(ParseLeadingNumber(second), 90);
-        const int previousAzimuth = points.empty() ? 0 : points.back().m_nX;
-        if (azimuth < previousAzimuth) {
-            m_pMessages->ShowMessage(FormatText(
-                "Error in line %d:\nThe horizon points must be ordered\nby ascending azimuth.", lineNumber));
+        if (!AppendPoint(points, ParseLeadingNumber(first), ParseLeadingNumber(second))) {
+            m_pMessages->ShowMessage(FormatText("Error in line %d:\n%s", lineNumber, kUnordered));
             success = false;
             break;
         }
-        points.emplace_back(azimuth, elevation);
     }
 
     if (points.size() < 2) {
@@ -126,17 +131,13 @@ bool CHorizon::ReadForeignFormat(HorizonFormat format, const std::string& conten
     // The points as a .hor file with them would give them; a fault leaves the loaded horizon.
     std::vector<CPointObj> points;
     for (const HorizonFilePoint& point : *read) {
-        const int azimuth = WholeDegrees(point.azimuth, 360);
-        if (!points.empty() && azimuth < points.back().m_nX) {
+        if (!AppendPoint(points, point.azimuth, point.elevation)) {
             m_pMessages->ShowMessage(FormatText(format == HorizonFormat::kPvgisJson
-                                                    ? "Error in entry %d of outputs.horizon_profile:\nThe horizon points "
-                                                      "must be ordered\nby ascending azimuth."
-                                                    : "Error in line %d:\nThe horizon points must be ordered\nby "
-                                                      "ascending azimuth.",
-                                                point.line));
+                                                    ? "Error in entry %d of outputs.horizon_profile:\n%s"
+                                                    : "Error in line %d:\n%s",
+                                                point.line, kUnordered));
             return false;
         }
-        points.emplace_back(azimuth, WholeDegrees(point.elevation, 90));
     }
     if (points.size() < 2) {
         m_pMessages->ShowMessage(kTwoPoints);
