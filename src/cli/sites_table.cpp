@@ -52,8 +52,7 @@ void SetAngle(double value, CAngle& angle) {
 
 std::optional<std::vector<SiteRow>> ReadSitesTable(const std::string& content, std::u16string& error) {
     const std::vector<std::string_view> lines = TextLines(content);
-    size_t header = 0;
-    while (header < lines.size() && IsBlankLine(lines[header])) ++header;
+    const size_t header = FirstNonBlankLine(lines);
     if (header == lines.size()) {
         error = u"The sites table is empty.";
         return std::nullopt;

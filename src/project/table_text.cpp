@@ -71,6 +71,12 @@ std::string ColumnName(std::string_view field) {
 
 bool IsBlankLine(std::string_view line) { return Trim(line).empty(); }
 
+size_t FirstNonBlankLine(const std::vector<std::string_view>& lines) {
+    size_t i = 0;
+    while (i < lines.size() && IsBlankLine(lines[i])) ++i;
+    return i;
+}
+
 bool ParseTableNumber(std::string_view field, bool decimalComma, double& value) {
     std::string text(field);
     if (decimalComma) std::replace(text.begin(), text.end(), ',', '.');

@@ -24,6 +24,8 @@ char CsvSeparatorOf(std::string_view header);
 std::string ColumnName(std::string_view field);
 
 bool IsBlankLine(std::string_view line);
+// The index of the first line that holds more than blanks, or the number of lines.
+size_t FirstNonBlankLine(const std::vector<std::string_view>& lines);
 
 // A field holding one finite decimal number (see ParseNumber); with decimalComma a comma
 // stands for the decimal point, as semicolon-separated tables write it.

@@ -19,13 +19,6 @@ bool IsElevationColumn(const std::string& name) {
     return false;
 }
 
-// The first line that holds more than blanks, or the number of lines.
-size_t FirstNonBlank(const std::vector<std::string_view>& lines) {
-    size_t i = 0;
-    while (i < lines.size() && IsBlankLine(lines[i])) ++i;
-    return i;
-}
-
 // The PVGIS text table's header line: tab-separated fields that include A and H_hor.
 std::optional<size_t> PvgisHeader(const std::vector<std::string_view>& lines) {
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -109,7 +102,7 @@ std::optional<std::vector<HorizonFilePoint>> ParsePvgisText(const std::vector<st
 
 std::optional<std::vector<HorizonFilePoint>> ParseCsv(const std::vector<std::string_view>& lines,
                                                       std::u16string& error) {
-    const size_t header = FirstNonBlank(lines);
+    const size_t header = FirstNonBlankLine(lines);
     const char separator = CsvSeparatorOf(lines[header]);
     const std::vector<std::string> names = SplitFields(lines[header], separator);
     size_t azimuthColumn = names.size(), elevationColumn = names.size();
@@ -144,7 +137,7 @@ std::optional<std::vector<HorizonFilePoint>> ParseCsv(const std::vector<std::str
 
 HorizonFormat DetectHorizonFormat(const std::string& content) {
     const std::vector<std::string_view> lines = TextLines(content);
-    const size_t header = FirstNonBlank(lines);
+    const size_t header = FirstNonBlankLine(lines);
     if (header < lines.size() && lines[header].find_first_not_of(" \t") == lines[header].find('{'))
         return HorizonFormat::kPvgisJson;
     if (PvgisHeader(lines)) return HorizonFormat::kPvgisText;
