@@ -10,6 +10,13 @@
 
 namespace {
 
+// The units of the energy axis, climbing with the scale ladder.
+struct EnergyUnit {
+    const char16_t* name;
+    double kWh;  // kilowatt hours in one unit
+};
+constexpr EnergyUnit kEnergyUnits[] = {{u"kWh", 1}, {u"MWh", 1e3}, {u"GWh", 1e6}, {u"TWh", 1e9}};
+
 struct SeriesTableRow {
     const char16_t* name;
     int divisions;
@@ -135,18 +142,9 @@ void CYieldView::ScaleSeries(int s, double calibration, int scaling, int plotHei
         while (series.m_dMaxEnergy > value && q < 17) climb();
     series.m_dAxisMax = series.m_dAxisMaxShown = value;
     series.m_nDivisions = q % 2 == 0 ? 10 : 6;
-    if (q < 8) {
-        series.m_strUnit = u"kWh";
-    } else if (q < 14) {
-        series.m_strUnit = u"MWh";
-        series.m_dAxisMaxShown = value / 1000;
-    } else if (q < 20) {
-        series.m_strUnit = u"GWh";
-        series.m_dAxisMaxShown = value / 1000000;
-    } else {
-        series.m_strUnit = u"TWh";
-        series.m_dAxisMaxShown = value / 1000000000;
-    }
+    const EnergyUnit& unit = kEnergyUnits[q < 8 ? 0 : q < 14 ? 1 : q < 20 ? 2 : 3];
+    series.m_strUnit = unit.name;
+    if (unit.kWh != 1) series.m_dAxisMaxShown = value / unit.kWh;
 
     double sum = 0;
     for (int b = 0; b < series.m_nSlots; ++b) {
@@ -185,9 +183,8 @@ std::string CYieldView::SeriesCsv() const {
     std::string csv = CsvLine({"slot", "energy_" + unit, "mean_" + unit});
     if (!series.m_bScaled) return csv;
     double kWhPerUnit = 1;
-    if (series.m_strUnit == u"MWh") kWhPerUnit = 1e3;
-    if (series.m_strUnit == u"GWh") kWhPerUnit = 1e6;
-    if (series.m_strUnit == u"TWh") kWhPerUnit = 1e9;
+    for (const EnergyUnit& unit : kEnergyUnits)
+        if (series.m_strUnit == unit.name) kWhPerUnit = unit.kWh;
     const int firstSlot = m_nCurrentSeries == YIELD_DAY ? 0 : 1;
     for (int b = 0; b < series.m_nValues; ++b)
         csv += CsvLine({std::to_string(b + firstSlot), CsvNumber(series.m_aBar[b].m_dEnergy / kWhPerUnit),
