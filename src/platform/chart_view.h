@@ -23,7 +23,6 @@ public:
     // chart with its client rectangle.
     void Create(const Rect& windowRect);
 
-    CChartWnd& Chart() { return m_chart; }
     // Moves the window to the rectangle after a resolution change: the chart keeps its
     // state and takes the new client rectangle; repaints.
     void Relayout(const Rect& windowRect);
