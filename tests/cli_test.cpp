@@ -433,6 +433,16 @@ TEST_F(CliTest, RenderTheYieldChart) {
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
     EXPECT_NE(pdf.find("/MediaBox [0 0 842.000000 595"), std::string::npos) << "a landscape A4 page";
 
+    // The picture's numbers keep their point whatever the locale (the suite runs under
+    // de_DE.UTF-8 too, where the title once read 0,747 kWh).
+    result = Run("render " + Path("p.heliora") + " --chart yield --day --date 2020-06-21 --out " + Path("y.svg"));
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string svg = Read(dir / "y.svg");
+    EXPECT_NE(svg.find(">Day Yield     0.747 kWh<"), std::string::npos);
+    EXPECT_NE(svg.find(">0.08<"), std::string::npos) << "an axis label";
+    result = Run("yield " + Path("p.heliora") + " --day --date 2020-06-21 --csv");
+    EXPECT_NE(result.out.find("\n8,0.04954161408,0.03112827152\n"), std::string::npos);
+
     EXPECT_EQ(Run("render " + Path("p.heliora") + " --chart yield --out " + Path("z.png")).status, 2) << "no run kind";
     EXPECT_EQ(Run("render " + Path("p.heliora") + " --chart sun --day --out " + Path("z.png")).status, 2);
 }

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "recording_canvas.h"
 #include "fake_prompts.h"
 #include "platform/chart_view.h"
+#include "platform/numeric_locale.h"
 
 namespace fs = std::filesystem;
 
@@ -546,6 +548,13 @@ TEST_F(MainDialogTest, ResolutionChangeLaysTheChartOutAnew) {
     const Rect client = dialog->Workspace().m_chart.m_rcClient;
     EXPECT_EQ(client.Width(), moved.width() - 4);
     EXPECT_EQ(client.Height(), moved.height() - 4);
+}
+
+TEST(NumericLocale, TheWindowsWriteNumbersWithAPoint) {
+    // The suite runs once more under de_DE.UTF-8: the application object must not hand
+    // that locale's decimal comma to printf or to Qt's number formatting.
+    EXPECT_TRUE(NumbersUseCLocale());
+    EXPECT_EQ(QLocale().toString(2.51), "2.51");
 }
 
 TEST(AboutDialog, FortyOneRowsInAFixedWindow) {

@@ -2,12 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 namespace {
 
 TEST(Text, FormatsLikePrintf) {
     EXPECT_EQ(FormatText("%2d:%02d", 4, 8), u" 4:08");
     EXPECT_EQ(FormatText("%3.3f", 12.3456), u"12.346");
     EXPECT_EQ(FormatText("%s", ""), u"");
+}
+
+TEST(Text, NumbersKeepTheirPointUnderADecimalCommaLocale) {
+    // The locale the install script generates; a desktop in Germany or France runs in one like it.
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "scripts/install-deps generates de_DE.UTF-8";
+    EXPECT_EQ(FormatText("%2.2f", 2.51), u"2.51");
+    EXPECT_EQ(FormatUtf8("%.17g", 0.1), "0.10000000000000001");
+    double value = 0;
+    EXPECT_TRUE(ParseNumber("2.51", value));
+    EXPECT_EQ(value, 2.51);
+    EXPECT_EQ(ParseLeadingNumber("2,51"), 2.0) << "a comma ends the number, as in every locale";
+    std::setlocale(LC_NUMERIC, previous.c_str());
 }
 
 TEST(Text, Utf8RoundTrip) {

@@ -4,10 +4,13 @@
 #include <QApplication>
 #include <QStandardPaths>
 
+#include "platform/numeric_locale.h"
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     QApplication application(argc, argv);
+    UseCNumbers();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -126,6 +126,12 @@ TEST_F(YieldDialogTest, TypeChangeRelabelsBothDialogsWithoutAYieldRun) {
     // Thermal: no coatings under the glass, the chart recomputed with air below it.
     EXPECT_NEAR(refraction.m_wndChart.m_aCurves[CRefrCurveWnd::kTransmission].m_adValue[0], 0.957, 0.001);
     EXPECT_EQ(Y().m_strYield, yield) << "no yield run";
+
+    // The collector's 2.51 m² is read back as shown, whatever the desktop's locale (the
+    // suite also runs under de_DE.UTF-8, where a comma once made it 2 m²).
+    Click(1035);
+    EXPECT_EQ(Y().m_dGrossSurface, 2.51);
+    EXPECT_EQ(Shown(1036), "4.726") << "21 June 2020 at Eglisau";
 }
 
 TEST_F(YieldDialogTest, MonthRunShowsTheProgressAndHidesThePowerCurve) {

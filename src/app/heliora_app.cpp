@@ -9,6 +9,7 @@
 #include "app/heliora_dlg.h"
 #include "charts/wnd_par.h"
 #include "platform/dialog_builder.h"
+#include "platform/numeric_locale.h"
 #include "platform/qt_prompts.h"
 
 namespace {
@@ -31,6 +32,7 @@ std::optional<std::string> CHelioraApp::ProjectArgument(const QStringList& argum
 
 int CHelioraApp::Run(int& argc, char** argv) {
     QApplication application(argc, argv);
+    UseCNumbers();
     QApplication::setApplicationName(QStringLiteral("Heliora"));
     QApplication::setWindowIcon(ApplicationIcon());
     SetScreenLogicalDpiSource(PrimaryScreenDpi);

@@ -10,6 +10,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
 #include "platform/chart_export.h"
+#include "platform/numeric_locale.h"
 #include "project/text.h"
 #include "workspace/sun_workspace.h"
 
@@ -121,6 +122,7 @@ int RunRenderCommand(std::vector<std::string> args) {
     char name[] = "heliora-cli";
     char* argv[] = {name, nullptr};
     QGuiApplication application(argc, argv);
+    UseCNumbers();
 
     StderrMessages messages;
     SunWorkspace workspace(messages);

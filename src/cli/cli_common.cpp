@@ -1,7 +1,6 @@
 #include "cli/cli_common.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <ctime>
 #include <iostream>
 #include <regex>
@@ -82,11 +81,7 @@ void StderrMessages::ShowMessage(const std::u16string& text) { PrintMessage(text
 
 void PrintMessage(const std::u16string& message) { std::cerr << ToUtf8(message) << '\n'; }
 
-std::string FormatDouble(double value, int significantDigits) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.*g", significantDigits, value);
-    return buffer;
-}
+std::string FormatDouble(double value, int significantDigits) { return FormatUtf8("%.*g", significantDigits, value); }
 
 bool TakeIndexTextsReporting(CRParam& param) {
     const std::vector<std::u16string> messages = TakeIndexTexts(param);

@@ -1,5 +1,4 @@
 // heliora-cli sunrise and site: the front end's view of the project's site and date.
-#include <cstdio>
 #include <iostream>
 
 #include "cli/cli_commands.h"
@@ -21,10 +20,7 @@ bool ComputeSunriseSunset(SunWorkspace& workspace) {
 }
 
 std::string AngleText(const CAngle& angle, const char* positive, const char* negative) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%d° %02d′ %s", angle.m_nDegrees, angle.m_nMinutes,
-                  angle.m_nHemisphere == 1 ? negative : positive);
-    return text;
+    return FormatUtf8("%d° %02d′ %s", angle.m_nDegrees, angle.m_nMinutes, angle.m_nHemisphere == 1 ? negative : positive);
 }
 
 }  // namespace
@@ -49,12 +45,10 @@ int RunSiteCommand(std::vector<std::string> args) {
     if (!PrepareProject(options, workspace) || !CheckSiteReporting(workspace) || !ComputeSunriseSunset(workspace))
         return kExitError;
     const CAParam& site = workspace.m_project.m_AParam;
-    char zone[64];
-    std::snprintf(zone, sizeof zone, "%c%g h%s", site.m_timeZone.m_nSign == 1 ? '-' : '+', site.m_timeZone.m_dHours,
-                  site.m_timeZone.m_bDST == 1 ? ", daylight saving" : "");
-    char date[48];
-    std::snprintf(date, sizeof date, "%04d-%02d-%02d", site.m_date.m_nYear, site.m_date.m_nMonth + 1,
-                  site.m_date.m_nDay);
+    const std::string zone = FormatUtf8("%c%g h%s", site.m_timeZone.m_nSign == 1 ? '-' : '+', site.m_timeZone.m_dHours,
+                                        site.m_timeZone.m_bDST == 1 ? ", daylight saving" : "");
+    const std::string date =
+        FormatUtf8("%04d-%02d-%02d", site.m_date.m_nYear, site.m_date.m_nMonth + 1, site.m_date.m_nDay);
     std::cout << "site\t" << ToUtf8(site.m_strSiteName) << "\nlatitude\t" << AngleText(site.m_latitude, "N", "S")
               << "\nlongitude\t" << AngleText(site.m_longitude, "E", "W") << "\nelevation\t" << site.m_dElevation
               << " m\ntime zone\t" << zone << "\ndate\t" << date << "\nsunrise\t" << ToUtf8(site.m_strSunrise)

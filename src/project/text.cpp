@@ -12,17 +12,43 @@
 #include <optional>
 #include <vector>
 
-std::u16string FormatText(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
+namespace {
+
+// The "C" locale, for formatting and parsing whatever locale the process runs in.
+locale_t CLocale() {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return cLocale;
+}
+
+std::string FormatArgs(const char* format, va_list args) {
+    // The C library formats in the thread's locale: the "C" one for the time of the call.
+    const locale_t previous = uselocale(CLocale());
     va_list copy;
     va_copy(copy, args);
     const int length = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
     std::vector<char> buffer(length > 0 ? length + 1 : 1);
     std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    uselocale(previous);
+    return std::string(buffer.data(), length > 0 ? length : 0);
+}
+
+}  // namespace
+
+std::string FormatUtf8(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatArgs(format, args);
     va_end(args);
-    return FromUtf8(std::string_view(buffer.data(), length > 0 ? length : 0));
+    return text;
+}
+
+std::u16string FormatText(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::string text = FormatArgs(format, args);
+    va_end(args);
+    return FromUtf8(text);
 }
 
 std::u16string FromUtf8(std::string_view utf8) {
@@ -97,10 +123,7 @@ std::u16string ReplacePlaceholder(std::u16string message, std::u16string_view ar
 namespace {
 
 // The process locale may use a decimal comma; numbers in files and fields never do.
-double StrtodC(const char* text, char** end) {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    return strtod_l(text, end, cLocale);
-}
+double StrtodC(const char* text, char** end) { return strtod_l(text, end, CLocale()); }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 

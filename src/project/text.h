@@ -7,8 +7,11 @@
 // paths and standard streams are UTF-8.
 
 // printf-style formatting ("%2d:%02d", "%3.3f") into a UTF-16 text; the format and
-// its text arguments are UTF-8.
+// its text arguments are UTF-8. Numbers are written in the "C" locale, with a point,
+// whatever locale the process runs in.
 std::u16string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same into UTF-8.
+std::string FormatUtf8(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // UTF-8 to UTF-16 and back. Invalid UTF-8 becomes U+FFFD; a lone surrogate becomes U+FFFD in UTF-8.
 std::u16string FromUtf8(std::string_view utf8);
