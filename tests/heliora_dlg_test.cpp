@@ -223,7 +223,7 @@ TEST_F(MainDialogTest, SaveNamesAndTheEmptyNameMessage) {
         EXPECT_TRUE(fs::exists(Path(c.written))) << c.written;
         EXPECT_EQ(Site().m_strProjectName, c.name);
         EXPECT_EQ(Site().m_strFileName, c.name + u".heliora");
-        EXPECT_EQ(Shown(1037), "Farm") << "the box shows the new name only when the model is shown";
+        EXPECT_EQ(Shown(1037), QString::fromStdU16String(c.name)) << "the box shows the name saved under";
     }
     EXPECT_EQ(prompts.filters.back(), u"Heliora Project Files (*.heliora)|*.heliora||");
 }

@@ -1,14 +1,15 @@
 #include "app/heliora_dlg.h"
 
 #include <QAbstractButton>
+#include <array>
 #include <QAction>
 #include <QComboBox>
 #include <QScreen>
 #include <QWindow>
 
 #include "app/about_dlg.h"
+#include "app/project_inputs.h"
 #include "platform/chart_view.h"
-#include "project/archive.h"
 #include "project/site_checks.h"
 #include "project/text.h"
 
@@ -100,7 +101,7 @@ CHelioraDlg::CHelioraDlg(Prompts& prompts, std::function<QDate()> clock)
     ConnectCommands();
     UpdateData(false);
     OnShow();
-    m_savedBytes = ProjectBytes();
+    m_savedInputs = InputsAsShown();
 }
 
 CHelioraDlg::~CHelioraDlg() = default;
@@ -197,6 +198,8 @@ void CHelioraDlg::OnShow() {
 }
 
 void CHelioraDlg::OnOpenProject() {
+    // Edits are not lost without a question; Cancel leaves everything as it was.
+    if (!MayLeaveProject()) return;
     if (const std::optional<std::string> path =
             m_prompts.OpenFileName(this, kProjectFilter, StartFolder(m_strProjectPath))) {
         OpenProject(*path);
@@ -225,8 +228,7 @@ void CHelioraDlg::OpenProject(const std::string& path) {
 void CHelioraDlg::OnSaveProject() { SaveProject(); }
 
 bool CHelioraDlg::SaveProject() {
-    UpdateData(true);
-    TakeToolInputs();
+    if (!UpdateData(true) || !TakeToolInputs()) return false;
     CAParam& site = m_workspace.m_project.m_AParam;
     if (site.m_strProjectName.empty()) {
         m_prompts.Beep();
@@ -247,6 +249,9 @@ bool CHelioraDlg::SaveProject() {
         m_prompts.MessageBox(this, result.m_strMessage, kAppName);
         return false;
     }
+    // The name box shows the name the file was saved under.
+    DataExchange dx(m_controls, m_prompts, this, false);
+    dx.Text(1037, site.m_strProjectName, 40);
     MarkSaved(*target);
     return true;
 }
@@ -368,26 +373,44 @@ void CHelioraDlg::OnDpiChanged() {
     m_pChartView->repaint();
 }
 
-std::string CHelioraDlg::ProjectBytes() {
-    CArchive ar;
-    m_workspace.m_project.Serialize(ar);
-    return ar.Bytes();
+std::u16string CHelioraDlg::InputsAsShown() {
+    CProjectData& project = m_workspace.m_project;
+    CurveRecords& curves = m_workspace.m_chart.m_aCurves;
+    const CAParam site = project.m_AParam;
+    const CRParam refraction = project.m_RParam;
+    const CYParam yield = project.m_YParam;
+    std::array<int, CURVE_COUNT> visible;
+    for (int i = 0; i < CURVE_COUNT; ++i) visible[i] = curves[i].m_bVisible;
+    const int cursorCurve = m_workspace.m_chart.m_nCursorCurve;
+
+    DataExchange dx(m_controls, m_prompts, this, true);
+    dx.Quietly();
+    DoDataExchange(dx);
+    m_dlgYield.TakeInputsQuietly();
+    m_dlgRefraction.TakeInputsQuietly();
+    std::u16string inputs = ProjectInputs(project.m_AParam, project.m_RParam, project.m_YParam);
+
+    project.m_AParam = site;
+    project.m_RParam = refraction;
+    project.m_YParam = yield;
+    for (int i = 0; i < CURVE_COUNT; ++i) curves[i].m_bVisible = visible[i];
+    m_workspace.m_chart.m_nCursorCurve = cursorCurve;
+    return inputs;
 }
 
 void CHelioraDlg::MarkSaved(const std::string& path) {
-    m_savedBytes = ProjectBytes();
+    m_savedInputs = InputsAsShown();
     m_strProjectPath = path;
     setWindowTitle(m_strCaption + QStringLiteral(" — ") + QString::fromStdString(FileNameOf(path)));
 }
 
-void CHelioraDlg::TakeToolInputs() {
-    m_dlgYield.UpdateData(true);
-    if (m_dlgRefraction.m_bOpen) SendMessage(m_dlgRefraction, UWM_TAKE_INPUTS);
+bool CHelioraDlg::TakeToolInputs() {
+    const bool yieldTaken = !m_dlgYield.m_bOpen || m_dlgYield.UpdateData(true);
+    return yieldTaken && (!m_dlgRefraction.m_bOpen || m_dlgRefraction.UpdateData(true));
 }
 
-bool CHelioraDlg::MayClose() {
-    TakeToolInputs();
-    if (ProjectBytes() == m_savedBytes) return true;
+bool CHelioraDlg::MayLeaveProject() {
+    if (InputsAsShown() == m_savedInputs) return true;
     const std::u16string& projectName = m_workspace.m_project.m_AParam.m_strProjectName;
     const std::u16string name = !m_strProjectPath.empty() ? FromUtf8(FileNameOf(m_strProjectPath))
                                 : !projectName.empty()    ? projectName + u".heliora"
@@ -401,15 +424,11 @@ bool CHelioraDlg::MayClose() {
 }
 
 void CHelioraDlg::accept() {
-    if (UpdateData(true) && MayClose()) Close(QDialog::Accepted);
+    if (UpdateData(true) && MayLeaveProject()) Close(QDialog::Accepted);
 }
 
 void CHelioraDlg::reject() {
-    // What the fields show counts as the project: take them, without messages.
-    DataExchange dx(m_controls, m_prompts, this, true);
-    dx.Quietly();
-    DoDataExchange(dx);
-    if (MayClose()) Close(QDialog::Rejected);
+    if (MayLeaveProject()) Close(QDialog::Rejected);
 }
 
 void CHelioraDlg::Close(int result) {

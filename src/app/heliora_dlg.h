@@ -70,18 +70,22 @@ private:
     // The validation checks of the show command; false after showing the first failure.
     bool CheckSite();
     void SetToday();
-    // The save command; true when the project was written.
+    // The save command: every field of every window taken first, so that what is saved is
+    // what is shown; true when the project was written.
     bool SaveProject();
     // Shows the horizon file name and the Horizon box as the model holds them, and redraws.
     void ShowHorizon();
-    // The project as its file would hold it.
-    std::string ProjectBytes();
+    // What the user typed or chose in this and the open tool windows, as they show it:
+    // the fields are taken without messages, and the model is then put back as it was.
+    std::u16string InputsAsShown();
     // The project was just opened or saved at the path: nothing is unsaved, the title names it.
     void MarkSaved(const std::string& path);
-    // The open yield and refraction dialogs take their inputs, in this order.
-    void TakeToolInputs();
-    // True when the project holds nothing unsaved, or the user saved or discarded it.
-    bool MayClose();
+    // The open yield and refraction dialogs take their inputs, in this order; false when
+    // one of them refused a field (its message shown).
+    bool TakeToolInputs();
+    // Before the project is closed or replaced: true when the inputs are as last opened
+    // or saved, or the user saved or discarded them; false when they cancelled.
+    bool MayLeaveProject();
     // Shows the model in this dialog and an open refraction dialog, then the show command.
     void ShowAll();
     // Closes the tool windows and this dialog with the result.
@@ -100,5 +104,5 @@ private:
     bool m_bWatchingScreen = false;
     QString m_strCaption;          // the template's caption
     std::string m_strProjectPath;  // the project file last opened or saved (UTF-8)
-    std::string m_savedBytes;      // the project as it was last opened or saved
+    std::u16string m_savedInputs;  // the inputs as they were last opened or saved
 };

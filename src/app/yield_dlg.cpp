@@ -101,7 +101,7 @@ void CYieldDlg::DoDataExchange(DataExchange& dx) {
     if (!dx.IsSaving() || !dx.Succeeded()) return;
     if (y.m_nSystemType == 0) {
         if (!y.m_strDiodesOrSurface.empty() && y.m_strDiodesOrSurface.find(u'.') != std::u16string::npos) {
-            m_prompts.MessageBox(Window(), u"The number of bypass diodes must be an integer.", kAppName);
+            if (!dx.IsQuiet()) m_prompts.MessageBox(Window(), u"The number of bypass diodes must be an integer.", kAppName);
             y.m_nBypassDiodes = 3;
         } else {
             y.m_nBypassDiodes = ParseLeadingInteger(y.m_strDiodesOrSurface);

@@ -18,6 +18,7 @@ public:
     bool IsSaving() const { return m_bSaveAndValidate; }
     // Takes the inputs without messages and without moving the focus.
     void Quietly() { m_bQuiet = true; }
+    bool IsQuiet() const { return m_bQuiet; }
     // False once a field failed while taking the inputs.
     bool Succeeded() const { return !m_bFailed; }
 

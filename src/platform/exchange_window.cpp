@@ -10,6 +10,13 @@ bool ExchangeToolWindow::UpdateData(bool saveAndValidate) {
     return dx.Succeeded();
 }
 
+void ExchangeToolWindow::TakeInputsQuietly() {
+    if (!m_bOpen) return;
+    DataExchange dx(Controls(), m_prompts, Window(), true);
+    dx.Quietly();
+    DoDataExchange(dx);
+}
+
 bool ExchangeToolWindow::ReportChecks(const std::vector<std::u16string>& messages, bool beep) {
     for (const std::u16string& message : messages) {
         if (beep) m_prompts.Beep();

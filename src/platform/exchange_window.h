@@ -17,6 +17,8 @@ public:
     // Moves the model into the controls (false) or the controls into the model (true);
     // false when a field was refused or the window does not exist.
     bool UpdateData(bool saveAndValidate);
+    // Takes the controls into the model without messages and without moving the focus.
+    void TakeInputsQuietly();
 
 protected:
     // The bindings, in their exchange order.
