@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "project/project_data.h"
+#include "project/text.h"
 
 namespace fs = std::filesystem;
 
@@ -374,6 +375,24 @@ TEST_F(CliTest, YieldOfAnEquinoxDay) {
     const CliResult month = Run("yield " + Path("p.heliora") + " --month");
     ASSERT_EQ(month.status, 0) << month.err;
     EXPECT_EQ(month.out.find("curve_power"), std::string::npos) << "the curves belong to a day";
+}
+
+TEST_F(CliTest, AMovedHorizonFileLeavesTheStoredHorizonShading) {
+    // A ridge of 80° all around hides the sun of a whole equinox day.
+    CProjectData project;
+    project.m_AParam.m_date.m_nYear = 2020;
+    project.m_AParam.m_date.m_nMonth = 2;
+    project.m_AParam.m_date.m_nDay = 21;
+    project.m_AParam.m_horizonPoints = {CPointObj(0, 80), CPointObj(360, 80)};
+    project.m_AParam.m_strHorizonPath = FromUtf8(Path("moved/ridge.hor"));
+    project.m_AParam.m_strHorizonFile = u"ridge.hor";
+    project.m_AParam.m_bApplyHorizonShading = 1;
+    ASSERT_TRUE(project.WriteFile(Path("ridge.heliora")).m_bOk);
+    const CliResult result = Run("yield " + Path("ridge.heliora") + " --day");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "The horizon file " + Path("moved/ridge.hor") +
+                              " cannot be read; the horizon stored in the project is used.\n");
+    EXPECT_NE(result.out.find("\"text\": \"0.000\""), std::string::npos) << result.out.substr(0, 300);
 }
 
 TEST_F(CliTest, ArcCalculator) {

@@ -404,25 +404,49 @@ TEST_F(MainDialogTest, FailedHorizonReadLeavesWindowModelAndFileInAgreement) {
     EXPECT_EQ(Shown(1022), "");
 }
 
-TEST_F(MainDialogTest, ProjectWhoseHorizonFileMovedOpensWithoutAHorizon) {
+TEST_F(MainDialogTest, ProjectWhoseHorizonFileMovedKeepsTheHorizonItHolds) {
     Start();
     std::ofstream(Path("hills.hor")) << "0 5\n90 10\n180 2\n270 20\n";
     prompts.fileAnswers = {Path("hills.hor")};
     Click(1021);
+    dialog->Controls().Get<QAbstractButton>(1087)->setChecked(true);
     Type(1037, "Hills");
     prompts.fileAnswers = {Path("hills.heliora")};
     Click(1057);
     fs::remove(Path("hills.hor"));
 
+    Start();
     prompts.messages.clear();
     prompts.fileAnswers = {Path("hills.heliora")};
     Click(1056);
+    EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"The horizon file " + dir.u16string() +
+                                                           u"/hills.hor cannot be read; the horizon stored in the project is used."});
+    EXPECT_EQ(Shown(1022), "hills.hor");
+    EXPECT_TRUE(dialog->Controls().Get<QAbstractButton>(1014)->isChecked());
+    const CurveRecord& profile = dialog->Workspace().m_chart.m_aCurves[CURVE_HORIZON];
+    ASSERT_TRUE(profile.m_bHasData);
+    EXPECT_EQ(profile.m_aPoints[630].m_dValue, 12.5) << "the closing segment from 20° at 270° to 5° at 360°";
+    EXPECT_EQ(dialog->Workspace().m_project.m_aCurveSamples[CURVE_HORIZON].m_aSamples[180].m_dZenithDeg, 80.0);
+
+    // Saving again keeps the points, the file's name and the shading switch.
+    prompts.fileAnswers = {Path("again.heliora")};
+    Click(1057);
+    CProjectData saved;
+    ASSERT_TRUE(saved.ReadFile(Path("again.heliora")).m_bOk);
+    EXPECT_EQ(saved.m_AParam.m_horizonPoints.size(), 4u);
+    EXPECT_EQ(saved.m_AParam.m_strHorizonPath, dir.u16string() + u"/hills.hor");
+    EXPECT_EQ(saved.m_AParam.m_strHorizonFile, u"hills.hor");
+    EXPECT_EQ(saved.m_AParam.m_bApplyHorizonShading, 1);
+
+    // A project whose file holds no usable points has nothing to fall back on.
+    saved.m_AParam.m_horizonPoints.clear();
+    ASSERT_TRUE(saved.WriteFile(Path("bare.heliora")).m_bOk);
+    prompts.messages.clear();
+    prompts.fileAnswers = {Path("bare.heliora")};
+    Click(1056);
     EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"Cannot open horizon file\n" + dir.u16string() + u"/hills.hor"});
+    EXPECT_FALSE(profile.m_bHasData);
     EXPECT_EQ(Shown(1022), "");
-    EXPECT_FALSE(dialog->Controls().Get<QAbstractButton>(1014)->isChecked());
-    EXPECT_FALSE(dialog->Workspace().m_chart.m_aCurves[CURVE_HORIZON].m_bHasData);
-    EXPECT_TRUE(Site().m_horizonPoints.empty());
-    EXPECT_EQ(Site().m_strHorizonPath, u"");
 }
 
 TEST_F(MainDialogTest, OverwriteQuestionNamesTheFileWritten) {

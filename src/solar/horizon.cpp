@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "project/message_sink.h"
 #include "project/project_data.h"
@@ -54,6 +55,25 @@ std::optional<std::string> ReadContent(const std::string& fileName) {
     std::fclose(file);
     if (failed) return std::nullopt;
     return content;
+}
+
+// Keeps messages instead of showing them.
+class HeldMessages : public IMessageSink {
+public:
+    void ShowMessage(const std::u16string& text) override { m_texts.push_back(text); }
+    std::vector<std::u16string> m_texts;
+};
+
+// True for points a horizon file could have given: at least two, azimuths 0 … 360 in
+// ascending order, elevations 0 … 90 (a project file may hold anything).
+bool UsableProfile(const std::vector<CPointObj>& points) {
+    if (points.size() < 2) return false;
+    int previous = 0;
+    for (const CPointObj& point : points) {
+        if (point.m_nX < previous || point.m_nX > 360 || point.m_nY < 0 || point.m_nY > 90) return false;
+        previous = point.m_nX;
+    }
+    return true;
 }
 
 const char16_t kTwoPoints[] = u"The horizon file must provide\nat least two points.";
@@ -148,6 +168,36 @@ bool CHorizon::ReadForeignFormat(HorizonFormat format, const std::string& conten
     m_pParam->m_horizonPoints = std::move(points);
     BuildProfile();
     return true;
+}
+
+void CHorizon::LoadProjectHorizon() {
+    CAParam& site = *m_pParam;
+    const std::vector<CPointObj> stored = site.m_horizonPoints;
+    const std::u16string path = site.m_strHorizonPath;
+    const std::u16string file = site.m_strHorizonFile;
+    if (!path.empty()) {
+        // The file's own messages wait until it is clear that no stored horizon replaces it.
+        HeldMessages held;
+        IMessageSink* const messages = std::exchange(m_pMessages, &held);
+        const bool read = ReadFile(path);
+        m_pMessages = messages;
+        if (read) return;
+        if (!UsableProfile(stored)) {
+            for (const std::u16string& text : held.m_texts) m_pMessages->ShowMessage(text);
+            Clear();
+            return;
+        }
+        m_pMessages->ShowMessage(u"The horizon file " + path + u" cannot be read; the horizon stored in the project is used.");
+    } else if (!UsableProfile(stored)) {
+        Clear();
+        return;
+    }
+    ClearChartProfile();
+    m_pProject->ResetHorizon();
+    site.m_horizonPoints = stored;
+    site.m_strHorizonPath = path;
+    site.m_strHorizonFile = file;
+    BuildProfile();
 }
 
 void CHorizon::BuildProfile() {

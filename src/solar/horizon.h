@@ -22,6 +22,12 @@ public:
     // opened, or another tool's file that cannot be read, leaves the previous horizon as it was.
     bool ReadFile(const std::u16string& path);
 
+    // The horizon of a project just loaded: its horizon file read again; where that file
+    // cannot be read (moved, deleted, no longer a horizon), the points the project holds
+    // are used with one message, and the path and file name are kept for the next save.
+    // A project without points or path is left without a horizon.
+    void LoadProjectHorizon();
+
     // Removes the horizon: the file name, the points, the chart's profile, the horizon
     // samples (flat again) and the remembered path, so that a cleared horizon neither
     // shades a later yield nor comes back when a saved project is opened.

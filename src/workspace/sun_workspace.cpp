@@ -32,8 +32,7 @@ FileResult SunWorkspace::OpenProject(const std::string& path) {
         m_messages.ShowMessage(result.m_strMessage);
         return result;
     }
-    const std::u16string& horizonPath = m_project.m_AParam.m_strHorizonPath;
-    if (horizonPath.empty() || !m_horizon.ReadFile(horizonPath)) m_horizon.Clear();
+    m_horizon.LoadProjectHorizon();
     return result;
 }
 

@@ -25,10 +25,9 @@ public:
     void CreateChart(const Rect& dialogClient);
 
     // Loads a project file as the open command does: the parameter records, then the
-    // horizon file named in it read again. A project file that cannot be read is
-    // reported, and the project stays as it was. A project without a horizon, or whose
-    // horizon file cannot be read, is left without one, so that neither the chart nor a
-    // later save shows a horizon the project does not hold.
+    // horizon file named in it read again, or the horizon the project holds where that
+    // file cannot be read (see CHorizon::LoadProjectHorizon). A project file that cannot
+    // be read is reported, and the project stays as it was.
     FileResult OpenProject(const std::string& path);
 
     // The four sun paths, sunrise and sunset for the site as it stands; the chart's date

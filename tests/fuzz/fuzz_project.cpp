@@ -1,5 +1,5 @@
-// The project loader, then what the window runs after opening a file: Show's checks, the
-// sun paths and a day yield.
+// The project loader, then what the window runs after opening a file: the horizon, Show's
+// checks, the sun paths and a day yield.
 // Invariants: a failed load leaves the project as it was; a loaded project stores, loads
 // and stores again to the same bytes; nothing computed on an accepted project is NaN.
 #include "charts/yield_view.h"
@@ -41,6 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     FUZZ_CHECK(again.ReadFile(FuzzFile("project-again", bytes, stored.size())).m_bOk);
     FUZZ_CHECK(Bytes(again) == stored);
 
+    // The horizon as opening builds it: the named file, or the points the project holds.
+    workspace.m_horizon.LoadProjectHorizon();
     CAParam& site = project.m_AParam;
     if (!CheckSiteInputs(site).empty()) return 0;
     workspace.ComputeSunPaths();
