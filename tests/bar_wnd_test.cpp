@@ -109,6 +109,15 @@ TEST_F(BarWndTest, AMonthOfThirtyDaysHasThirtyOneSlots) {
     EXPECT_EQ(red[0].points, (std::vector<Point>{{X0 + 1, Y0 - 125}, {X0 + W, Y0 - 125}}));
 }
 
+TEST_F(BarWndTest, TheMeanLabelWritesTheMeanNotItsLinesHeight) {
+    // 13.11 kWh on an axis of 30 kWh: 250 × 13.11 / 30 = 109.25 pixels, drawn at 109, which
+    // would read back as 13.08.
+    Fill(2, {13.11});
+    const RecordingCanvas canvas = Draw();
+    EXPECT_EQ(Only(canvas, u" 13.11").rect.top, Y0 - 109 - 7);
+    EXPECT_TRUE(canvas.Texts(u" 13.08").empty());
+}
+
 TEST_F(BarWndTest, AnEmptySeriesDrawsTheMeanOnTheAxisAndNoBars) {
     Fill(0, std::vector<double>(24, 0.0));
     const RecordingCanvas canvas = Draw();

@@ -142,9 +142,8 @@ void CBarWnd::DrawBars(Canvas& canvas) const {
     }
 }
 
-std::u16string CBarWnd::EnergyText(int height) const {
+std::u16string CBarWnd::EnergyText(double v) const {
     const CYieldSeries& s = m_pView->m_aSeries[m_pView->m_nCurrentSeries];
-    const double v = height * s.m_dAxisMaxShown / m_layout.m_nPlotHeight;
     return s.m_dAxisMaxShown <= 100 ? FormatText(" %3.2f", v) : FormatText(" %4d", SaturatedInt(v));
 }
 
@@ -158,7 +157,8 @@ void CBarWnd::DrawMeanLine(Canvas& canvas) const {
     const int y = Y0 - s.m_nMeanHeight;
     canvas.MoveTo({X0 + 1, y});
     canvas.LineTo({X0 + lp.m_nPlotWidth, y});
-    DrawLabel(canvas, EnergyText(s.m_nMeanHeight), X0 + lp.m_nPlotWidth + lp.Scale(20), y, lp.Scale(20), lp.Scale(7),
+    // The label gives the mean itself; its line sits at the nearest pixel.
+    DrawLabel(canvas, EnergyText(s.m_dMean * s.m_dAxisMaxShown / s.m_dAxisMax), X0 + lp.m_nPlotWidth + lp.Scale(20), y, lp.Scale(20), lp.Scale(7),
               TextAlign::kLeft);
 }
 
@@ -172,7 +172,8 @@ void CBarWnd::DrawCursor(Canvas& canvas) const {
     DrawCursorLine(canvas, m_ptHorzA, m_ptHorzB, aboveAxis, m_bDragHorz, m_bDragHorz && !aboveAxis);
     if (!aboveAxis) return;
     const int d = std::max(0, std::min(lp.m_nPlotHeight, Y0 - m_ptHorzA.y));
-    DrawLabel(canvas, EnergyText(d), m_ptHorzB.x - lp.Scale(10), m_ptHorzB.y, lp.Scale(20), lp.Scale(7),
+    const CYieldSeries& s = m_pView->m_aSeries[m_pView->m_nCurrentSeries];
+    DrawLabel(canvas, EnergyText(d * s.m_dAxisMaxShown / lp.m_nPlotHeight), m_ptHorzB.x - lp.Scale(10), m_ptHorzB.y, lp.Scale(20), lp.Scale(7),
               TextAlign::kLeft);
 }
 

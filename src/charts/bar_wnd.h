@@ -41,7 +41,7 @@ private:
     void DrawMeanLine(Canvas& canvas) const;
     void DrawCursor(Canvas& canvas) const;
     void DrawParameterBlock(Canvas& canvas) const;
-    // An energy read off the axis at a height in pixels: " %3.2f" up to an axis top of 100,
-    // " %4d" of its whole part above.
-    std::u16string EnergyText(int height) const;
+    // An energy in the axis' unit as the cursor and mean labels write it: " %3.2f" up to an
+    // axis top of 100, " %4d" of its whole part above.
+    std::u16string EnergyText(double energy) const;
 };
