@@ -147,6 +147,23 @@ TEST_F(YieldDialogTest, MonthRunShowsTheProgressAndHidesThePowerCurve) {
     EXPECT_EQ(Dialog().m_view.m_aSeries[1].m_nValues, 30);
 }
 
+TEST_F(YieldDialogTest, TheProgressBelongsToTheYieldWindowAndTheFocusComesBack) {
+    main.show();
+    Open();
+    auto* month = Dialog().Controls().Get<QAbstractButton>(1039);
+    Dialog().Window()->activateWindow();
+    month->setFocus();
+    Settle();
+    ASSERT_EQ(QApplication::focusWidget(), month);
+    QWidget* progressParent = nullptr;
+    QTimer::singleShot(0, [&] { progressParent = Dialog().m_dlgProgress.Window()->parentWidget(); });
+    month->click();
+    Settle();
+    EXPECT_EQ(progressParent, Dialog().Window());
+    // Not the main window's Print button, where Enter would end the program.
+    EXPECT_EQ(QApplication::focusWidget(), month);
+}
+
 TEST_F(YieldDialogTest, ACancelledYearKeepsThePreviousYield) {
     Open();
     const double before = Y().m_dYield;

@@ -45,7 +45,8 @@ void CYieldDlg::OnInitDialog() {
     m_pChartView->Create(chartWindow);
     m_pChartView->EnableExport(m_prompts, 2, m_exportFolder);
     m_pChartView->EnableDataExport([this] { return m_view.SeriesCsv(); }, u"Yield.csv");
-    m_dlgProgress.m_pOwner = m_pMainWindow;
+    // The progress window belongs to the window whose run it shows.
+    m_dlgProgress.m_pOwner = &window;
 
     UpdateData(false);
     // The labels follow the record from the start, not only after a change.

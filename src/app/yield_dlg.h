@@ -53,7 +53,7 @@ public:
     CRefractionDlg* m_pRefractionDlg = nullptr;
     CurveRecords* m_pSunCurves = nullptr;   // the power and row-shading curves go there
     IMessageTarget* m_pMainDlg = nullptr;   // takes its inputs before every check
-    QWidget* m_pMainWindow = nullptr;       // comes forward on close; owns the progress window
+    QWidget* m_pMainWindow = nullptr;       // comes forward on close
     CResources* m_pResources = nullptr;
     CPrinting* m_pPrinting = nullptr;
     std::function<void()> m_onSunChartChanged;    // after a run: the sun chart follows its curves

@@ -1,5 +1,6 @@
 #include "app/yield_progress_dlg.h"
 
+#include <QApplication>
 #include <QPushButton>
 
 #include "platform/text_progress_ctrl.h"
@@ -28,6 +29,7 @@ void CYieldProgressDlg::OnInitDialog() {
 
 void CYieldProgressDlg::OpenForRun(std::function<void()> requestStop) {
     m_requestStop = std::move(requestStop);
+    m_pFocusBefore = QApplication::focusWidget();
     Create(m_pOwner);
 }
 
@@ -38,6 +40,11 @@ void CYieldProgressDlg::ShowPosition(int position) {
 void CYieldProgressDlg::CloseAfterRun() {
     m_requestStop = nullptr;
     DestroyWindow();
+    // The focus returns where it was, not to whatever window the system picks next.
+    if (m_pFocusBefore) {
+        m_pFocusBefore->activateWindow();
+        m_pFocusBefore->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void CYieldProgressDlg::OnCancel() {

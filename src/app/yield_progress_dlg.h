@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 
 #include "platform/background_run.h"
@@ -25,7 +27,7 @@ public:
 
     CTextProgressCtrl* Progress() const;
 
-    QWidget* m_pOwner = nullptr;  // the window it is centred on
+    QWidget* m_pOwner = nullptr;  // the window it belongs to and is centred on
     bool m_bCancel = false;
 
 protected:
@@ -33,4 +35,5 @@ protected:
 
 private:
     std::function<void()> m_requestStop;
+    QPointer<QWidget> m_pFocusBefore;  // gets the keyboard focus back after the run
 };
