@@ -102,6 +102,26 @@ TEST_F(RefractionDialogTest, EscClosesAndTheButtonBringsItBack) {
     EXPECT_EQ(Dialog().m_wndChart.m_pHost != nullptr, true);
 }
 
+TEST_F(RefractionDialogTest, TheCalculatorKeepsWhatWasTypedWhenClosedByEnterOrEsc) {
+    Open();
+    const CARCDlg& arc = Dialog().m_dlgArc;
+    for (const auto& [key, angle] : {std::pair{Qt::Key_Return, "30"}, std::pair{Qt::Key_Escape, "60"}}) {
+        Click(1111);
+        auto* aoi = arc.Controls().Get<QLineEdit>(1095);
+        aoi->setText(angle);
+        QTest::keyClick(aoi, key);
+        Settle();
+        ASSERT_FALSE(arc.m_bOpen);
+        Click(1111);
+        EXPECT_EQ(arc.Controls().Get<QLineEdit>(1095)->text(), angle) << "closed by key " << key;
+        EXPECT_EQ(arc.m_calc.m_nAoi, std::stoi(angle)) << "and computed for it";
+        Click(1111);
+        arc.Controls().Get<QAbstractButton>(1)->click();
+        Settle();
+    }
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
 TEST_F(RefractionDialogTest, ThermalLabelsFromTheStart) {
     Project().m_YParam.m_nSystemType = 1;
     Open();

@@ -31,6 +31,11 @@ void CARCDlg::DoDataExchange(DataExchange& dx) {
     dx.Text(1116, m_calc.m_strCriticalAngle);
 }
 
+void CARCDlg::OnClose() {
+    TakeInputsQuietly();
+    DestroyWindow();
+}
+
 void CARCDlg::OnCalculate() {
     UpdateData(true);  // whatever it took, the checks decide
     if (!ReportChecks(m_calc.ValidateInputs(), true)) return;

@@ -15,6 +15,9 @@ public:
     // Takes the inputs, checks them (a beep and a message for each failed check) and,
     // when all pass, computes and shows the results.
     void OnCalculate();
+    // Close, Enter, Esc and the close box: what was typed is kept (without messages) for
+    // the next opening, which computes it.
+    void OnClose() override;
 
     CArcCalculator m_calc;
 
