@@ -7,11 +7,11 @@
 
 #include "app/refraction_dlg.h"
 #include "app/yield_dlg.h"
-#include "charts/window_messages.h"
+#include "platform/window_messages.h"
 #include "platform/data_exchange.h"
 #include "platform/printing.h"
 #include "platform/prompts_message_sink.h"
-#include "workspace/sun_workspace.h"
+#include "charts/sun_workspace.h"
 
 class ChartView;
 

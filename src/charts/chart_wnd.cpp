@@ -17,11 +17,6 @@ void CChartWnd::OnPaint(Canvas& canvas) {
     m_bScreen = false;
 }
 
-intptr_t CChartWnd::OnWindowMessage(unsigned message, uintptr_t wParam, intptr_t) {
-    if (message == UWM_PRINT_CHART) OnPrintChart(*reinterpret_cast<Canvas*>(wParam));
-    return 0;
-}
-
 void CChartWnd::DrawLabel(Canvas& canvas, const std::u16string& text, int x, int y, int hx, int hy,
                           TextAlign align) {
     canvas.DrawText(text, Rect{x - hx, y - hy, x + hx, y + hy}.Normalized(), align);

@@ -4,7 +4,6 @@
 
 #include "charts/canvas.h"
 #include "charts/resources.h"
-#include "charts/window_messages.h"
 #include "charts/wnd_par.h"
 
 // Width of the sunken edge around a chart window's client area, in pixels.
@@ -27,17 +26,17 @@ public:
 
 // The state and conventions shared by the charts: screen or paper, the client
 // rectangle, the layout and the drawing resources, and the paint and print entries.
-class CChartWnd : public IMessageTarget {
+class CChartWnd {
 public:
+    virtual ~CChartWnd() = default;
 
     // Window creation: stores the client rectangle, then the chart's own initialisation.
     void OnCreate(const Rect& client);
     // Screen paint: white background, then the drawing with m_bScreen set.
     void OnPaint(Canvas& canvas);
-    // Printer page (already mapped): the drawing as it stands, without a background.
+    // Printer page (already mapped): the drawing as it stands, without a background. The
+    // print path calls it directly, where the dialog framework sent UWM_PRINT_CHART.
     void OnPrintChart(Canvas& canvas) { DrawChart(canvas); }
-    // UWM_PRINT_CHART with the page's canvas in wParam: OnPrintChart; returns 0.
-    intptr_t OnWindowMessage(unsigned message, uintptr_t wParam, intptr_t lParam) override;
 
     // Draws the whole picture; m_bScreen tells screen from paper.
     virtual void DrawChart(Canvas& canvas) = 0;

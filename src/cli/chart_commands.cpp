@@ -12,7 +12,7 @@
 #include "platform/chart_export.h"
 #include "platform/numeric_locale.h"
 #include "project/text.h"
-#include "workspace/sun_workspace.h"
+#include "charts/sun_workspace.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "optics/index_texts.h"
 #include "project/site_checks.h"
 #include "project/text.h"
-#include "workspace/sun_workspace.h"
+#include "charts/sun_workspace.h"
 
 ProjectOptions ParseProjectOptions(std::vector<std::string>& args, const std::vector<std::string>& accepted,
                                    const std::vector<std::string>& otherValued) {

@@ -9,10 +9,10 @@
 #include "charts/csv.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
-#include "cli/sites_table.h"
+#include "project/sites_table.h"
 #include "charts/yield_view.h"
 #include "project/text.h"
-#include "workspace/sun_workspace.h"
+#include "charts/sun_workspace.h"
 #include "yield/yield_calc.h"
 #include "yield/yield_validation.h"
 

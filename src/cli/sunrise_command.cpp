@@ -3,7 +3,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
-#include "workspace/sun_workspace.h"
+#include "charts/sun_workspace.h"
 #include "project/text.h"
 #include "solar/spa_interface.h"
 

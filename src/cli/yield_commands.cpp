@@ -10,7 +10,7 @@
 #include "project/text.h"
 #include "project/units.h"
 #include "yield/yield_calc.h"
-#include "workspace/sun_workspace.h"
+#include "charts/sun_workspace.h"
 #include "yield/yield_validation.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QMetaObject>
 #include <QObject>
 
-#include "charts/window_messages.h"
+#include "platform/window_messages.h"
 
 // Posted: handled later by the event loop, after the current command has finished.
 inline void PostMessage(QObject* context, IMessageTarget& target, unsigned message, uintptr_t wParam = 0,

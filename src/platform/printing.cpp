@@ -25,7 +25,7 @@ bool CPrinting::PrintOnPrinter(CChartWnd& chart, QPrinter& printer) {
     QtCanvas canvas(painter);
     // The printable area in device pixels.
     ApplyPageMapping(canvas, ComputePageMapping(printer.width(), printer.height()));
-    SendMessage(chart, UWM_PRINT_CHART, reinterpret_cast<uintptr_t>(static_cast<Canvas*>(&canvas)));
+    chart.OnPrintChart(canvas);
     painter.end();
     return true;
 }

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "charts/window_messages.h"
+#include "platform/window_messages.h"
 #include "platform/dialog_builder.h"
 
 class Canvas;

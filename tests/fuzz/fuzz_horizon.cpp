@@ -4,7 +4,7 @@
 #include "fuzz_check.h"
 #include "project/message_sink.h"
 #include "project/text.h"
-#include "workspace/sun_workspace.h"
+#include "charts/sun_workspace.h"
 
 namespace {
 

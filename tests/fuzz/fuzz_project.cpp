@@ -7,7 +7,7 @@
 #include "project/archive.h"
 #include "project/message_sink.h"
 #include "project/site_checks.h"
-#include "workspace/sun_workspace.h"
+#include "charts/sun_workspace.h"
 #include "yield/yield_validation.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // the checks would not see.
 #include <cmath>
 
-#include "cli/sites_table.h"
+#include "project/sites_table.h"
 #include "fuzz_check.h"
 #include "project/rparam.h"
 #include "yield/yield_validation.h"

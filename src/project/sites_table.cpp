@@ -1,4 +1,4 @@
-#include "cli/sites_table.h"
+#include "project/sites_table.h"
 
 #include <algorithm>
 #include <cmath>

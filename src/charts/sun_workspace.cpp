@@ -1,4 +1,4 @@
-#include "workspace/sun_workspace.h"
+#include "charts/sun_workspace.h"
 
 #include "charts/csv.h"
 #include "project/message_sink.h"

@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
-// The private window messages between the dialogs, with their values.
+// The private window messages between the dialogs, with their values. (The charts' print
+// message, WM_USER + 0x13, is a direct call here: CChartWnd::OnPrintChart.)
 enum : unsigned {
     WM_USER = 0x400,
     UWM_TAKE_INPUTS = WM_USER + 0x10,         // take your controls into the model
     UWM_RECALCULATE = WM_USER + 0x11,         // run your Calculate command
     UWM_PANEL_TYPE_CHANGED = WM_USER + 0x12,  // show your model, relabel the layers
-    UWM_PRINT_CHART = WM_USER + 0x13,         // draw yourself on the page canvas in wParam
 };
 
 // A window that answers the private messages.
