@@ -11,6 +11,8 @@
 
 #include "project/project_data.h"
 #include "project/rparam.h"
+#include "yield/row_shading.h"
+#include "yield/yield_configuration.h"
 #include "yield/yield_progress.h"
 #include "yield/yield_validation.h"
 
@@ -76,29 +78,38 @@ TEST_F(YieldCalcTest, ConfigurationUpdate) {
         EXPECT_EQ(y().m_strPanels2, u"4");
     }
     Validate();
-    Calc().Prepare();
-    EXPECT_EQ(calc->m_aGroup[1].m_dGroupAzimuth, 90);
-    EXPECT_NEAR(calc->m_aGroup[1].m_dGroupAzimuthRad, 3.141592653589793 / 2, 1e-15);
     EXPECT_EQ(y().m_strSeparation, u"3.3");  // three rows: pitch 4.0 − cos 45° × width 1.0
 }
 
-TEST_F(YieldCalcTest, CalibrationIsTheRatedEnergyPerSunStepAtNormalIncidence) {
+TEST_F(YieldCalcTest, CalibrationSpreadsTheRatedDayEnergyOverTheSunSteps) {
+    // One 230 W panel at 47°35' N. On 21 March the sun is up 12.22 h (see the equinox test
+    // below), 12.22 × 30 = 366.6 two-minute steps; the panel gives 230 W × 12.22 h =
+    // 2.811 kWh, and the stack with both coatings passes 0.999907 of normal light (the layer
+    // stack's tests). Per step: 2.811 kWh / (0.999907 × 366.6) = 0.007668 kWh, within 0.3 %
+    // for the whole steps. The date of the run does not matter.
     Validate();
-    Calc().Prepare();
-    EXPECT_NEAR(calc->m_dDayLength, 12.24, 0.05);  // 21 March at 47.6° N
-    EXPECT_NEAR(calc->m_dPanelDayEnergy, 230 * calc->m_dDayLength / 1000, 1e-12);
-    // About 30 steps an hour have the sun up; the normal-incidence transmission is 0.999907.
-    const double perStep = calc->m_dCalibration * 0.999907;
-    EXPECT_GT(perStep, calc->m_dPanelDayEnergy / (calc->m_dDayLength * 30 + 2));
-    EXPECT_LT(perStep, calc->m_dPanelDayEnergy / (calc->m_dDayLength * 30 - 2));
+    const YieldResult pv = Calc().RunDayYield();
+    EXPECT_NEAR(pv.m_dDayLength, 12.22, 0.03);
+    EXPECT_NEAR(pv.m_dCalibration, 0.007668, 0.000025);
     EXPECT_EQ(project.m_RParam.m_bPanelArc, 1) << "the forced coatings are the calibration's own";
 
+    // Twelve panels: twelve times the energy over the same steps.
+    y().m_nRows = 3;
+    y().m_nPanelsPerRow = 4;
+    Validate();
+    EXPECT_NEAR(Calc().RunDayYield().m_dCalibration, 12 * pv.m_dCalibration, 1e-15);
+
+    // A thermal collector rates 800 W/m² × 2.51 m² × 75 % = 1506 W in place of 230 W; its
+    // stack (glass, air) passes a few per cent less at normal incidence than the cell's.
+    y().m_nRows = y().m_nPanelsPerRow = 1;
     y().m_nSystemType = 1;
     y().SetTypeDefaults();
-    project.m_RParam.m_bCellArc = 1;
-    Calc().Prepare();
-    EXPECT_NEAR(calc->m_dPanelDayEnergy, 800 * 2.51 * 75 / 100 * calc->m_dDayLength / 1000, 1e-12);
-    EXPECT_EQ(project.m_RParam.m_bCellArc, 1);
+    project.m_RParam.ApplyPanelType(1);
+    Validate();
+    const double ratio = Calc().RunDayYield().m_dCalibration / pv.m_dCalibration;
+    EXPECT_GT(ratio, 1506.0 / 230);
+    EXPECT_LT(ratio, 1506.0 / 230 * 1.06);
+    EXPECT_EQ(project.m_RParam.m_bCellArc, 0) << "the thermal stack keeps its own switches";
 }
 
 TEST_F(YieldCalcTest, DayRun) {
@@ -124,18 +135,17 @@ TEST_F(YieldCalcTest, DayRun) {
 
 TEST_F(YieldCalcTest, EastWestIsTheMeanOfBothDirections) {
     Validate();
-    double south[2];
+    double single[2];
     for (int g = 0; g < 2; ++g) {
         y().m_nPanelAzimuth = g == 0 ? 90 : 270;
-        RunDay();
-        south[g] = calc->m_dDayResult;
+        single[g] = Calc().RunDayYield().m_dYield;
     }
+    // The field of an EW configuration facing 90° turns its second half to 270°.
     y().m_nConfiguration = 1;
     y().m_nPanelAzimuth = 90;
-    RunDay();
-    EXPECT_EQ(calc->m_aGroup[0].m_dDaySum, south[0]);
-    EXPECT_EQ(calc->m_aGroup[1].m_dDaySum, south[1]);
-    EXPECT_EQ(calc->m_dDayResult, (south[0] + south[1]) / 2);
+    EXPECT_NEAR(Calc().RunDayYield().m_dYield, (single[0] + single[1]) / 2, 1e-12 * single[0]);
+    y().m_nPanelAzimuth = 270;
+    EXPECT_NEAR(Calc().RunDayYield().m_dYield, (single[0] + single[1]) / 2, 1e-12 * single[0]);
 }
 
 TEST_F(YieldCalcTest, PanelFacingAwayFromTheSun) {
@@ -214,29 +224,49 @@ TEST_F(YieldCalcTest, ScaleLadder) {
 }
 
 TEST_F(YieldCalcTest, RowShadingLosesTheStripsWhoseLowerEdgeIsShaded) {
+    // Five rows of 1 m panels with three strips, pitch 2.5 m. Straight ahead (delta 0) the
+    // strip boundary j of the rear row sees the front row's upper edge at
+    // atan(j/3 · sin t / ((3 − j)/3 · cos t + 2.5 − cos t)), worked out by hand:
+    struct Case {
+        int tilt;
+        double separation;  // 2.5 − cos t
+        double boundary[3];  // degrees, j = 1, 2, 3 (the last is the limit)
+    };
+    const Case cases[] = {
+        {20, 1.56031, {2.9844, 6.9389, 12.3637}},
+        {45, 1.79289, {5.9428, 13.0822, 21.5240}},
+        {60, 2.00000, {7.0527, 14.9209, 23.4132}},
+    };
     y().m_nRows = 5;
-    y().m_strPitch = u"1.5";
-    y().m_bRowShading = 1;
-    Validate();
-    CYieldCalc& rows = Calc();
-    rows.Prepare();
-    // Width 1 m at 45°, separation 0.79 m: the strip boundaries are seen at 10.6°, 24.6° and
-    // 41.7° straight ahead.
-    EXPECT_NEAR(rows.RowShadingFactor(360, 0, 180, 90 - 60), 1.0, 1e-12) << "high summer sun";
-    EXPECT_NEAR(rows.RowShadingFactor(360, 0, 180, 90 - 20), (1.0 / 3 * 4 + 1) / 5, 1e-12) << "low winter sun";
-    EXPECT_NEAR(rows.RowShadingFactor(360, 0, 180, 90 - 5), 1.0 / 5, 1e-12) << "every lower edge shaded";
-    EXPECT_TRUE(rows.m_abShadingLimit[360]);
-    EXPECT_NEAR(rows.m_adShadingLimit[360], 41.72, 0.01);
+    y().m_strPitch = u"2.5";
+    for (const Case& c : cases) {
+        y().m_nPanelElevation = c.tilt;
+        Validate();
+        const RowGeometry rows = RowGeometryOf(y(), RowSeparation(y()));
+        EXPECT_NEAR(rows.m_dSeparation, c.separation, 1e-5) << c.tilt;
+        EXPECT_NEAR(ShadeOfRows(rows, 0, 90 - 0.5).m_dLimit, c.boundary[2], 1e-4) << c.tilt;
+        // A sun just above boundary k leaves the k strips below it lit; the front row keeps all.
+        for (int k = 0; k <= 3; ++k) {
+            const double elevation = k == 0 ? c.boundary[0] - 0.01 : c.boundary[k - 1] + 0.01;
+            const double lit = k == 0 ? 0 : k;
+            EXPECT_NEAR(ShadeOfRows(rows, 0, 90 - elevation).m_dFactor, (lit / 3 * 4 + 1) / 5, 1e-12)
+                << c.tilt << "° tilt, sun at " << elevation << "°";
+        }
+    }
+    // Seen 60° off the rows' azimuth the front row lies twice as far: tan(limit) halves.
+    const RowGeometry rows = RowGeometryOf(y(), RowSeparation(y()));
+    EXPECT_NEAR(ShadeOfRows(rows, std::acos(0.5), 45).m_dLimit, 12.2163, 1e-4) << "60° tilt: atan(0.86603 / 4)";
     // A sun behind the panels' plane: no row shading and no limit.
-    EXPECT_EQ(rows.RowShadingFactor(40, 0, 20, 80), 1.0);
-    EXPECT_EQ(rows.m_adShadingLimit[40], 0.0);
+    const RowShade behind = ShadeOfRows(rows, 2.0, 80);
+    EXPECT_FALSE(behind.m_bInFront);
+    EXPECT_EQ(behind.m_dFactor, 1.0);
+    EXPECT_EQ(behind.m_dLimit, 0.0);
 
     // One row can never be shaded.
     y().m_nRows = 1;
     Validate();
     EXPECT_EQ(y().m_strPitch, u"10.0");
-    Calc().Prepare();
-    EXPECT_EQ(calc->RowShadingFactor(360, 0, 180, 89), 1.0);
+    EXPECT_EQ(ShadeOfRows(RowGeometryOf(y(), RowSeparation(y())), 0, 89).m_dFactor, 1.0);
 }
 
 TEST_F(YieldCalcTest, WinterRowShadingLowersTheYield) {
@@ -262,7 +292,9 @@ TEST_F(YieldCalcTest, MonthAndYearRuns) {
     EXPECT_EQ(progress.positions.back(), 100);
     EXPECT_EQ(y().m_strYieldKind, u"Month Yield");
     EXPECT_EQ(curves[CURVE_POWER].m_bVisible, 0);
-    EXPECT_NEAR(y().m_dYield, calc->m_dCalibration * calc->m_aMonth[1].total, 1e-12);
+    double days = 0;
+    for (int d = 0; d < 28; ++d) days += month->m_adRaw[d];
+    EXPECT_NEAR(y().m_dYield, month->m_dCalibration * days, 1e-12);
 
     const std::optional<YieldResult> year = Calc().RunYearYield(&progress);
     ASSERT_TRUE(year);
@@ -270,8 +302,8 @@ TEST_F(YieldCalcTest, MonthAndYearRuns) {
     EXPECT_EQ(view.m_aSeries[2].m_nValues, 12);
     EXPECT_EQ(progress.positions.size(), 28u + 365u);
     double months = 0;
-    for (int m = 0; m < 12; ++m) months += calc->m_aMonth[m].total;
-    EXPECT_NEAR(y().m_dYield, calc->m_dCalibration * months, 1e-9);
+    for (int m = 0; m < 12; ++m) months += year->m_adRaw[m];
+    EXPECT_NEAR(y().m_dYield, year->m_dCalibration * months, 1e-9);
     EXPECT_EQ(view.m_nCurrentSeries, 2);
 }
 

@@ -1,5 +1,6 @@
 #include "charts/refr_curve_wnd.h"
 
+#include <numbers>
 #include <algorithm>
 #include <cmath>
 
@@ -191,7 +192,7 @@ void FillRefractionCurves(const CRParam& param, CRefrCurveWnd& chart) {
     for (int i = 0; i <= 90; ++i) {
         CalcStackOptics(param, ToRadians(i), optics);
         chart.m_aCurves[CRefrCurveWnd::kTransmission].m_adValue[i] = optics.m_dTransmission;
-        chart.m_aCurves[CRefrCurveWnd::kPhiCell].m_adValue[i] = optics.m_dPhiCell / kHalfPi;
+        chart.m_aCurves[CRefrCurveWnd::kPhiCell].m_adValue[i] = optics.m_dPhiCell / (std::numbers::pi / 2);
         chart.m_aCurves[CRefrCurveWnd::kConvertiblePower].m_adValue[i] = optics.m_dConvertiblePower;
     }
 }

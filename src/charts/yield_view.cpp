@@ -66,8 +66,7 @@ ConfigurationLabels ShowConfiguration(CYParam& y) {
         y.m_strAzimuth2.clear();
         y.m_strPanels2.clear();
     }
-    y.m_dSeparation = c.m_dSeparation;
-    y.m_strSeparation = FormatText("%2.1f", y.m_dSeparation);
+    SetSeparation(y, c.m_dSeparation);
     return c.m_bEastWest ? ConfigurationLabels{u"E", u"Azimuth East"} : ConfigurationLabels{u"S", u"Azimuth South"};
 }
 

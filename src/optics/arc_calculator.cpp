@@ -1,5 +1,6 @@
 #include "optics/arc_calculator.h"
 
+#include <numbers>
 #include <algorithm>
 #include <cmath>
 
@@ -41,7 +42,7 @@ void CArcCalculator::Calculate() {
 
     // When the first boundary reflects totally, no light enters the coating and its
     // figures have no meaning: everything is reflected.
-    const bool totalReflection = first.m_dRefraction >= kHalfPi;
+    const bool totalReflection = first.m_dRefraction >= std::numbers::pi / 2;
     m_dArel = CoatingAmplitude(first);
     m_dPr = totalReflection ? 1.0 : (m_dArel * first.m_dReff) * m_dArel;
     m_dPt = 1 - m_dPr;

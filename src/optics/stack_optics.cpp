@@ -1,5 +1,6 @@
 #include "optics/stack_optics.h"
 
+#include <numbers>
 #include <cmath>
 
 #include "project/rparam.h"
@@ -8,7 +9,7 @@
 bool FresnelInterface::Compute() {
     m_dTransmit = 1.0;
     m_dRs = m_dRp = m_dTs = m_dTp = m_dReff = m_dTeff = m_dRefraction = 0.0;
-    if (std::fabs(m_dIncidence) > kHalfPi) return false;
+    if (std::fabs(m_dIncidence) > std::numbers::pi / 2) return false;
 
     // Snell's law: n1·sin θi = n2·sin θt.
     double s = std::sin(m_dIncidence) * m_dN1 / m_dN2;
@@ -51,7 +52,7 @@ double CoatingAmplitude(double cosRefraction, double tanRefraction, double index
     // By Snell's law δ equals π·cos θt; it is written as the original formula has it, which
     // keeps the results to the last bit. K = 1 + cos δ is the reflected amplitude relative to
     // an uncoated face: 0 at normal incidence, growing as the light comes in flatter.
-    const double delta = kPi * (1.0 / cosRefraction - tanRefraction * indexRatio * sinIncidence);
+    const double delta = std::numbers::pi * (1.0 / cosRefraction - tanRefraction * indexRatio * sinIncidence);
     return 1 + std::cos(delta);
 }
 
@@ -97,7 +98,7 @@ bool CalcStackOptics(const CRParam& param, double dAoi, StackOptics& result) {
     // The Fresnel step already gives F3 ≈ 0 there; the rule makes the transmission exactly 0
     // and marks Phi Cell with 45°. From air it fires only for an EVA index below 1.
     if (param.m_dPanelIndex > param.m_dEvaIndex && i3.m_dIncidence > std::asin(param.m_dEvaIndex / param.m_dPanelIndex)) {
-        result.m_dPhiCell = kQuarterPi;
+        result.m_dPhiCell = std::numbers::pi / 4;
         result.m_dTransmission = 0.0;
     }
     return inRange;

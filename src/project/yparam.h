@@ -1,5 +1,6 @@
 #pragma once
 
+#include <numbers>
 #include <string>
 
 #include "project/object.h"
@@ -22,7 +23,7 @@ public:
     void DerivePanelElevationRad();
 
     int m_nPanelAzimuth = 180;                        // degrees from north through east (180 = south)
-    double m_dPanelAzimuthRad = kPi;                  // radians
+    double m_dPanelAzimuthRad = std::numbers::pi;    // radians
     int m_nPanelElevation = 45;                       // tilt from the horizontal, degrees
     double m_dPanelElevation = 45.0;                  // degrees
     double m_dPanelElevationRad = 0.7853981633974483; // radians; not stored in the file

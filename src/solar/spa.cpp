@@ -1,5 +1,6 @@
 #include "solar/spa.h"
 
+#include <numbers>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -15,8 +16,8 @@ constexpr double kSunRadius = 0.26667;  // apparent solar radius, degrees
 
 // The report's own conversions (π/180 · x), unlike the rest of the program's: the
 // algorithm matches NREL's reference results to the last bit with them.
-double Deg2Rad(double degrees) { return (kPi / 180.0) * degrees; }
-double Rad2Deg(double radians) { return (180.0 / kPi) * radians; }
+double Deg2Rad(double degrees) { return (std::numbers::pi / 180.0) * degrees; }
+double Rad2Deg(double radians) { return (180.0 / std::numbers::pi) * radians; }
 
 // Reduces to [0, 360).
 double LimitDegrees(double degrees) {
@@ -416,7 +417,7 @@ int CSpa::CalculateDay(const SpaData& inputs, SpaDayPath& path) {
     double t[kNodes], alpha[kNodes], delta[kNodes], r[kNodes], nutation[kNodes];
     for (int j = 0; j < kNodes; ++j) {
         SpaData node = day;
-        node.jd = middle + half * std::cos((2 * j + 1) * kPi / (2 * kNodes));
+        node.jd = middle + half * std::cos((2 * j + 1) * std::numbers::pi / (2 * kNodes));
         GeocentricSun(node);
         t[j] = node.jd - middle;
         alpha[j] = node.alpha;

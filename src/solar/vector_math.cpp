@@ -80,12 +80,4 @@ void Atan2(const double* y, const double* x, double* out, int n) {
     for (int i = 0; i < n; ++i) out[i] = std::atan2(y[i], x[i]);
 }
 
-bool UsesVectorPath() {
-#if defined(HELIORA_VECTOR_MATH)
-    return kHasAvx2;
-#else
-    return false;
-#endif
-}
-
 }  // namespace vecmath

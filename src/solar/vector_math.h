@@ -13,7 +13,4 @@ void Asin(const double* x, double* out, int n);
 void Acos(const double* x, double* out, int n);
 void Atan2(const double* y, const double* x, double* out, int n);
 
-// Whether the vector path is in use on this processor.
-bool UsesVectorPath();
-
 }  // namespace vecmath

@@ -1,5 +1,6 @@
 #include "yield/yield_calc.h"
 
+#include <numbers>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -18,7 +19,7 @@ CYieldCalc::CYieldCalc(const YieldInputs& inputs, YieldPath path)
     : m_inputs(inputs), m_path(path), m_stackPower(inputs.m_refraction) {
     m_spa.m_pParam = &m_inputs.m_site;
     m_configuration = ConfigurationOf(m_inputs.m_yield);
-    m_inputs.m_yield.m_dSeparation = m_configuration.m_dSeparation;
+    m_rows = RowGeometryOf(m_inputs.m_yield, m_configuration.m_dSeparation);
 }
 
 void CYieldCalc::Prepare() {
@@ -42,29 +43,19 @@ void CYieldCalc::Prepare() {
     else
         m_dPanelDayEnergy = 0;
 
-    m_dRowSeparation = y.m_dSeparation;
-    m_dPanelDepth = std::cos(y.m_dPanelElevationRad) * y.m_dWidth;
-    m_dPanelHeight = std::sin(y.m_dPanelElevationRad) * y.m_dWidth;
     m_abShadingLimit.fill(false);
-
-    m_spa.FillInputs(SPA_WITH_INCIDENCE);
     Calibrate();
 
     CPanelGroup& first = m_aGroup[0];
     CPanelGroup& second = m_aGroup[1];
-    first.m_dGroupAzimuth = y.m_nPanelAzimuth;
     first.m_dGroupAzimuthRad = ToRadians(y.m_nPanelAzimuth);
     if (m_configuration.m_bEastWest) {
         first.m_nPanels = m_configuration.m_nEastPanels;
         second.m_nPanels = m_configuration.m_nWestPanels;
-        second.m_dGroupAzimuth = y.m_nPanelAzimuth + 180;
-        if (second.m_dGroupAzimuth >= 360) second.m_dGroupAzimuth -= 360;
-        second.m_dGroupAzimuthRad = first.m_dGroupAzimuthRad + kPi;
-        if (second.m_dGroupAzimuthRad >= kTwoPi) second.m_dGroupAzimuthRad -= kTwoPi;
+        second.m_dGroupAzimuthRad = ToRadians(m_configuration.m_nOppositeAzimuth);
     } else {
         first.m_nPanels = m_configuration.m_nTotalPanels;
         second.m_nPanels = 0;
-        second.m_dGroupAzimuth = first.m_dGroupAzimuth;
         second.m_dGroupAzimuthRad = first.m_dGroupAzimuthRad;
         second.m_dDaySum = 0;
     }
@@ -139,7 +130,7 @@ void CYieldCalc::ComputeGroupDay(int monthIndex, int g) {
     const auto& horizon = m_inputs.m_horizon.m_aSamples;
     const double sunshine = y.m_anSunshine[monthIndex];
     CPanelGroup& group = m_aGroup[g];
-    const double groupAzimuthRad = ToRadians(group.m_dGroupAzimuth);
+    const double groupAzimuthRad = group.m_dGroupAzimuthRad;
     const double panelElevationRad = ToRadians(y.m_dPanelElevation);
     const double sinPanel = std::sin(panelElevationRad);
     const double cosPanel = std::cos(panelElevationRad);
@@ -161,7 +152,7 @@ void CYieldCalc::ComputeGroupDay(int monthIndex, int g) {
             // is below 90° where its cosine is positive, the last few units in the last place
             // above 0 decided by the angle itself.
             const bool normal = c > 0.999999;
-            if (normal || c > 1e-15 || (c > 0 && std::acos(c) < kHalfPi)) {
+            if (normal || c > 1e-15 || (c > 0 && std::acos(c) < std::numbers::pi / 2)) {
                 f = ConvertiblePower(c, normal);
                 if (horizonShading && zenith >= horizon[i].m_dZenithDeg)
                     f = 0;
@@ -176,42 +167,14 @@ void CYieldCalc::ComputeGroupDay(int monthIndex, int g) {
     }
 }
 
-// The row-shading model: the rows are long parallel strips; a sun in front of the panels'
-// plane (within 90° of the group's azimuth) casts the shadow of a row's upper edge onto the
-// row behind it. Seen from the rear row, the front row's edge lies at the distance
-// separation / cos(delta) along the sun's azimuth (delta: sun azimuth − group azimuth) and
-// at the panel's height; a point of the rear panel is shaded when the sun is lower than
-// that edge seen from the point. A panel has one bypass diode per strip across its slope:
-// a strip whose lower boundary lies in the shade is lost. The front row is never shaded.
 double CYieldCalc::RowShadingFactor(int i, int g, double azimuth, double zenith) {
-    const CYParam& y = m_inputs.m_yield;
     double delta = ToRadians(azimuth) - m_aGroup[g].m_dGroupAzimuthRad;
-    while (delta > kPi) delta -= kTwoPi;
-    while (delta <= -kPi) delta += kTwoPi;
-
-    double factor = 1;
-    double limit = 0;  // degrees: the elevation of the front row's upper edge seen from a lower edge
-    if (std::fabs(delta) < kHalfPi) {
-        const double cosDelta = std::cos(delta);
-        limit = ToDegrees(std::atan2(m_dPanelHeight, m_dRowSeparation / cosDelta));
-        // Bounded whatever the record holds: the checks refuse more than 120 strips.
-        const int strips = std::min(y.m_nBypassDiodes, 120);
-        if (strips >= 1) {
-            // Strip boundary j lies j/strips of the slope below the upper edge; a strip whose
-            // lower boundary is in the shade is lost to its bypass diode.
-            int lit = 0;
-            for (int j = 1; j <= strips; ++j) {
-                const double x = ((strips - j) * m_dPanelDepth / strips + m_dRowSeparation) / cosDelta;
-                const double height = j * m_dPanelHeight / strips;
-                if (90 - ToDegrees(std::atan2(height, x)) > zenith) ++lit;
-            }
-            // The rear rows keep their lit strips, the front row all of them.
-            factor = (static_cast<double>(lit) / strips * (y.m_nRows - 1) + 1) / y.m_nRows;
-        }
-    }
-    m_adShadingLimit[i] = limit;
+    while (delta > std::numbers::pi) delta -= 2 * std::numbers::pi;
+    while (delta <= -std::numbers::pi) delta += 2 * std::numbers::pi;
+    const RowShade shade = ShadeOfRows(m_rows, delta, zenith);
+    m_adShadingLimit[i] = shade.m_dLimit;
     m_abShadingLimit[i] = true;
-    return factor;
+    return shade.m_dFactor;
 }
 
 double CYieldCalc::ComputeDay(int year, int monthIndex, int day) {
@@ -242,16 +205,14 @@ double CYieldCalc::ComputeDay(int year, int monthIndex, int day) {
 }
 
 void CYieldCalc::AddMonth(int monthIndex, const double* values) {
-    MonthResult& month = m_aMonth[monthIndex];
+    double& total = m_adMonthTotal[monthIndex];
     SeriesValues& days = m_aSeriesValues[YIELD_MONTH];
-    month.total = 0;
-    const int dayCount = kMonthDays[monthIndex];
-    for (int d = 1; d <= dayCount; ++d) {
-        month.total += values[d - 1];
+    total = 0;
+    for (int d = 1; d <= kMonthDays[monthIndex]; ++d) {
+        total += values[d - 1];
         days.raw[d - 1] = values[d - 1];
         days.values = d;
     }
-    month.mean = month.total / dayCount;
 }
 
 void CYieldCalc::Start(int kind) {
@@ -279,8 +240,7 @@ YieldResult CYieldCalc::Result(int kind, double yield) const {
 YieldResult CYieldCalc::RunDayYield() {
     Start(YIELD_DAY);
     const CDate& date = m_inputs.m_site.m_date;
-    m_dDayResult = ComputeDay(date.m_nYear, date.m_nMonth, date.m_nDay);
-    return Result(YIELD_DAY, m_dCalibration * m_dDayResult);
+    return Result(YIELD_DAY, m_dCalibration * ComputeDay(date.m_nYear, date.m_nMonth, date.m_nDay));
 }
 
 std::optional<YieldResult> CYieldCalc::RunMonthYield(IYieldProgress* progress) {
@@ -291,7 +251,7 @@ std::optional<YieldResult> CYieldCalc::RunMonthYield(IYieldProgress* progress) {
     std::vector<double> values(days.size());
     if (!ComputeDays(days, values.data(), progress)) return std::nullopt;
     AddMonth(month, values.data());
-    return Result(YIELD_MONTH, m_dCalibration * m_aMonth[month].total);
+    return Result(YIELD_MONTH, m_dCalibration * m_adMonthTotal[month]);
 }
 
 std::optional<YieldResult> CYieldCalc::RunYearYield(IYieldProgress* progress) {
@@ -303,14 +263,14 @@ std::optional<YieldResult> CYieldCalc::RunYearYield(IYieldProgress* progress) {
     if (!ComputeDays(days, values.data(), progress)) return std::nullopt;
 
     SeriesValues& months = m_aSeriesValues[YIELD_YEAR];
-    m_dYearTotal = 0;
+    double yearTotal = 0;
     for (int m = 0, first = 0; m < 12; first += kMonthDays[m], ++m) {
         AddMonth(m, values.data() + first);
-        m_dYearTotal += m_aMonth[m].total;
-        months.raw[m] = m_aMonth[m].total;
+        yearTotal += m_adMonthTotal[m];
+        months.raw[m] = m_adMonthTotal[m];
         months.values = m + 1;
     }
-    return Result(YIELD_YEAR, m_dCalibration * m_dYearTotal);
+    return Result(YIELD_YEAR, m_dCalibration * yearTotal);
 }
 
 bool CYieldCalc::ComputeDays(const std::vector<RunDay>& days, double* values, IYieldProgress* progress) {

@@ -10,6 +10,7 @@
 #include "project/yparam.h"
 #include "optics/stack_power.h"
 #include "solar/spa_interface.h"
+#include "yield/row_shading.h"
 #include "yield/yield_configuration.h"
 
 class IYieldProgress;
@@ -62,8 +63,7 @@ enum class YieldPath { kFast, kReference };
 // A group of panels facing one azimuth.
 struct CPanelGroup {
     int m_nPanels = 0;
-    double m_dGroupAzimuth = 0;     // degrees from north through east
-    double m_dGroupAzimuthRad = 0;  // radians
+    double m_dGroupAzimuthRad = 0;  // radians from north through east
     double m_dDaySum = 0;           // summed weighted factors of the day
     std::array<double, kDaySteps> m_adFactor{};    // transmission × cos(incidence) × shading
     std::array<double, kDaySteps> m_adWeighted{};  // m_adFactor × the month's sunshine / 100
@@ -89,6 +89,9 @@ public:
     std::optional<YieldResult> RunMonthYield(IYieldProgress* progress);
     std::optional<YieldResult> RunYearYield(IYieldProgress* progress);
 
+    int m_nThreads = 2;  // threads of month and year runs, 1 or 2
+
+private:
     // The steps of a run, in their order.
     void Prepare();
     void Calibrate();
@@ -105,27 +108,19 @@ public:
     // past the row in front; i is the sun's half-degree azimuth index.
     double RowShadingFactor(int i, int g, double azimuth, double zenith);
 
-    int m_nThreads = 2;  // threads of month and year runs, 1 or 2
     YieldConfiguration m_configuration;
+    RowGeometry m_rows;
     double m_dDayLength = 0;       // hours from sunrise to sunset on 21 March
     double m_dPanelDayEnergy = 0;  // kWh of one panel at rated power over m_dDayLength
     double m_dCalibration = 0;     // kWh of the field per unit of summed step factor
-    double m_dRowSeparation = 0, m_dPanelDepth = 0, m_dPanelHeight = 0;  // metres
     SpaDayPath m_sunPath;  // the last computed day
     std::array<double, kDaySteps> m_adSinZenith{}, m_adCosZenith{};
     std::array<CPanelGroup, 2> m_aGroup;
-    double m_dDayResult = 0;
-    struct MonthResult {
-        double total = 0;
-        double mean = 0;
-    };
-    std::array<MonthResult, 12> m_aMonth{};
-    double m_dYearTotal = 0;
+    std::array<double, 12> m_adMonthTotal{};  // summed day values of each month
     // Row shading over the run so far, per half degree of azimuth (see YieldResult).
     std::array<double, kCurvePoints> m_adShadingLimit{};
     std::array<bool, kCurvePoints> m_abShadingLimit{};
 
-private:
     // Fills the run's result with the series of one kind and the last day's curves.
     YieldResult Result(int kind, double yield) const;
     // A run's first steps: the series of its kind emptied, then Prepare.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "project/text.h"
 #include "project/yparam.h"
 
 YieldConfiguration ConfigurationOf(const CYParam& y) {
@@ -11,6 +12,13 @@ YieldConfiguration ConfigurationOf(const CYParam& y) {
     c.m_nEastPanels = (c.m_nTotalPanels + 1) / 2;
     c.m_nWestPanels = c.m_nTotalPanels - c.m_nEastPanels;
     c.m_nOppositeAzimuth = (y.m_nPanelAzimuth + 180) % 360;
-    c.m_dSeparation = y.m_dPitch - std::cos(y.m_dPanelElevationRad) * y.m_dWidth;
+    c.m_dSeparation = RowSeparation(y);
     return c;
+}
+
+double RowSeparation(const CYParam& y) { return y.m_dPitch - std::cos(y.m_dPanelElevationRad) * y.m_dWidth; }
+
+void SetSeparation(CYParam& y, double separation) {
+    y.m_dSeparation = separation;
+    y.m_strSeparation = FormatText("%2.1f", separation);
 }

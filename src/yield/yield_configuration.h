@@ -14,3 +14,10 @@ struct YieldConfiguration {
 };
 
 YieldConfiguration ConfigurationOf(const CYParam& y);
+
+// The free ground between rows, metres: pitch − cos(tilt) × width. The one computation of
+// the row separation; the record's fields hold what it gave last (see SetSeparation).
+double RowSeparation(const CYParam& y);
+
+// The record's separation and its text ("%2.1f"), as the yield window shows them.
+void SetSeparation(CYParam& y, double separation);

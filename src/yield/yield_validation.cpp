@@ -9,6 +9,7 @@
 #include "project/text.h"
 #include "project/units.h"
 #include "project/yparam.h"
+#include "yield/yield_configuration.h"
 
 namespace {
 
@@ -67,9 +68,8 @@ YieldValidation ValidateYieldInputs(const CAParam& site, const CRParam& refracti
     if (y.m_dWidth > y.m_dPitch) {
         fail(u"Row Pitch < Panel Width");
     } else {
-        y.m_dSeparation = y.m_dPitch - std::cos(y.m_dPanelElevationRad) * y.m_dWidth;
+        SetSeparation(y, RowSeparation(y));
         if (Outside(y.m_dSeparation, 0.1, 10.0)) fail(u"0.1 <= Row Separation <= 10.0");
-        y.m_strSeparation = FormatText("%2.1f", y.m_dSeparation);
     }
     if (Outside(y.m_nPanelsPerRow, 1, 100)) fail(u"1 <= Panels per Row <= 100");
     // Read as unsigned: a negative figure counts as too large.
