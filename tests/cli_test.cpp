@@ -298,6 +298,27 @@ TEST_F(CliTest, YieldOfManySites) {
     EXPECT_EQ(Lines(one.out)[1], lines[1]);
     EXPECT_GT(eglisau, 0);
 
+    // Cape Town's line is the yield of a project at 33°55' S, 18°25' E (the table's
+    // decimal degrees to whole minutes), 10 m, UTC+2, panels facing north.
+    CProjectData capeTown;
+    CAParam& site = capeTown.m_AParam;
+    site.m_latitude.m_nHemisphere = 1;
+    site.m_latitude.m_nDegrees = 33;
+    site.m_latitude.m_nMinutes = 55;
+    site.m_longitude.m_nDegrees = 18;
+    site.m_longitude.m_nMinutes = 25;
+    site.m_dElevation = 10;
+    site.m_timeZone.m_dHours = 2;
+    capeTown.m_YParam.m_nPanelAzimuth = 0;
+    ASSERT_TRUE(capeTown.WriteFile(Path("cape.heliora")).m_bOk);
+    const CliResult project = Run("yield " + Path("cape.heliora") + " --day --date 2021-06-21");
+    ASSERT_EQ(project.status, 0) << project.err;
+    const size_t at = project.out.find("\"yield_kwh\": ");
+    ASSERT_NE(at, std::string::npos);
+    char tenDigits[32];
+    std::snprintf(tenDigits, sizeof tenDigits, "%.10g", std::stod(project.out.substr(at + 13)));
+    EXPECT_EQ(lines[3], "5,Cape Town," + std::string(tenDigits) + ",");
+
     std::ofstream(Path("bad.csv")) << "place,lat\nX,1\n";
     const CliResult bad = Run("yield --day --sites " + Path("bad.csv"));
     EXPECT_EQ(bad.status, 1);

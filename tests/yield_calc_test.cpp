@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <memory>
 #include <thread>
@@ -269,6 +270,24 @@ TEST_F(YieldCalcTest, RowShadingLosesTheStripsWhoseLowerEdgeIsShaded) {
     EXPECT_EQ(ShadeOfRows(RowGeometryOf(y(), RowSeparation(y())), 0, 89).m_dFactor, 1.0);
 }
 
+TEST_F(YieldCalcTest, AHillEastOfSouthShadesTheMorningNotTheEvening) {
+    // A 45° hill from azimuth 100° to 150° (east of south), flat elsewhere. On 21 June at
+    // Eglisau the sun crosses those azimuths in the morning, rising from about 31° to 57°:
+    // the hill hides it up to about 125°, and nothing after noon, when the sun stands in
+    // the south and west.
+    project.m_AParam.m_bApplyHorizonShading = 1;
+    Validate();
+    const YieldResult open = Calc().RunDayYield();
+    CurveSamples& horizon = project.m_aCurveSamples[CURVE_HORIZON];
+    for (int j = 0; j < kCurvePoints; ++j)  // sample j: azimuth j/2 degrees
+        horizon.m_aSamples[j].m_dZenithDeg = j >= 200 && j <= 300 ? 45 : 90;
+    const YieldResult hill = Calc().RunDayYield();
+    double morningLoss = 0;
+    for (int h = 0; h < 12; ++h) morningLoss += open.m_adRaw[h] - hill.m_adRaw[h];
+    EXPECT_GT(morningLoss, 0.02 * hill.m_dYield / hill.m_dCalibration) << "the morning loses to the hill";
+    for (int h = 12; h < 24; ++h) EXPECT_EQ(hill.m_adRaw[h], open.m_adRaw[h]) << "hour " << h;
+}
+
 TEST_F(YieldCalcTest, WinterRowShadingLowersTheYield) {
     SetDate(2020, 11, 21);
     y().m_nRows = 5;
@@ -523,6 +542,21 @@ TEST(YieldView, SunChartCurvesOfARun) {
     EXPECT_EQ(curves[CURVE_RADIATION].m_aPoints[100].m_nY, 0) << "a point the run left out drops to the axis";
     EXPECT_EQ(curves[CURVE_POWER].m_bVisible, 1) << "a day run shows both curves";
     EXPECT_EQ(curves[CURVE_RADIATION].m_bVisible, 1);
+}
+
+TEST(YieldView, TheSeriesAsCsvKeepsItsPointUnderADecimalCommaLocale) {
+    CYieldView view;
+    view.SelectSeries(YIELD_DAY);
+    view.m_aSeries[YIELD_DAY].m_aBar[0].m_dRaw = 0.25;
+    view.m_aSeries[YIELD_DAY].m_aBar[1].m_dRaw = 2.5;
+    view.m_aSeries[YIELD_DAY].m_nValues = 2;
+    view.ScaleSeries(YIELD_DAY, 1.0, 0, 250);
+    // A spreadsheet or script reads the file the same way on every desktop.
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "scripts/install-deps generates de_DE.UTF-8";
+    const std::string csv = view.SeriesCsv();
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_EQ(csv, "slot,energy_kWh,mean_kWh\n0,0.25,1.375\n1,2.5,1.375\n");
 }
 
 TEST(YieldValidation, Messages) {
