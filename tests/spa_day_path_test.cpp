@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "project/calendar.h"
 #include "solar/spa.h"
@@ -13,6 +15,9 @@ struct Site {
     const char* name;
     double latitude, longitude, timezone, elevation;
 };
+
+// The test's name shows the site, not the bytes of its record (which change between builds).
+void PrintTo(const Site& site, std::ostream* out) { *out << site.name; }
 
 // North and south, east and west of Greenwich, far from the zone's meridian, and polar days
 // and nights in both hemispheres.
@@ -70,7 +75,12 @@ TEST_P(SpaDayPathTest, AgreesWithEveryExactStepOfAYear) {
     EXPECT_LE(azimuth, 1e-8) << site.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sites, SpaDayPathTest, testing::ValuesIn(kSites));
+// Named after the site, so that `ctest -R SpaDayPathTest.*Munich` picks one.
+INSTANTIATE_TEST_SUITE_P(Sites, SpaDayPathTest, testing::ValuesIn(kSites), [](const testing::TestParamInfo<Site>& info) {
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+});
 
 TEST(SpaDayPath, RefusedInputsLeaveThePathAlone) {
     SpaData inputs;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <ostream>
 #include <cmath>
 #include <memory>
 #include <thread>
@@ -463,6 +464,8 @@ struct PathCase {
     int latitudeDegrees, hemisphere, longitudeDegrees, longitudeHemisphere, timeZoneSign;
     double timeZone;
 };
+
+void PrintTo(const PathCase& path, std::ostream* out) { *out << path.name; }
 
 class YieldPathTest : public YieldCalcTest, public testing::WithParamInterface<PathCase> {};
 
