@@ -143,12 +143,13 @@ TEST_F(CliTest, ProjectNewShowResave) {
     ASSERT_EQ(Run("project new " + Path("a.heliora")).status, 0);
     const CliResult shown = Run("project show " + Path("a.heliora"));
     ASSERT_EQ(shown.status, 0) << shown.err;
+    // Numbers in the shortest form that reads back to the same double.
     for (const char* expected :
          {"\"site\": {", "\"m_strSiteName\": \"Eglisau, Switzerland\"", "\"m_longitude\": {", "\"m_nDegrees\": 8",
-          "\"m_dElevation\": 400", "\"m_date\": {\n      \"m_nYear\": 0,\n      \"m_nMonth\": 0,\n      \"m_nDay\": 1",
+          "\"m_dElevation\": 400.0", "\"m_date\": {\n      \"m_nYear\": 0,\n      \"m_nMonth\": 0,\n      \"m_nDay\": 1",
           "\"m_horizonPoints\": []", "\"refraction\": {", "\"m_strPanelArcIndex\": \"1.380\"",
-          "\"m_dPanelArcIndex\": 1.415", "\"yield\": {", "\"m_dPanelAzimuthRad\": 3.1415926535897931",
-          "\"m_dPanelElevationRad\": 0.78539816339744828", "\"m_dSeparation\": 3.2000000000000002",
+          "\"m_dPanelArcIndex\": 1.415", "\"yield\": {", "\"m_dPanelAzimuthRad\": 3.141592653589793",
+          "\"m_dPanelElevationRad\": 0.7853981633974483", "\"m_dSeparation\": 3.2",
           "\"m_strSunshineLocation\": \"Zurich-Kloten\"", "\"reserved\": 0"})
         EXPECT_NE(shown.out.find(expected), std::string::npos) << expected;
 

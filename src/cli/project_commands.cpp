@@ -1,142 +1,111 @@
 // heliora-cli project new | show | resave.
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
-#include "cli/json_writer.h"
 #include "project/project_data.h"
+#include "project/text.h"
 
 namespace {
 
-void WriteAngle(JsonWriter& json, const char* key, const CAngle& angle) {
-    json.Key(key);
-    json.BeginObject();
-    json.Member("m_nHemisphere", angle.m_nHemisphere);
-    json.Member("m_nDegrees", angle.m_nDegrees);
-    json.Member("m_nMinutes", angle.m_nMinutes);
-    json.Member("m_nSeconds", angle.m_nSeconds);
-    json.Member("m_dValue", angle.m_dValue);
-    json.Member("m_dRadians", angle.m_dRadians);
-    json.EndObject();
+using Json = nlohmann::ordered_json;
+
+Json AngleJson(const CAngle& angle) {
+    return {{"m_nHemisphere", angle.m_nHemisphere}, {"m_nDegrees", angle.m_nDegrees},
+            {"m_nMinutes", angle.m_nMinutes},       {"m_nSeconds", angle.m_nSeconds},
+            {"m_dValue", angle.m_dValue},           {"m_dRadians", angle.m_dRadians}};
 }
 
-void WriteTimeZone(JsonWriter& json, const char* key, const CTimeZone& zone) {
-    json.Key(key);
-    json.BeginObject();
-    json.Member("m_nSign", zone.m_nSign);
-    json.Member("m_dHours", zone.m_dHours);
-    json.Member("m_bDST", zone.m_bDST);
-    json.Member("m_dReserved", zone.m_dReserved);
-    json.Member("m_nReserved", zone.m_nReserved);
-    json.EndObject();
+Json TimeZoneJson(const CTimeZone& zone) {
+    return {{"m_nSign", zone.m_nSign},
+            {"m_dHours", zone.m_dHours},
+            {"m_bDST", zone.m_bDST},
+            {"m_dReserved", zone.m_dReserved},
+            {"m_nReserved", zone.m_nReserved}};
 }
 
-void WriteDate(JsonWriter& json, const char* key, const CDate& date) {
-    json.Key(key);
-    json.BeginObject();
-    json.Member("m_nYear", date.m_nYear);
-    json.Member("m_nMonth", date.m_nMonth);
-    json.Member("m_nDay", date.m_nDay);
-    json.Member("m_nHour", date.m_nHour);
-    json.Member("m_nMinute", date.m_nMinute);
-    json.Member("m_nSecond", date.m_nSecond);
-    json.EndObject();
+Json DateJson(const CDate& date) {
+    return {{"m_nYear", date.m_nYear}, {"m_nMonth", date.m_nMonth},   {"m_nDay", date.m_nDay},
+            {"m_nHour", date.m_nHour}, {"m_nMinute", date.m_nMinute}, {"m_nSecond", date.m_nSecond}};
 }
 
-void WriteSite(JsonWriter& json, const CAParam& site) {
-    json.Key("site");
-    json.BeginObject();
-    json.Member("m_strFileName", site.m_strFileName);
-    json.Member("m_strProjectName", site.m_strProjectName);
-    json.Member("m_strSiteName", site.m_strSiteName);
-    WriteAngle(json, "m_longitude", site.m_longitude);
-    WriteAngle(json, "m_latitude", site.m_latitude);
-    json.Member("m_dElevation", site.m_dElevation);
-    WriteTimeZone(json, "m_timeZone", site.m_timeZone);
-    WriteDate(json, "m_date", site.m_date);
-    WriteDate(json, "m_sunrise", site.m_sunrise);
-    json.Member("m_strSunrise", site.m_strSunrise);
-    WriteDate(json, "m_sunset", site.m_sunset);
-    json.Member("m_strSunset", site.m_strSunset);
-    json.Member("m_strHorizonPath", site.m_strHorizonPath);
-    json.Member("m_strHorizonFile", site.m_strHorizonFile);
-    json.Key("m_horizonPoints");
-    json.BeginArray();
-    for (const CPointObj& point : site.m_horizonPoints) {
-        json.BeginObject();
-        json.Member("m_nReserved", point.m_nReserved);
-        json.Member("m_nX", point.m_nX);
-        json.Member("m_nY", point.m_nY);
-        json.EndObject();
-    }
-    json.EndArray();
-    json.Member("m_bApplyHorizonShading", site.m_bApplyHorizonShading);
-    json.Member("m_nReserved", site.m_nReserved);
-    json.EndObject();
+Json SiteJson(const CAParam& site) {
+    Json points = Json::array();
+    for (const CPointObj& point : site.m_horizonPoints)
+        points.push_back({{"m_nReserved", point.m_nReserved}, {"m_nX", point.m_nX}, {"m_nY", point.m_nY}});
+    return {{"m_strFileName", ToUtf8(site.m_strFileName)},
+            {"m_strProjectName", ToUtf8(site.m_strProjectName)},
+            {"m_strSiteName", ToUtf8(site.m_strSiteName)},
+            {"m_longitude", AngleJson(site.m_longitude)},
+            {"m_latitude", AngleJson(site.m_latitude)},
+            {"m_dElevation", site.m_dElevation},
+            {"m_timeZone", TimeZoneJson(site.m_timeZone)},
+            {"m_date", DateJson(site.m_date)},
+            {"m_sunrise", DateJson(site.m_sunrise)},
+            {"m_strSunrise", ToUtf8(site.m_strSunrise)},
+            {"m_sunset", DateJson(site.m_sunset)},
+            {"m_strSunset", ToUtf8(site.m_strSunset)},
+            {"m_strHorizonPath", ToUtf8(site.m_strHorizonPath)},
+            {"m_strHorizonFile", ToUtf8(site.m_strHorizonFile)},
+            {"m_horizonPoints", points},
+            {"m_bApplyHorizonShading", site.m_bApplyHorizonShading},
+            {"m_nReserved", site.m_nReserved}};
 }
 
-void WriteRefraction(JsonWriter& json, const CRParam& refraction) {
-    json.Key("refraction");
-    json.BeginObject();
-    json.Member("m_bPanelArc", refraction.m_bPanelArc);
-    json.Member("m_strPanelArcIndex", refraction.m_strPanelArcIndex);
-    json.Member("m_dPanelArcIndex", refraction.m_dPanelArcIndex);
-    json.Member("m_strPanelIndex", refraction.m_strPanelIndex);
-    json.Member("m_dPanelIndex", refraction.m_dPanelIndex);
-    json.Member("m_strEvaIndex", refraction.m_strEvaIndex);
-    json.Member("m_dEvaIndex", refraction.m_dEvaIndex);
-    json.Member("m_bCellArc", refraction.m_bCellArc);
-    json.Member("m_strCellArcIndex", refraction.m_strCellArcIndex);
-    json.Member("m_dCellArcIndex", refraction.m_dCellArcIndex);
-    json.Member("m_strCellIndex", refraction.m_strCellIndex);
-    json.Member("m_dCellIndex", refraction.m_dCellIndex);
-    json.Member("m_nReserved", refraction.m_nReserved);
-    json.EndObject();
+Json RefractionJson(const CRParam& r) {
+    return {{"m_bPanelArc", r.m_bPanelArc},
+            {"m_strPanelArcIndex", ToUtf8(r.m_strPanelArcIndex)},
+            {"m_dPanelArcIndex", r.m_dPanelArcIndex},
+            {"m_strPanelIndex", ToUtf8(r.m_strPanelIndex)},
+            {"m_dPanelIndex", r.m_dPanelIndex},
+            {"m_strEvaIndex", ToUtf8(r.m_strEvaIndex)},
+            {"m_dEvaIndex", r.m_dEvaIndex},
+            {"m_bCellArc", r.m_bCellArc},
+            {"m_strCellArcIndex", ToUtf8(r.m_strCellArcIndex)},
+            {"m_dCellArcIndex", r.m_dCellArcIndex},
+            {"m_strCellIndex", ToUtf8(r.m_strCellIndex)},
+            {"m_dCellIndex", r.m_dCellIndex},
+            {"m_nReserved", r.m_nReserved}};
 }
 
-void WriteYield(JsonWriter& json, const CYParam& yield) {
-    json.Key("yield");
-    json.BeginObject();
-    json.Member("m_nPanelAzimuth", yield.m_nPanelAzimuth);
-    json.Member("m_dPanelAzimuthRad", yield.m_dPanelAzimuthRad);
-    json.Member("m_nPanelElevation", yield.m_nPanelElevation);
-    json.Member("m_dPanelElevation", yield.m_dPanelElevation);
-    json.Member("m_dPanelElevationRad", yield.m_dPanelElevationRad);
-    json.Member("m_strWidth", yield.m_strWidth);
-    json.Member("m_dWidth", yield.m_dWidth);
-    json.Member("m_strDiodesOrSurface", yield.m_strDiodesOrSurface);
-    json.Member("m_nBypassDiodes", yield.m_nBypassDiodes);
-    json.Member("m_dGrossSurface", yield.m_dGrossSurface);
-    json.Member("m_strPmppOrEfficiency", yield.m_strPmppOrEfficiency);
-    json.Member("m_nPmpp", yield.m_nPmpp);
-    json.Member("m_nGrossEfficiency", yield.m_nGrossEfficiency);
-    json.Member("m_strPitch", yield.m_strPitch);
-    json.Member("m_dPitch", yield.m_dPitch);
-    json.Member("m_strSeparation", yield.m_strSeparation);
-    json.Member("m_dSeparation", yield.m_dSeparation);
-    json.Member("m_nPanelsPerRow", yield.m_nPanelsPerRow);
-    json.Member("m_nRows", yield.m_nRows);
-    json.Member("m_bRowShading", yield.m_bRowShading);
-    json.Key("m_anSunshine");
-    json.BeginArray();
-    for (int sunshine : yield.m_anSunshine) json.Value(sunshine);
-    json.EndArray();
-    json.Member("m_nConfiguration", yield.m_nConfiguration);
-    json.Member("m_nSpare", yield.m_nSpare);
-    json.Member("m_strAzimuth1", yield.m_strAzimuth1);
-    json.Member("m_strAzimuth2", yield.m_strAzimuth2);
-    json.Member("m_strPanels1", yield.m_strPanels1);
-    json.Member("m_strPanels2", yield.m_strPanels2);
-    json.Member("m_strYield", yield.m_strYield);
-    json.Member("m_dYield", yield.m_dYield);
-    json.Member("m_strYieldKind", yield.m_strYieldKind);
-    json.Member("m_strYieldUnit", yield.m_strYieldUnit);
-    json.Member("m_strSunshineLocation", yield.m_strSunshineLocation);
-    json.Member("m_nRadiation", yield.m_nRadiation);
-    json.Member("m_nSystemType", yield.m_nSystemType);
-    json.Member("m_nScaling", yield.m_nScaling);
-    json.Member("m_nReserved", yield.m_nReserved);
-    json.EndObject();
+Json YieldJson(const CYParam& y) {
+    return {{"m_nPanelAzimuth", y.m_nPanelAzimuth},
+            {"m_dPanelAzimuthRad", y.m_dPanelAzimuthRad},
+            {"m_nPanelElevation", y.m_nPanelElevation},
+            {"m_dPanelElevation", y.m_dPanelElevation},
+            {"m_dPanelElevationRad", y.m_dPanelElevationRad},
+            {"m_strWidth", ToUtf8(y.m_strWidth)},
+            {"m_dWidth", y.m_dWidth},
+            {"m_strDiodesOrSurface", ToUtf8(y.m_strDiodesOrSurface)},
+            {"m_nBypassDiodes", y.m_nBypassDiodes},
+            {"m_dGrossSurface", y.m_dGrossSurface},
+            {"m_strPmppOrEfficiency", ToUtf8(y.m_strPmppOrEfficiency)},
+            {"m_nPmpp", y.m_nPmpp},
+            {"m_nGrossEfficiency", y.m_nGrossEfficiency},
+            {"m_strPitch", ToUtf8(y.m_strPitch)},
+            {"m_dPitch", y.m_dPitch},
+            {"m_strSeparation", ToUtf8(y.m_strSeparation)},
+            {"m_dSeparation", y.m_dSeparation},
+            {"m_nPanelsPerRow", y.m_nPanelsPerRow},
+            {"m_nRows", y.m_nRows},
+            {"m_bRowShading", y.m_bRowShading},
+            {"m_anSunshine", y.m_anSunshine},
+            {"m_nConfiguration", y.m_nConfiguration},
+            {"m_nSpare", y.m_nSpare},
+            {"m_strAzimuth1", ToUtf8(y.m_strAzimuth1)},
+            {"m_strAzimuth2", ToUtf8(y.m_strAzimuth2)},
+            {"m_strPanels1", ToUtf8(y.m_strPanels1)},
+            {"m_strPanels2", ToUtf8(y.m_strPanels2)},
+            {"m_strYield", ToUtf8(y.m_strYield)},
+            {"m_dYield", y.m_dYield},
+            {"m_strYieldKind", ToUtf8(y.m_strYieldKind)},
+            {"m_strYieldUnit", ToUtf8(y.m_strYieldUnit)},
+            {"m_strSunshineLocation", ToUtf8(y.m_strSunshineLocation)},
+            {"m_nRadiation", y.m_nRadiation},
+            {"m_nSystemType", y.m_nSystemType},
+            {"m_nScaling", y.m_nScaling},
+            {"m_nReserved", y.m_nReserved}};
 }
 
 // Loads a project file; prints the message and returns false when it cannot be read.
@@ -167,14 +136,11 @@ int Show(const std::vector<std::string>& args) {
     if (args.size() != 1) throw UsageError{"usage: heliora-cli project show FILE"};
     CProjectData project;
     if (!Load(args[0], project)) return kExitError;
-    JsonWriter json;
-    json.BeginObject();
-    WriteSite(json, project.m_AParam);
-    WriteRefraction(json, project.m_RParam);
-    WriteYield(json, project.m_YParam);
-    json.Member("reserved", project.m_nReserved);
-    json.EndObject();
-    std::cout << json.Text();
+    const Json json = {{"site", SiteJson(project.m_AParam)},
+                       {"refraction", RefractionJson(project.m_RParam)},
+                       {"yield", YieldJson(project.m_YParam)},
+                       {"reserved", project.m_nReserved}};
+    std::cout << json.dump(2) << '\n';
     return kExitOk;
 }
 

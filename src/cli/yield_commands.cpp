@@ -1,11 +1,11 @@
 // heliora-cli optics and yield: the layer-stack optics table and the yield runs.
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "charts/refr_curve_wnd.h"
 #include "charts/yield_view.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
-#include "cli/json_writer.h"
 #include "optics/stack_optics.h"
 #include "project/text.h"
 #include "project/units.h"
@@ -18,42 +18,30 @@ namespace {
 // The yield chart's plot height at 96 dpi.
 constexpr int kDefaultPlotHeight = 250;
 
-void WriteCurve(JsonWriter& json, const char* key, const CurveRecord& curve) {
-    json.Key(key);
-    json.BeginArray();
-    for (const CurvePoint& point : curve.m_aPoints) {
-        json.BeginArray();
-        json.Value(point.m_nX);
-        json.Value(point.m_nY);
-        json.Value(point.m_dValue);
-        json.EndArray();
-    }
-    json.EndArray();
+using Json = nlohmann::ordered_json;
+
+// A curve record's points as [x, y, value] triples.
+Json CurveJson(const CurveRecord& curve) {
+    Json points = Json::array();
+    for (const CurvePoint& point : curve.m_aPoints) points.push_back({point.m_nX, point.m_nY, point.m_dValue});
+    return points;
 }
 
-void WriteSeries(JsonWriter& json, const CYieldSeries& series) {
-    json.Key("series");
-    json.BeginObject();
-    json.Member("name", series.m_strName);
-    json.Member("unit", series.m_strUnit);
-    json.Member("axis_max", series.m_dAxisMax);
-    json.Member("axis_max_shown", series.m_dAxisMaxShown);
-    json.Member("divisions", series.m_nDivisions);
-    json.Member("values", series.m_nValues);
-    json.Member("mean", series.m_dMean);
-    json.Member("mean_height", series.m_nMeanHeight);
-    json.Key("bars");
-    json.BeginArray();
+Json SeriesJson(const CYieldSeries& series) {
+    Json bars = Json::array();
     for (int b = 0; b < series.m_nSlots; ++b) {
         const CYieldBar& bar = series.m_aBar[b];
-        json.BeginObject();
-        json.Member("raw", bar.m_dRaw);
-        json.Member("energy", bar.m_dEnergy);
-        json.Member("height", bar.m_nHeight);
-        json.EndObject();
+        bars.push_back({{"raw", bar.m_dRaw}, {"energy", bar.m_dEnergy}, {"height", bar.m_nHeight}});
     }
-    json.EndArray();
-    json.EndObject();
+    return {{"name", ToUtf8(series.m_strName)},
+            {"unit", ToUtf8(series.m_strUnit)},
+            {"axis_max", series.m_dAxisMax},
+            {"axis_max_shown", series.m_dAxisMaxShown},
+            {"divisions", series.m_nDivisions},
+            {"values", series.m_nValues},
+            {"mean", series.m_dMean},
+            {"mean_height", series.m_nMeanHeight},
+            {"bars", bars}};
 }
 
 }  // namespace
@@ -157,20 +145,17 @@ int RunYieldCommand(std::vector<std::string> args) {
         return kExitOk;
     }
     const CYParam& y = workspace.m_project.m_YParam;
-    JsonWriter json;
-    json.BeginObject();
-    json.Member("kind", y.m_strYieldKind);
-    json.Member("yield_kwh", y.m_dYield);
-    json.Member("text", y.m_strYield);
-    json.Member("unit", y.m_strYieldUnit);
-    json.Member("calibration", result->m_dCalibration);
-    json.Member("day_length", result->m_dDayLength);
-    WriteSeries(json, view.m_aSeries[view.m_nCurrentSeries]);
-    if (kind == 0) {
-        WriteCurve(json, "curve_power", workspace.m_chart.m_aCurves[CURVE_POWER]);
-        WriteCurve(json, "curve_radiation", workspace.m_chart.m_aCurves[CURVE_RADIATION]);
+    Json json = {{"kind", ToUtf8(y.m_strYieldKind)},
+                 {"yield_kwh", y.m_dYield},
+                 {"text", ToUtf8(y.m_strYield)},
+                 {"unit", ToUtf8(y.m_strYieldUnit)},
+                 {"calibration", result->m_dCalibration},
+                 {"day_length", result->m_dDayLength},
+                 {"series", SeriesJson(view.m_aSeries[view.m_nCurrentSeries])}};
+    if (kind == YIELD_DAY) {
+        json["curve_power"] = CurveJson(workspace.m_chart.m_aCurves[CURVE_POWER]);
+        json["curve_radiation"] = CurveJson(workspace.m_chart.m_aCurves[CURVE_RADIATION]);
     }
-    json.EndObject();
-    std::cout << json.Text();
+    std::cout << json.dump(2) << '\n';
     return kExitOk;
 }
