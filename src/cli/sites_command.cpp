@@ -1,12 +1,11 @@
 // heliora-cli yield --sites: the yield of many sites with the other parameters of one project.
 #include <algorithm>
 #include <atomic>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <thread>
 
 #include "charts/csv.h"
+#include "project/file_reading.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
 #include "project/sites_table.h"
@@ -52,14 +51,13 @@ SiteResult RunSite(const SiteRow& row, const CProjectData& project, int kind) {
 }  // namespace
 
 int RunYieldSitesCommand(const std::string& sitesPath, int kind, const ProjectOptions& options) {
-    std::ifstream in(sitesPath, std::ios::binary);
-    if (!in) {
-        PrintMessage(u"Cannot open file " + FromUtf8(sitesPath));
+    std::u16string error;
+    const std::optional<std::string> content = ReadRegularFile(sitesPath, kMaxTableFileBytes, error);
+    if (!content) {
+        PrintMessage(error);
         return kExitError;
     }
-    const std::string content((std::istreambuf_iterator<char>(in)), {});
-    std::u16string error;
-    const std::optional<std::vector<SiteRow>> rows = ReadSitesTable(content, error);
+    const std::optional<std::vector<SiteRow>> rows = ReadSitesTable(*content, error);
     if (!rows) {
         PrintMessage(error);
         return kExitError;

@@ -1,11 +1,10 @@
 #include "project/project_data.h"
 
-#include <sys/stat.h>
-
-#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "project/archive.h"
+#include "project/file_reading.h"
 #include "project/safe_file.h"
 #include "project/text.h"
 
@@ -43,10 +42,10 @@ FileResult CProjectData::WriteFile(const std::string& path) {
 }
 
 FileResult CProjectData::ReadFile(const std::string& path) {
-    struct stat info;
-    std::ifstream in;
-    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) in.open(path, std::ios::binary);
-    if (!in.is_open()) return {false, CannotOpenFileMessage(path), true};
+    std::u16string message;
+    const std::optional<std::string> content = ReadRegularFile(path, kMaxProjectFileBytes, message);
+    if (!content) return {false, message, true};
+    std::istringstream in(*content);
 
     // Load into a project of its own, so that a file that ends early or breaks the
     // object rules leaves this project as it was.

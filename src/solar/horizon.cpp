@@ -1,14 +1,12 @@
 #include "solar/horizon.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <utility>
 
+#include "project/file_reading.h"
 #include "project/message_sink.h"
 #include "project/project_data.h"
 #include "project/text.h"
@@ -27,8 +25,6 @@ int WholeDegrees(double value, int limit) {
     return rounded > limit ? limit : static_cast<int>(rounded);
 }
 
-constexpr long kMaxFileBytes = 16 << 20;  // far beyond any horizon
-
 // Takes the next line of at most 255 characters (the line feed included) from `content` at
 // `position`, as the C library's line reading with a 256-byte buffer does; false at the end.
 bool TakeLineChunk(const std::string& content, size_t& position, std::string& line) {
@@ -37,24 +33,6 @@ bool TakeLineChunk(const std::string& content, size_t& position, std::string& li
     line.assign(content, position, end - position + 1);
     position = end + 1;
     return true;
-}
-
-// The whole content of a regular file; nothing when it cannot be opened or read.
-std::optional<std::string> ReadContent(const std::string& fileName) {
-    struct stat info;
-    if (::stat(fileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFileBytes)
-        return std::nullopt;
-    std::FILE* file = std::fopen(fileName.c_str(), "rb");
-    if (!file) return std::nullopt;
-    std::string content;
-    char buffer[4096];
-    size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0 && content.size() <= kMaxFileBytes)
-        content.append(buffer, count);
-    const bool failed = std::ferror(file) != 0 || content.size() > kMaxFileBytes;
-    std::fclose(file);
-    if (failed) return std::nullopt;
-    return content;
 }
 
 // Keeps messages instead of showing them.
@@ -95,7 +73,8 @@ bool CHorizon::ReadFile(const std::u16string& path) {
         m_pMessages->ShowMessage(u"No file name given.");
         return false;
     }
-    const std::optional<std::string> content = ReadContent(ToUtf8(path));
+    std::u16string reason;
+    const std::optional<std::string> content = ReadRegularFile(ToUtf8(path), kMaxHorizonFileBytes, reason);
     if (!content) {
         m_pMessages->ShowMessage(u"Cannot open horizon file\n" + path);
         return false;
