@@ -541,6 +541,36 @@ TEST_F(CliTest, HostileValuesAreRefusedNotComputed) {
     }
 }
 
+TEST_F(CliTest, HelpVersionAndOptionsWithTheirValueAttached) {
+    CliResult result = Run("--version");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "heliora-cli " HELIORA_VERSION "\n");
+    result = Run("yield --help");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.rfind("usage: heliora-cli yield [FILE] (--day | --month | --year)", 0), 0u) << result.out;
+    EXPECT_EQ(Run("project show --help").out, "usage: heliora-cli project show FILE\n");
+
+    result = Run("yield --day --date=2020-06-21 --csv");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, Run("yield --csv --date 2020-06-21 --day").out);
+    // A negative number is an argument, not an option: the calculator refuses it.
+    result = Run("arc -5 1.0 1.5 1.2");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.rfind("Enter an integer between 0 and 90.\n", 0), 0u) << result.err;
+}
+
+TEST_F(CliTest, TheWindowWithoutADisplaySaysSoInOneLine) {
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + std::string(HELIORA_GUI) +
+                                " >" + Path("stdout") + " 2>" + Path("stderr");
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+    EXPECT_EQ(Read(dir / "stderr"),
+              "heliora: no display; heliora-cli renders the charts and runs every computation without one (see README)\n");
+    const std::string version = std::string(HELIORA_GUI) + " --version >" + Path("stdout");
+    EXPECT_EQ(std::system(version.c_str()), 0);
+    EXPECT_EQ(Read(dir / "stdout"), "heliora " HELIORA_VERSION "\n");
+}
+
 TEST_F(CliTest, BadUsageExitsWithTwo) {
     for (const char* args : {"", "nonsense", "sunrise --date 2020-13-01", "sunrise --date yesterday",
                              "sunrise --dst 2", "project", "project show", "project resave a", "spa extra"})

@@ -532,11 +532,14 @@ TEST_F(MainDialogTest, OpensTheProjectNamedOnTheCommandLine) {
 
     const QString current = QDir::currentPath();
     QDir::setCurrent(QString::fromStdString(dir.string()));
-    const std::optional<std::string> argument = CHelioraApp::ProjectArgument({"heliora", "named.heliora"});
+    const std::optional<std::string> argument = CHelioraApp::ParseArguments({"heliora", "named.heliora"}).m_project;
     QDir::setCurrent(current);
     ASSERT_TRUE(argument);
     EXPECT_EQ(*argument, Path("named.heliora"));
-    EXPECT_FALSE(CHelioraApp::ProjectArgument({"heliora"}));
+    EXPECT_FALSE(CHelioraApp::ParseArguments({"heliora"}).m_project);
+    EXPECT_EQ(CHelioraApp::ParseArguments({"heliora", "--help"}).m_kind, StartRequest::kHelp);
+    EXPECT_EQ(CHelioraApp::ParseArguments({"heliora", "--version"}).m_kind, StartRequest::kVersion);
+    EXPECT_EQ(CHelioraApp::ParseArguments({"heliora", "--bogus"}).m_kind, StartRequest::kBadUsage);
 
     Start();
     dialog->OpenProject(*argument);

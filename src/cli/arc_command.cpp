@@ -3,6 +3,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
+#include "cli/command_line.h"
 #include "optics/arc_calculator.h"
 #include "project/text.h"
 
@@ -35,9 +36,10 @@ void TakeInputs(const std::vector<std::string>& args, CArcCalculator& arc) {
 }  // namespace
 
 int RunArcCommand(std::vector<std::string> args) {
-    if (args.size() != 4) throw UsageError{"usage: heliora-cli arc AOI N0 N1 N2"};
+    const CommandLine line("usage: heliora-cli arc AOI N0 N1 N2", args, {});
+    if (line.Positional().size() != 4) line.Refuse();
     CArcCalculator arc;
-    TakeInputs(args, arc);
+    TakeInputs(line.Positional(), arc);
     const std::vector<std::u16string> messages = arc.ValidateInputs();
     for (const std::u16string& message : messages) PrintMessage(message);
     if (!messages.empty()) return kExitError;

@@ -9,6 +9,7 @@
 #include "charts/yield_view.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
+#include "cli/command_line.h"
 #include "platform/chart_export.h"
 #include "platform/numeric_locale.h"
 #include "project/text.h"
@@ -30,9 +31,10 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 }  // namespace
 
 int RunSunpathCommand(std::vector<std::string> args) {
-    const ProjectOptions options = ParseProjectOptions(args, {"--date", "--dst"});
-    const bool csv = args.size() == 1 && args[0] == "--csv";
-    if (!args.empty() && !csv) throw UsageError{"usage: heliora-cli sunpath [FILE] [--date YYYY-MM-DD] [--dst 0|1] [--csv]"};
+    const CommandLine line("usage: heliora-cli sunpath [FILE] [--date YYYY-MM-DD] [--dst 0|1] [--csv]", args,
+                           {"date", "dst"}, {"csv"});
+    const ProjectOptions options = ProjectOptionsOf(line);
+    const bool csv = line.IsSet("csv");
     StderrMessages messages;
     SunWorkspace workspace(messages);
     workspace.CreateChart(kDialogClient);
@@ -65,11 +67,12 @@ int RunSunpathCommand(std::vector<std::string> args) {
 }
 
 int RunHorizonCommand(std::vector<std::string> args) {
-    if (args.size() != 1) throw UsageError{"usage: heliora-cli horizon FILE"};
+    const CommandLine line("usage: heliora-cli horizon FILE", args, {});
+    if (line.Positional().size() != 1) line.Refuse();
     StderrMessages messages;
     SunWorkspace workspace(messages);
     CAParam& site = workspace.m_project.m_AParam;
-    site.m_strHorizonPath = FromUtf8(args[0]);
+    site.m_strHorizonPath = FromUtf8(line.Positional().front());
     if (!workspace.m_horizon.ReadFile(site.m_strHorizonPath)) return kExitError;
     const CurveRecord& profile = workspace.m_chart.m_aCurves[CURVE_HORIZON];
     const CurveSamples& samples = workspace.m_project.m_aCurveSamples[CURVE_HORIZON];
@@ -87,24 +90,12 @@ int RunRenderCommand(std::vector<std::string> args) {
     const char* usage =
         "usage: heliora-cli render [FILE] --chart sun|refraction|yield [--day|--month|--year] [--polar] "
         "--out PATH.png|.svg|.pdf [--date YYYY-MM-DD]";
-    const ProjectOptions options = ParseProjectOptions(args, {"--date", "--dst"}, {"--chart", "--out"});
-    std::string chartName, out;
-    int kind = -1;
-    bool polar = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const int runKind = RunKindOption(arg);
-        if (runKind >= 0 && kind < 0)
-            kind = runKind;
-        else if (arg == "--polar" && !polar)
-            polar = true;
-        else if (arg == "--chart" && i + 1 < args.size())
-            chartName = args[++i];
-        else if (arg == "--out" && i + 1 < args.size())
-            out = args[++i];
-        else
-            throw UsageError{usage};
-    }
+    const CommandLine line(usage, args, {"date", "dst", "chart", "out"}, {"day", "month", "year", "polar"});
+    const ProjectOptions options = ProjectOptionsOf(line);
+    const std::string chartName = line.Value("chart").value_or("");
+    const std::string out = line.Value("out").value_or("");
+    const int kind = line.RunKind();
+    const bool polar = line.IsSet("polar");
     const bool yield = chartName == "yield";
     if ((chartName != "sun" && chartName != "refraction" && !yield) || out.empty() || yield != (kind >= 0) ||
         (polar && chartName != "sun"))

@@ -5,40 +5,22 @@
 #include <iostream>
 #include <regex>
 
+#include "cli/command_line.h"
 #include "optics/index_texts.h"
 #include "project/site_checks.h"
 #include "project/text.h"
 #include "charts/sun_workspace.h"
 
-ProjectOptions ParseProjectOptions(std::vector<std::string>& args, const std::vector<std::string>& accepted,
-                                   const std::vector<std::string>& otherValued) {
+ProjectOptions ProjectOptionsOf(const CommandLine& line) {
     ProjectOptions options;
-    std::vector<std::string> rest;
-    auto isIn = [](const std::vector<std::string>& names, const std::string& name) {
-        return std::find(names.begin(), names.end(), name) != names.end();
-    };
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (isIn(otherValued, arg)) {
-            rest.push_back(arg);
-            if (i + 1 < args.size()) rest.push_back(args[++i]);
-        } else if (isIn(accepted, arg)) {
-            if (i + 1 >= args.size()) throw UsageError{arg + " needs a value"};
-            const std::string& value = args[++i];
-            if (arg == "--date") {
-                options.date = ParseDate(value);
-            } else if (value == "0" || value == "1") {
-                options.dst = value == "1";
-            } else {
-                throw UsageError{"--dst takes 0 or 1, not '" + value + "'"};
-            }
-        } else if (!options.file && arg.rfind("--", 0) != 0) {
-            options.file = arg;
-        } else {
-            rest.push_back(arg);
-        }
+    const std::vector<std::string>& positional = line.Positional();
+    if (positional.size() > 1) line.Refuse();
+    if (!positional.empty()) options.file = positional.front();
+    if (const std::optional<std::string> date = line.Value("date")) options.date = ParseDate(*date);
+    if (const std::optional<std::string> dst = line.Value("dst")) {
+        if (*dst != "0" && *dst != "1") throw UsageError{"--dst takes 0 or 1, not '" + *dst + "'"};
+        options.dst = *dst == "1";
     }
-    args = rest;
     return options;
 }
 
@@ -102,6 +84,3 @@ bool CheckIndexNumbersReporting(const CRParam& param) {
     return messages.empty();
 }
 
-int RunKindOption(const std::string& arg) {
-    return arg == "--day" ? YIELD_DAY : arg == "--month" ? YIELD_MONTH : arg == "--year" ? YIELD_YEAR : -1;
-}

@@ -8,6 +8,7 @@
 #include "yield/yield_calc.h"
 
 class CDate;
+class CommandLine;
 class SunWorkspace;
 
 // Exit statuses of heliora-cli.
@@ -31,12 +32,10 @@ struct ProjectOptions {
     std::optional<int> dst;            // --dst 0|1
 };
 
-// Splits the arguments of a command into the project options and what is left.
-// Options named in `accepted` ("--date", "--dst") are taken; options named in
-// `otherValued` stay in the arguments with their values; the first other argument that
-// does not start with "--" is the FILE.
-ProjectOptions ParseProjectOptions(std::vector<std::string>& args, const std::vector<std::string>& accepted,
-                                   const std::vector<std::string>& otherValued = {});
+// The project options of a command line: its one positional argument, when given, is the
+// FILE; --date and --dst where the command takes them. More positional arguments are
+// refused.
+ProjectOptions ProjectOptionsOf(const CommandLine& line);
 
 // "YYYY-MM-DD" with a month 1..12 and a day 1..31; throws UsageError otherwise.
 CalendarDate ParseDate(const std::string& text);
@@ -63,10 +62,6 @@ public:
 
 // Prints a core message to standard error.
 void PrintMessage(const std::u16string& message);
-
-// The run kind an option names: --day YIELD_DAY, --month YIELD_MONTH, --year YIELD_YEAR;
-// -1 for any other argument.
-int RunKindOption(const std::string& arg);
 
 // A run of the kind (YIELD_DAY, YIELD_MONTH, YIELD_YEAR) to its end, without progress.
 YieldResult RunYieldKind(CYieldCalc& calc, int kind);

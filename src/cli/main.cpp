@@ -7,6 +7,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
+#include "cli/command_line.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ const char kUsage[] =
     "  yield --sites SITES.csv (--day | --month | --year) [--date D] [FILE]\n"
     "                                        the yield of every site of the CSV, a CSV line each\n"
     "  arc AOI N0 N1 N2                      the anti-reflection coating calculator\n"
-    "Without FILE the default project (Eglisau) with today's date is used.\n";
+    "Without FILE the default project (Eglisau) with today's date is used.\n"
+    "heliora-cli COMMAND --help shows the command's usage; heliora-cli --version the version.\n";
 
 }  // namespace
 
@@ -54,7 +56,14 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             return kExitOk;
         }
+        if (command == "--version") {
+            std::cout << "heliora-cli " HELIORA_VERSION "\n";
+            return kExitOk;
+        }
         throw UsageError{command.empty() ? "no command given" : "unknown command '" + command + "'"};
+    } catch (const HelpRequested& help) {
+        std::cout << help.usage << '\n';
+        return kExitOk;
     } catch (const UsageError& error) {
         std::cerr << "heliora-cli: " << error.message << '\n' << kUsage;
         return kExitUsage;

@@ -4,6 +4,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
+#include "cli/command_line.h"
 #include "project/project_data.h"
 #include "project/text.h"
 
@@ -124,18 +125,20 @@ int Save(CProjectData& project, const std::string& path) {
     return kExitOk;
 }
 
-int New(std::vector<std::string> args) {
-    const ProjectOptions options = ParseProjectOptions(args, {"--date"});
-    if (!options.file || !args.empty()) throw UsageError{"usage: heliora-cli project new FILE [--date YYYY-MM-DD]"};
+int New(const std::vector<std::string>& args) {
+    const CommandLine line("usage: heliora-cli project new FILE [--date YYYY-MM-DD]", args, {"date"});
+    const ProjectOptions options = ProjectOptionsOf(line);
+    if (!options.file) line.Refuse();
     CProjectData project;
     if (options.date) SetDate(project.m_AParam.m_date, *options.date);
     return Save(project, *options.file);
 }
 
 int Show(const std::vector<std::string>& args) {
-    if (args.size() != 1) throw UsageError{"usage: heliora-cli project show FILE"};
+    const CommandLine line("usage: heliora-cli project show FILE", args, {});
+    if (line.Positional().size() != 1) line.Refuse();
     CProjectData project;
-    if (!Load(args[0], project)) return kExitError;
+    if (!Load(line.Positional()[0], project)) return kExitError;
     const Json json = {{"site", SiteJson(project.m_AParam)},
                        {"refraction", RefractionJson(project.m_RParam)},
                        {"yield", YieldJson(project.m_YParam)},
@@ -145,19 +148,22 @@ int Show(const std::vector<std::string>& args) {
 }
 
 int Resave(const std::vector<std::string>& args) {
-    if (args.size() != 2) throw UsageError{"usage: heliora-cli project resave IN OUT"};
+    const CommandLine line("usage: heliora-cli project resave IN OUT", args, {});
+    if (line.Positional().size() != 2) line.Refuse();
     CProjectData project;
-    if (!Load(args[0], project)) return kExitError;
-    return Save(project, args[1]);
+    if (!Load(line.Positional()[0], project)) return kExitError;
+    return Save(project, line.Positional()[1]);
 }
 
 }  // namespace
 
 int RunProjectCommand(std::vector<std::string> args) {
+    const char* usage = "usage: heliora-cli project (new FILE [--date YYYY-MM-DD] | show FILE | resave IN OUT)";
     const std::string sub = args.empty() ? "" : args[0];
     if (!args.empty()) args.erase(args.begin());
     if (sub == "new") return New(args);
     if (sub == "show") return Show(args);
     if (sub == "resave") return Resave(args);
-    throw UsageError{"usage: heliora-cli project (new FILE [--date YYYY-MM-DD] | show FILE | resave IN OUT)"};
+    if (sub == "--help") throw HelpRequested{usage};
+    throw UsageError{usage};
 }

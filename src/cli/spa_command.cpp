@@ -8,6 +8,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
+#include "cli/command_line.h"
 #include "project/text.h"
 #include "solar/spa.h"
 
@@ -123,7 +124,8 @@ std::string FormatOutputs(const SpaData& spa, int rc) {
 }  // namespace
 
 int RunSpaCommand(std::vector<std::string> args) {
-    if (!args.empty()) throw UsageError{"spa reads its cases from standard input and takes no arguments"};
+    const CommandLine line("spa reads its cases from standard input and takes no arguments", args, {});
+    if (!line.Positional().empty()) line.Refuse();
     return RunSpaTable(std::cin, std::cout, std::cerr);
 }
 

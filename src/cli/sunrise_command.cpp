@@ -3,6 +3,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
+#include "cli/command_line.h"
 #include "charts/sun_workspace.h"
 #include "project/text.h"
 #include "solar/spa_interface.h"
@@ -26,8 +27,8 @@ std::string AngleText(const CAngle& angle, const char* positive, const char* neg
 }  // namespace
 
 int RunSunriseCommand(std::vector<std::string> args) {
-    const ProjectOptions options = ParseProjectOptions(args, {"--date", "--dst"});
-    if (!args.empty()) throw UsageError{"usage: heliora-cli sunrise [FILE] [--date YYYY-MM-DD] [--dst 0|1]"};
+    const ProjectOptions options = ProjectOptionsOf(
+        CommandLine("usage: heliora-cli sunrise [FILE] [--date YYYY-MM-DD] [--dst 0|1]", args, {"date", "dst"}));
     StderrMessages messages;
     SunWorkspace workspace(messages);
     if (!PrepareProject(options, workspace) || !CheckSiteReporting(workspace) || !ComputeSunriseSunset(workspace))
@@ -38,8 +39,8 @@ int RunSunriseCommand(std::vector<std::string> args) {
 }
 
 int RunSiteCommand(std::vector<std::string> args) {
-    const ProjectOptions options = ParseProjectOptions(args, {"--date", "--dst"});
-    if (!args.empty()) throw UsageError{"usage: heliora-cli site [FILE] [--date YYYY-MM-DD] [--dst 0|1]"};
+    const ProjectOptions options = ProjectOptionsOf(
+        CommandLine("usage: heliora-cli site [FILE] [--date YYYY-MM-DD] [--dst 0|1]", args, {"date", "dst"}));
     StderrMessages messages;
     SunWorkspace workspace(messages);
     if (!PrepareProject(options, workspace) || !CheckSiteReporting(workspace) || !ComputeSunriseSunset(workspace))

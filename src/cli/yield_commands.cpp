@@ -6,6 +6,7 @@
 #include "charts/yield_view.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
+#include "cli/command_line.h"
 #include "optics/stack_optics.h"
 #include "project/text.h"
 #include "project/units.h"
@@ -47,16 +48,9 @@ Json SeriesJson(const CYieldSeries& series) {
 }  // namespace
 
 int RunOpticsCommand(std::vector<std::string> args) {
-    const ProjectOptions options = ParseProjectOptions(args, {});
-    bool fromTexts = false, csv = false;
-    for (const std::string& arg : args) {
-        if (arg == "--from-texts" && !fromTexts)
-            fromTexts = true;
-        else if (arg == "--csv" && !csv)
-            csv = true;
-        else
-            throw UsageError{"usage: heliora-cli optics [FILE] [--from-texts] [--csv]"};
-    }
+    const CommandLine line("usage: heliora-cli optics [FILE] [--from-texts] [--csv]", args, {}, {"from-texts", "csv"});
+    const ProjectOptions options = ProjectOptionsOf(line);
+    const bool fromTexts = line.IsSet("from-texts"), csv = line.IsSet("csv");
     StderrMessages messages;
     SunWorkspace workspace(messages);
     if (!PrepareProject(options, workspace)) return kExitError;
@@ -105,30 +99,18 @@ int RunYieldCommand(std::vector<std::string> args) {
     const char* usage =
         "usage: heliora-cli yield [FILE] (--day | --month | --year) [--date YYYY-MM-DD] [--height H] [--csv]\n"
         "       heliora-cli yield --sites SITES.csv (--day | --month | --year) [--date YYYY-MM-DD] [FILE]";
-    const ProjectOptions options = ParseProjectOptions(args, {"--date", "--dst"}, {"--height", "--sites"});
-    int kind = -1;
-    std::optional<std::string> sites;
+    const CommandLine line(usage, args, {"date", "dst", "height", "sites"}, {"day", "month", "year", "csv"});
+    const ProjectOptions options = ProjectOptionsOf(line);
+    const int kind = line.RunKind();
+    const std::optional<std::string> sites = line.Value("sites");
+    const bool csv = line.IsSet("csv");
     int plotHeight = kDefaultPlotHeight;
-    bool csv = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const int runKind = RunKindOption(arg);
-        if (runKind >= 0 && kind < 0) {
-            kind = runKind;
-        } else if (arg == "--csv" && !csv) {
-            csv = true;
-        } else if (arg == "--sites" && i + 1 < args.size() && !sites) {
-            sites = args[++i];
-        } else if (arg == "--height" && i + 1 < args.size() && ParseInteger(args[i + 1], plotHeight) && plotHeight > 0) {
-            ++i;
-        } else {
-            throw UsageError{usage};
-        }
-    }
-    if (kind < 0) throw UsageError{usage};
+    if (const std::optional<std::string> height = line.Value("height"))
+        if (!ParseInteger(*height, plotHeight) || plotHeight <= 0) line.Refuse();
+    if (kind < 0) line.Refuse();
     if (sites) {
         // A CSV line a site: --height and --csv have nothing to change there.
-        if (csv || plotHeight != kDefaultPlotHeight) throw UsageError{usage};
+        if (csv || line.IsSet("height")) line.Refuse();
         return RunYieldSitesCommand(*sites, kind, options);
     }
 
