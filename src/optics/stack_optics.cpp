@@ -24,9 +24,11 @@ bool FresnelInterface::Compute() {
 }
 
 void FresnelInterface::SetFresnelPowers(double cosIncidence, double cosRefraction) {
-    // The Fresnel equations for the s- and p-polarised parts (amplitude coefficients rs, ts,
-    // rp, tp; the transmitted power carries the ratio of the beams' cross-sections and
-    // speeds, n2·cos θt / n1·cos θi); unpolarised light is their mean (Hecht, Optics, 4.6).
+    // The Fresnel equations for the s- and p-polarised parts: E. Hecht, Optics, 4th ed.
+    // (Addison-Wesley 2002), section 4.6.2, eqs. (4.42)–(4.45) for the amplitude
+    // coefficients rs, ts, rp, tp (rp with the opposite sign, which its square does not
+    // see); the transmitted power carries the ratio of the beams' cross-sections and speeds,
+    // n2·cos θt / n1·cos θi (section 4.6.3). Unpolarised light is the mean of both parts.
     // Beyond the critical angle the clamp makes θt = π/2: Rs = Rp = 1, no transmission.
     const double a = m_dN1 * cosIncidence;
     const double b = m_dN2 * cosRefraction;
@@ -48,10 +50,13 @@ void FresnelInterface::SetFresnelPowers(double cosIncidence, double cosRefractio
 
 double CoatingAmplitude(double cosRefraction, double tanRefraction, double indexRatio, double sinIncidence) {
     // Thin-film interference of a quarter-wave coating: the beams reflected at its upper
-    // and lower face differ in phase by δ, π at normal incidence, so that they cancel there.
-    // By Snell's law δ equals π·cos θt; it is written as the original formula has it, which
-    // keeps the results to the last bit. K = 1 + cos δ is the reflected amplitude relative to
-    // an uncoated face: 0 at normal incidence, growing as the light comes in flatter.
+    // and lower face differ by the optical path 2·n·d·cos θt (Hecht, Optics, 4th ed.,
+    // section 9.4.1, double-beam interference in a dielectric film), a phase δ of π at
+    // normal incidence for d = λ/(4n), so that they cancel there (section 9.7.1). By Snell's
+    // law δ equals π·cos θt; it is written as the original formula has it, which keeps the
+    // results to the last bit. K = 1 + cos δ is this program's model of the reflected
+    // amplitude relative to an uncoated face (equal amplitudes of both beams): 0 at normal
+    // incidence, growing as the light comes in flatter.
     const double delta = std::numbers::pi * (1.0 / cosRefraction - tanRefraction * indexRatio * sinIncidence);
     return 1 + std::cos(delta);
 }

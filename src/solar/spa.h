@@ -12,25 +12,31 @@ enum {
 
 // Inputs, intermediates and outputs of one evaluation, in the report's order.
 struct SpaData {
-    // Inputs
-    int year = 0;                     // 4-digit year, -2000..6000
-    int month = 0;                    // 1..12
-    int day = 0;                      // 1..31
-    int hour = 0;                     // local clock hour 0..24
-    int minute = 0;                   // 0..59
-    double second = 0;                // 0 <= second < 60
-    double delta_ut1 = 0;             // UT1 - UTC in seconds, -1 < delta_ut1 < 1
-    double delta_t = 0;               // TT - UT in seconds, |delta_t| <= 8000
-    double timezone = 0;              // hours from Greenwich, negative west, |timezone| <= 18
-    double longitude = 0;             // negative west of Greenwich, |longitude| <= 180
-    double latitude = 0;              // negative south of the equator, |latitude| <= 90
-    double elevation = 0;             // metres above sea level, >= -6 500 000
-    double pressure = 0;              // annual mean pressure, millibars, 0..5000
-    double temperature = 0;           // annual mean temperature, degrees Celsius, -273 < t <= 6000
-    double slope = 0;                 // surface tilt from the horizontal, |slope| <= 360
-    double surface_azimuth = 0;       // surface azimuth rotation from south, negative east, |.| <= 360
-    double horizon_refraction = 0;    // refraction at sunrise and sunset, |.| <= 5
-    int function = 0;                 // SPA_ZENITH_AZIMUTH .. SPA_ALL_OUTPUTS
+    // Inputs: unit, valid range, and the code Calculate returns when the value is outside
+    // it (checked in the order 1 … 6, 12, 13, 17, 7 … 10, 16, 11, then 14 and 15 where the
+    // function asks for the incidence).
+    int year = 0;                   // 4-digit year; -2000 … 6000; code 1
+    int month = 0;                  // 1 … 12; code 2
+    int day = 0;                    // day of the month, 1 … 31; code 3
+    int hour = 0;                   // local clock hour, 0 … 24 (24 only with minute and second 0); code 4
+    int minute = 0;                 // 0 … 59 (0 at hour 24); code 5
+    double second = 0;              // 0 ≤ second < 60 (0 at hour 24); code 6
+    double delta_ut1 = 0;           // UT1 − UTC, seconds; −1 < delta_ut1 < 1; code 17
+    double delta_t = 0;             // TT − UT1, seconds; −8000 … 8000; code 7
+    double timezone = 0;            // hours from Greenwich, negative west; −18 … 18; code 8
+    double longitude = 0;           // degrees, negative west of Greenwich; −180 … 180; code 9
+    double latitude = 0;            // degrees, negative south of the equator; −90 … 90; code 10
+    double elevation = 0;           // metres above sea level; −6 500 000 (the Earth's centre) …
+                                    // 10 000 000 (10 000 km, beyond which the parallax terms lose
+                                    // their meaning); code 11
+    double pressure = 0;            // annual mean local pressure, millibars; 0 … 5000; code 12
+    double temperature = 0;         // annual mean local temperature, °C; −273 < t ≤ 6000; code 13
+    double slope = 0;               // surface tilt from the horizontal, degrees; −360 … 360; code 14
+    double surface_azimuth = 0;     // surface azimuth rotation, degrees from south, west positive
+                                    // (NREL's convention); −360 … 360; code 15
+    double horizon_refraction = 0;  // atmospheric refraction at sunrise and sunset, degrees
+                                    // (0.5667 typical); −5 … 5; code 16
+    int function = 0;               // SPA_ZENITH_AZIMUTH … SPA_ALL_OUTPUTS
 
     // Intermediates
     double jd = 0, jc = 0, jde = 0, jce = 0, jme = 0;  // Julian day, century; ephemeris day, century, millennium

@@ -37,7 +37,7 @@ void CYieldCalc::Prepare() {
     if (m_dDayLength < 0) m_dDayLength += 24;
 
     if (y.m_nSystemType == 0)
-        m_dPanelDayEnergy = y.m_nRadiation / 800.0 * (y.m_nPmpp * m_dDayLength) / 1000;
+        m_dPanelDayEnergy = y.m_nRadiation / kRatingIrradiance * (y.m_nPmpp * m_dDayLength) / 1000;
     else if (y.m_nSystemType == 1)
         m_dPanelDayEnergy = y.m_nRadiation * y.m_dGrossSurface * y.m_nGrossEfficiency / 100 * m_dDayLength / 1000;
     else
@@ -193,10 +193,10 @@ double CYieldCalc::ComputeDay(int year, int monthIndex, int day) {
         const double f = eastWest ? (first.m_adFactor[k] + second.m_adFactor[k]) / 2 : first.m_adFactor[k];
         const double w = eastWest ? (first.m_adWeighted[k] + second.m_adWeighted[k]) / 2 : first.m_adWeighted[k];
         hourSum += w;
-        // Step 720 (24:00) belongs to no hour.
-        if (k % 30 == 29) {
-            hours.raw[k / 30] = hourSum;
-            hours.values = k / 30 + 1;
+        // The hour ends with its last step; step 720 (24:00) belongs to no hour.
+        if (HourOfStep(k + 1) != HourOfStep(k)) {
+            hours.raw[HourOfStep(k)] = hourSum;
+            hours.values = HourOfStep(k) + 1;
             hourSum = 0;
         }
         m_adDayPower[k] = f;

@@ -18,6 +18,14 @@ class IYieldProgress;
 // Steps of a day: every 2 minutes of local standard time, 0:00 … 24:00.
 inline constexpr int kDaySteps = SpaDayPath::kSteps;
 
+// Steps of an hour, and the hour of the day a step belongs to: steps 0 … 29 to hour 0,
+// 30 … 59 to hour 1, …; the last step (24:00) to none.
+inline constexpr int kStepsPerHour = 3600 / SpaDayPath::kStepSeconds;
+inline constexpr int HourOfStep(int step) { return step / kStepsPerHour; }
+
+// The irradiance at which a photovoltaic panel's Pmpp is rated, W/m².
+inline constexpr double kRatingIrradiance = 800;
+
 // Slots of the longest bar series (the days of a month).
 inline constexpr int kMaxYieldSlots = 31;
 
