@@ -571,6 +571,22 @@ TEST_F(CliTest, TheWindowWithoutADisplaySaysSoInOneLine) {
     EXPECT_EQ(Read(dir / "stdout"), "heliora " HELIORA_VERSION "\n");
 }
 
+TEST_F(CliTest, OutputThatCannotBeWrittenIsAFailure) {
+    ASSERT_EQ(Run("project new " + Path("p.heliora")).status, 0);
+    std::ofstream(Path("cases.tsv")) << "year\tmonth\tday\thour\tminute\tlongitude\tlatitude\n2020\t6\t21\t12\t0\t8\t47\n";
+    std::ofstream(Path("sites.csv")) << "name,latitude,longitude,elevation,time zone\nA,47,8,400,1\n";
+    std::ofstream(Path("ridge.hor")) << "0 5\n360 5\n";
+    for (const std::string& command :
+         std::vector<std::string>{"sunpath --csv", "project show " + Path("p.heliora"), "yield --day", "yield --day --sites " + Path("sites.csv"),
+          "horizon " + Path("ridge.hor"), "optics", "arc 45 1.0 1.38 1.52", "sunrise", "spa <" + Path("cases.tsv"),
+          "--help"}) {
+        const std::string line = std::string(HELIORA_CLI) + " " + command + " >/dev/full 2>" + Path("stderr");
+        const int raw = std::system(line.c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << command;
+        EXPECT_EQ(Read(dir / "stderr"), "Cannot write the output: No space left on device\n") << command;
+    }
+}
+
 TEST_F(CliTest, BadUsageExitsWithTwo) {
     for (const char* args : {"", "nonsense", "sunrise --date 2020-13-01", "sunrise --date yesterday",
                              "sunrise --dst 2", "project", "project show", "project resave a", "spa extra"})

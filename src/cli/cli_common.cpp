@@ -1,11 +1,14 @@
 #include "cli/cli_common.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <regex>
 
 #include "cli/command_line.h"
+#include "cli/output_buffer.h"
 #include "optics/index_texts.h"
 #include "project/site_checks.h"
 #include "project/text.h"
@@ -62,6 +65,13 @@ bool PrepareProject(const ProjectOptions& options, SunWorkspace& workspace) {
 void StderrMessages::ShowMessage(const std::u16string& text) { PrintMessage(text); }
 
 void PrintMessage(const std::u16string& message) { std::cerr << ToUtf8(message) << '\n'; }
+
+bool OutputWritten(const OutputBuffer& buffer) {
+    std::cout.flush();
+    if (buffer.Error() == 0 && std::cout) return true;
+    std::cerr << "Cannot write the output: " << std::strerror(buffer.Error() ? buffer.Error() : EIO) << '\n';
+    return false;
+}
 
 std::string FormatDouble(double value, int significantDigits) { return FormatUtf8("%.*g", significantDigits, value); }
 

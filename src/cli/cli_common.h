@@ -63,6 +63,11 @@ public:
 // Prints a core message to standard error.
 void PrintMessage(const std::u16string& message);
 
+// Flushes standard output, which writes through the buffer; when a write failed, prints
+// "Cannot write the output: <reason>" and returns false.
+class OutputBuffer;
+bool OutputWritten(const OutputBuffer& buffer);
+
 // A run of the kind (YIELD_DAY, YIELD_MONTH, YIELD_YEAR) to its end, without progress.
 YieldResult RunYieldKind(CYieldCalc& calc, int kind);
 

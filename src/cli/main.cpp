@@ -8,6 +8,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
 #include "cli/command_line.h"
+#include "cli/output_buffer.h"
 
 namespace {
 
@@ -35,10 +36,8 @@ const char kUsage[] =
     "Without FILE the default project (Eglisau) with today's date is used.\n"
     "heliora-cli COMMAND --help shows the command's usage; heliora-cli --version the version.\n";
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+// Runs the command the arguments name; its exit status.
+int RunCommand(std::vector<std::string> args) {
     const std::string command = args.empty() ? "" : args[0];
     if (!args.empty()) args.erase(args.begin());
     try {
@@ -68,4 +67,17 @@ int main(int argc, char** argv) {
         std::cerr << "heliora-cli: " << error.message << '\n' << kUsage;
         return kExitUsage;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    OutputBuffer output;
+    std::cout.rdbuf(&output);
+    const int status = RunCommand(std::vector<std::string>(argv + 1, argv + argc));
+    // Data that did not reach their file (a full disk, /dev/full) are a failure, whatever
+    // the command computed.
+    const bool written = OutputWritten(output);
+    std::cout.rdbuf(nullptr);
+    return written ? status : kExitError;
 }
