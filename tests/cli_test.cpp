@@ -431,9 +431,23 @@ TEST_F(CliTest, ArcCalculator) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "0 <= AOI < 90\n");
-    result = Run("arc 91 1.000 0.5 1.520");
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "Enter an integer between 0 and 90.\n0 <= AOI < 90\n") << "the exchange stopped before n1";
+    // An argument the window's exchange refuses ends the command: its message, no table.
+    struct Refused {
+        const char* args;
+        const char* message;
+    };
+    for (const Refused& r : {Refused{"91 1.000 0.5 1.520", "Enter an integer between 0 and 90."},
+                             Refused{"nan 1.5 1.2 1", "Enter an integer."},
+                             Refused{"2147483648 1.0 1.5 1.2", "Enter an integer."},
+                             Refused{"1e2 1.0 1.5 1.2", "Enter an integer."},
+                             Refused{"45 1.0001 1.5 1.2", "Enter no more than 5 characters."},
+                             Refused{"45 1,5 1.5 1.2", "Enter a number."},
+                             Refused{"45 1.0 1.5e 1.2", "Enter a number."}}) {
+        result = Run(std::string("arc ") + r.args);
+        EXPECT_EQ(result.status, 1) << r.args;
+        EXPECT_EQ(result.out, "") << r.args;
+        EXPECT_EQ(result.err, std::string(r.message) + "\n") << r.args;
+    }
 
     result = Run("arc 60 1.5 1.0 1.52");
     ASSERT_EQ(result.status, 0);

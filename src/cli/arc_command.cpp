@@ -9,28 +9,35 @@
 
 namespace {
 
-// The calculator window's exchange of its four inputs: the first field that cannot be
-// taken shows the framework's message and keeps the later fields at their values.
-void TakeInputs(const std::vector<std::string>& args, CArcCalculator& arc) {
+// The calculator window's exchange of its four inputs, with the window's messages; false
+// after the message of the first argument that cannot be taken. An index is taken only
+// when the whole argument is one number (the window would read "1,5" as 1).
+bool TakeInputs(const std::vector<std::string>& args, CArcCalculator& arc) {
     int aoi = 0;
     if (!ParseInteger(args[0], aoi)) {
         PrintMessage(u"Enter an integer.");
-        return;
+        return false;
     }
-    arc.m_nAoi = aoi;
     if (aoi < 0 || aoi > 90) {
         PrintMessage(u"Enter an integer between 0 and 90.");
-        return;
+        return false;
     }
+    arc.m_nAoi = aoi;
     std::u16string* texts[3] = {&arc.m_strIndex0, &arc.m_strIndex1, &arc.m_strIndex2};
     for (int i = 0; i < 3; ++i) {
         const std::u16string text = FromUtf8(args[1 + i]);
         if (text.size() > 5) {
             PrintMessage(u"Enter no more than 5 characters.");
-            return;
+            return false;
+        }
+        double number = 0;
+        if (!ParseNumber(args[1 + i], number)) {
+            PrintMessage(u"Enter a number.");
+            return false;
         }
         *texts[i] = text;
     }
+    return true;
 }
 
 }  // namespace
@@ -39,7 +46,7 @@ int RunArcCommand(std::vector<std::string> args) {
     const CommandLine line("usage: heliora-cli arc AOI N0 N1 N2", args, {});
     if (line.Positional().size() != 4) line.Refuse();
     CArcCalculator arc;
-    TakeInputs(line.Positional(), arc);
+    if (!TakeInputs(line.Positional(), arc)) return kExitError;
     const std::vector<std::u16string> messages = arc.ValidateInputs();
     for (const std::u16string& message : messages) PrintMessage(message);
     if (!messages.empty()) return kExitError;
