@@ -328,6 +328,47 @@ TEST_F(CliTest, YieldOfManySites) {
               "zone.\n");
 }
 
+TEST_F(CliTest, SitesTableFromAFileOrStandardInputOnly) {
+    fs::create_directory(dir / "folder");
+    std::ofstream(Path("huge.csv")) << "name,latitude,longitude,elevation,time zone\n";
+    fs::resize_file(Path("huge.csv"), 100 << 20);  // sparse: no time to write it
+    struct Case {
+        std::string path, message;
+    };
+    for (const Case& c : {Case{Path("folder"), "Cannot open file " + Path("folder")},
+                          Case{"/dev/zero", "Cannot open file /dev/zero"},
+                          Case{Path("huge.csv"), "The file " + Path("huge.csv") + " is larger than 64 MB."}}) {
+        const CliResult result = Run("yield --day --sites " + c.path);
+        EXPECT_EQ(result.status, 1) << c.path;
+        EXPECT_EQ(result.err, c.message + "\n");
+        EXPECT_EQ(result.out, "");
+    }
+
+    // From standard input; a name a spreadsheet would run as a formula is written as text.
+    const std::string table = "name,latitude,longitude,elevation,time zone\n"
+                              "=HYPERLINK(\"x\"),47,8,400,1\n-Sion,46.2,7.4,500,1\n\"Zur\nich\",47.4,8.5,408,1\n"
+                              "Bern,46.9,7.4,540,1\n";
+    const CliResult all = Run("yield --day --date 2021-06-21 --sites - --quiet", table);
+    EXPECT_EQ(all.status, 0) << all.err;
+    const auto lines = Lines(all.out);
+    ASSERT_EQ(lines.size(), 6u) << all.out;
+    EXPECT_EQ(lines[1].rfind("2,\"'=HYPERLINK(\"\"x\"\")\",0.", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].substr(0, 9), "3,'-Sion,");
+    EXPECT_EQ(lines[3], "4,\"Zur") << "one site with a line break in its name";
+    EXPECT_EQ(lines[4].substr(0, 5), "ich\",");
+    EXPECT_EQ(lines[5].substr(0, 7), "6,Bern,");
+    EXPECT_EQ(all.err, "") << "no progress line where standard error is no terminal";
+
+    // Shards take the lines whose number is K modulo N; together they are the whole.
+    const CliResult first = Run("yield --day --date 2021-06-21 --sites - --shard 1/2", table);
+    const CliResult second = Run("yield --day --date 2021-06-21 --sites - --shard=2/2", table);
+    EXPECT_EQ(first.out, "line,name,yield_kwh,message\n" + lines[2] + "\n");
+    EXPECT_EQ(second.out, "line,name,yield_kwh,message\n" + lines[1] + "\n" + lines[3] + "\n" + lines[4] + "\n" +
+                              lines[5] + "\n");
+    for (const char* shard : {"0/2", "3/2", "1", "a/b", "1/0"})
+        EXPECT_EQ(Run(std::string("yield --day --sites - --shard ") + shard, table).status, 2) << shard;
+}
+
 TEST_F(CliTest, RenderTheSunChart) {
     ASSERT_EQ(Run("render --chart sun --date 2020-06-21 --out " + Path("sun.png")).status, 0);
     const std::string png = Read(dir / "sun.png");

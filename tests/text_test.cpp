@@ -43,6 +43,12 @@ TEST(Text, NumbersAreFiniteDecimalNumbers) {
     EXPECT_EQ(value, -1500.0);
     for (const char* text : {"nan", "NaN", "inf", "-infinity", "1e400", "0x1p3", "1.5x", "", "."})
         EXPECT_FALSE(ParseNumber(text, value)) << text;
+    // A NUL byte hides what follows it from the C library: it refuses the whole text.
+    for (const std::string& text : {std::string("47\0" "99", 4), std::string("47 \0", 4), std::string("\0" "1", 2)}) {
+        EXPECT_FALSE(ParseNumber(text, value));
+        int integer = 0;
+        EXPECT_FALSE(ParseInteger(text, integer));
+    }
     EXPECT_TRUE(ParseNumber("1e-400", value)) << "too small a number is 0";
 
     EXPECT_EQ(ParseLeadingNumber("1.38abc"), 1.38);

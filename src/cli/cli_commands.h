@@ -20,6 +20,14 @@ int RunHorizonCommand(std::vector<std::string> args);
 int RunRenderCommand(std::vector<std::string> args);
 int RunOpticsCommand(std::vector<std::string> args);
 int RunYieldCommand(std::vector<std::string> args);
+// What yield --sites is given besides the run kind and the project.
+struct SitesOptions {
+    std::string path;     // the sites table, "-" for standard input
+    int shard = 1;        // --shard K/N: the lines whose number is K modulo N
+    int shardCount = 1;
+    bool quiet = false;   // no progress line
+};
+
 // yield --sites: the sites of the table with the other parameters of the options' project.
-int RunYieldSitesCommand(const std::string& sitesPath, int kind, const ProjectOptions& options);
+int RunYieldSitesCommand(const SitesOptions& sites, int kind, const ProjectOptions& options);
 int RunArcCommand(std::vector<std::string> args);

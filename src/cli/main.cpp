@@ -30,7 +30,7 @@ const char kUsage[] =
     "  optics [FILE] [--from-texts] [--csv]  transmission, Phi Cell and convertible power, 0..90 degrees\n"
     "  yield [FILE] (--day | --month | --year) [--date D] [--height H] [--csv]\n"
     "                                        a yield run as JSON, or its bars as CSV\n"
-    "  yield --sites SITES.csv (--day | --month | --year) [--date D] [FILE]\n"
+    "  yield --sites SITES.csv|- (--day | --month | --year) [--date D] [--shard K/N] [--quiet] [FILE]\n"
     "                                        the yield of every site of the CSV, a CSV line each\n"
     "  arc AOI N0 N1 N2                      the anti-reflection coating calculator\n"
     "Without FILE the default project (Eglisau) with today's date is used.\n"

@@ -1,7 +1,13 @@
 // heliora-cli yield --sites: the yield of many sites with the other parameters of one project.
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
 #include <iostream>
+#include <mutex>
 #include <thread>
 
 #include "charts/csv.h"
@@ -48,45 +54,114 @@ SiteResult RunSite(const SiteRow& row, const CProjectData& project, int kind) {
     return {RunYieldKind(calc, kind).m_dYield, u""};
 }
 
+// A name as the output CSV writes it: one that a spreadsheet would take for a formula
+// (beginning with =, +, -, @, a tab or a carriage return) gets a leading apostrophe.
+std::u16string SpreadsheetText(const std::u16string& name) {
+    if (!name.empty() && std::u16string_view(u"=+-@\t\r").find(name.front()) != std::u16string_view::npos)
+        return u"'" + name;
+    return name;
+}
+
+// "1 m 05 s": a duration for the progress line.
+std::string Duration(double seconds) {
+    const long whole = std::lround(std::max(0.0, seconds));
+    return whole >= 60 ? FormatUtf8("%ld m %02ld s", whole / 60, whole % 60) : FormatUtf8("%ld s", whole);
+}
+
+// The progress of a batch on standard error, one line overwritten in place, at most five
+// times a second.
+class ProgressLine {
+public:
+    ProgressLine(bool shown, size_t total) : m_bShown(shown), m_nTotal(total) {}
+    void Show(size_t done) {
+        if (!m_bShown) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (done < m_nTotal && now - m_lastShown < std::chrono::milliseconds(200)) return;
+        m_lastShown = now;
+        const double elapsed = std::chrono::duration<double>(now - m_start).count();
+        const double remaining = done ? elapsed / done * (m_nTotal - done) : 0;
+        std::cerr << "\r\033[K" << done << '/' << m_nTotal << " sites, " << Duration(elapsed) << " elapsed, "
+                  << Duration(remaining) << " remaining" << std::flush;
+    }
+    void End() {
+        if (m_bShown) std::cerr << '\n';
+    }
+
+private:
+    bool m_bShown;
+    size_t m_nTotal;
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point m_lastShown{};
+};
+
 }  // namespace
 
-int RunYieldSitesCommand(const std::string& sitesPath, int kind, const ProjectOptions& options) {
+int RunYieldSitesCommand(const SitesOptions& sites, int kind, const ProjectOptions& options) {
     std::u16string error;
-    const std::optional<std::string> content = ReadRegularFile(sitesPath, kMaxTableFileBytes, error);
+    const std::optional<std::string> content = sites.path == "-"
+                                                   ? ReadStandardInput(kMaxTableFileBytes, error)
+                                                   : ReadRegularFile(sites.path, kMaxTableFileBytes, error);
     if (!content) {
         PrintMessage(error);
         return kExitError;
     }
-    const std::optional<std::vector<SiteRow>> rows = ReadSitesTable(*content, error);
+    std::optional<std::vector<SiteRow>> rows = ReadSitesTable(*content, error);
     if (!rows) {
         PrintMessage(error);
         return kExitError;
     }
+    // A shard takes the lines whose number is K modulo N.
+    std::erase_if(*rows, [&](const SiteRow& row) { return row.line % sites.shardCount != sites.shard % sites.shardCount; });
 
     StderrMessages messages;
     SunWorkspace workspace(messages);
     if (!PrepareProject(options, workspace)) return kExitError;
 
-    // Every core takes the next site in turn; the results keep the table's order.
-    std::vector<SiteResult> results(rows->size());
+    // Every core takes the next site in turn; this thread writes each line as soon as it
+    // and every line before it are done, in the table's order, so that a long batch shows
+    // its results as it goes and a failure loses nothing written before it.
+    const size_t count = rows->size();
+    std::vector<SiteResult> results(count);
+    std::vector<char> done(count, 0);
+    std::mutex mutex;
+    std::condition_variable siteDone;
     std::atomic<size_t> next = 0;
+    std::atomic<bool> stop = false;
     const auto work = [&] {
-        for (size_t i; (i = next++) < rows->size();) results[i] = RunSite((*rows)[i], workspace.m_project, kind);
+        for (size_t i; !stop && (i = next++) < count;) {
+            SiteResult result = RunSite((*rows)[i], workspace.m_project, kind);
+            {
+                std::lock_guard lock(mutex);
+                results[i] = std::move(result);
+                done[i] = 1;
+            }
+            siteDone.notify_one();
+        }
     };
-    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, std::max<size_t>(rows->size(), 1));
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, std::max<size_t>(count, 1));
     std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
-    for (std::thread& thread : pool) thread.join();
+    for (size_t t = 0; t < threads; ++t) pool.emplace_back(work);
 
-    std::string out = CsvLine({"line", "name", "yield_kwh", "message"});
+    ProgressLine progress(!sites.quiet && ::isatty(STDERR_FILENO), count);
+    std::cout << CsvLine({"line", "name", "yield_kwh", "message"}) << std::flush;
     bool allRan = true;
-    for (size_t i = 0; i < rows->size(); ++i) {
-        const SiteResult& result = results[i];
+    for (size_t i = 0; i < count && std::cout; ++i) {
+        SiteResult result;
+        {
+            std::unique_lock lock(mutex);
+            siteDone.wait(lock, [&] { return done[i] != 0; });
+            result = std::move(results[i]);
+        }
+        const SiteRow& row = (*rows)[i];
         allRan = allRan && result.yield.has_value();
-        out += CsvLine({std::to_string((*rows)[i].line), CsvText((*rows)[i].name),
-                        result.yield ? CsvNumber(*result.yield) : "", CsvText(result.message)});
+        std::cout << CsvLine({std::to_string(row.line), CsvText(SpreadsheetText(row.name)),
+                              result.yield ? CsvNumber(*result.yield) : "", CsvText(result.message)})
+                  << std::flush;
+        progress.Show(i + 1);
     }
-    std::cout << out;
+    // Output that cannot be written ends the batch; the caller reports it.
+    stop = true;
+    for (std::thread& thread : pool) thread.join();
+    progress.End();
     return allRan ? kExitOk : kExitError;
 }

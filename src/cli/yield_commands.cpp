@@ -98,8 +98,9 @@ std::optional<YieldResult> RunYieldOnProject(SunWorkspace& workspace, int kind, 
 int RunYieldCommand(std::vector<std::string> args) {
     const char* usage =
         "usage: heliora-cli yield [FILE] (--day | --month | --year) [--date YYYY-MM-DD] [--height H] [--csv]\n"
-        "       heliora-cli yield --sites SITES.csv (--day | --month | --year) [--date YYYY-MM-DD] [FILE]";
-    const CommandLine line(usage, args, {"date", "dst", "height", "sites"}, {"day", "month", "year", "csv"});
+        "       heliora-cli yield --sites SITES.csv|- (--day | --month | --year) [--date YYYY-MM-DD] [--shard K/N]\n"
+        "         [--quiet] [FILE]";
+    const CommandLine line(usage, args, {"date", "dst", "height", "sites", "shard"}, {"day", "month", "year", "csv", "quiet"});
     const ProjectOptions options = ProjectOptionsOf(line);
     const int kind = line.RunKind();
     const std::optional<std::string> sites = line.Value("sites");
@@ -111,8 +112,18 @@ int RunYieldCommand(std::vector<std::string> args) {
     if (sites) {
         // A CSV line a site: --height and --csv have nothing to change there.
         if (csv || line.IsSet("height")) line.Refuse();
-        return RunYieldSitesCommand(*sites, kind, options);
+        SitesOptions batch{*sites};
+        batch.quiet = line.IsSet("quiet");
+        if (const std::optional<std::string> shard = line.Value("shard")) {
+            const size_t slash = shard->find('/');
+            if (slash == std::string::npos || !ParseInteger(shard->substr(0, slash), batch.shard) ||
+                !ParseInteger(shard->substr(slash + 1), batch.shardCount) || batch.shard < 1 ||
+                batch.shard > batch.shardCount)
+                throw UsageError{"--shard takes K/N with 1 <= K <= N, not '" + *shard + "'"};
+        }
+        return RunYieldSitesCommand(batch, kind, options);
     }
+    if (line.IsSet("shard") || line.IsSet("quiet")) line.Refuse();
 
     StderrMessages messages;
     SunWorkspace workspace(messages);

@@ -15,3 +15,7 @@ inline constexpr size_t kMaxTableFileBytes = size_t{64} << 20;
 // path that names no regular file or cannot be opened or read, "The file <path> is larger
 // than <n> MB." for a larger one.
 std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBytes, std::u16string& message);
+
+// All of standard input, when it has at most maxBytes bytes; otherwise nothing and
+// "Cannot read the standard input" or "The standard input is larger than <n> MB.".
+std::optional<std::string> ReadStandardInput(size_t maxBytes, std::u16string& message);

@@ -51,16 +51,16 @@ void SetAngle(double value, CAngle& angle) {
 }  // namespace
 
 std::optional<std::vector<SiteRow>> ReadSitesTable(const std::string& content, std::u16string& error) {
-    const std::vector<std::string_view> lines = TextLines(content);
-    const size_t header = FirstNonBlankLine(lines);
-    if (header == lines.size()) {
+    const std::vector<TextRecord> records = CsvRecords(content);
+    const auto header = std::find_if(records.begin(), records.end(), [](const TextRecord& r) { return !IsBlankLine(r.text); });
+    if (header == records.end()) {
         error = u"The sites table is empty.";
         return std::nullopt;
     }
-    const char separator = CsvSeparatorOf(lines[header]);
+    const char separator = CsvSeparatorOf(header->text);
     int position[kColumns];
     std::fill(position, position + kColumns, -1);
-    const std::vector<std::string> titles = SplitFields(lines[header], separator);
+    const std::vector<std::string> titles = SplitFields(header->text, separator);
     for (size_t i = 0; i < titles.size(); ++i) {
         const int column = ColumnOf(titles[i]);
         if (column < kColumns && position[column] < 0) position[column] = static_cast<int>(i);
@@ -68,16 +68,16 @@ std::optional<std::vector<SiteRow>> ReadSitesTable(const std::string& content, s
     if (std::any_of(position, position + kRequiredColumns, [](int p) { return p < 0; })) {
         error = FormatText("Error in line %d:\nThe header must name the columns name, latitude, longitude, "
                            "elevation and time zone.",
-                           static_cast<int>(header) + 1);
+                           header->line);
         return std::nullopt;
     }
 
     std::vector<SiteRow> rows;
-    for (size_t i = header + 1; i < lines.size(); ++i) {
-        if (IsBlankLine(lines[i])) continue;
+    for (auto record = header + 1; record != records.end(); ++record) {
+        if (IsBlankLine(record->text)) continue;
         SiteRow& row = rows.emplace_back();
-        row.line = static_cast<int>(i) + 1;
-        const std::vector<std::string> fields = SplitFields(lines[i], separator);
+        row.line = record->line;
+        const std::vector<std::string> fields = SplitFields(record->text, separator);
         const auto field = [&](int column) -> const std::string* {
             const int p = position[column];
             return p >= 0 && p < static_cast<int>(fields.size()) ? &fields[p] : nullptr;

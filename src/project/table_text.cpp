@@ -32,6 +32,22 @@ std::vector<std::string_view> TextLines(std::string_view content) {
     return lines;
 }
 
+std::vector<TextRecord> CsvRecords(std::string_view content) {
+    std::vector<TextRecord> records;
+    bool quoted = false;  // the record so far ends inside a quoted field
+    int lineNumber = 0;
+    for (const std::string_view line : TextLines(content)) {
+        ++lineNumber;
+        if (quoted)
+            records.back().text.append("\n").append(line);
+        else
+            records.push_back({std::string(line), lineNumber});
+        // A doubled quote inside a field toggles twice: only the field's own quotes count.
+        quoted = quoted != (std::count(line.begin(), line.end(), '"') % 2 == 1);
+    }
+    return records;
+}
+
 std::vector<std::string> SplitFields(std::string_view line, char separator) {
     std::vector<std::string> fields;
     std::string field;

@@ -11,6 +11,16 @@
 // the start is dropped.
 std::vector<std::string_view> TextLines(std::string_view content);
 
+// A record of a CSV table and the line it starts on (from 1).
+struct TextRecord {
+    std::string text;
+    int line = 0;
+};
+
+// The records of a CSV content (RFC 4180): its lines, except that a line break inside a
+// quoted field belongs to the field (as a line feed) and the record goes on.
+std::vector<TextRecord> CsvRecords(std::string_view content);
+
 // The fields of a line, blanks around each trimmed; a field in double quotes may hold the
 // separator, and "" inside it stands for one quote.
 std::vector<std::string> SplitFields(std::string_view line, char separator);

@@ -194,6 +194,8 @@ int ParseLeadingInteger(std::u16string_view text) {
 }
 
 bool ParseInteger(std::string_view text, int& value) {
+    // A NUL would end the C string early and hide what follows it.
+    if (text.find('\0') != std::string_view::npos) return false;
     const std::string copy(text);
     const char* p = copy.c_str();
     while (IsBlank(*p)) ++p;
@@ -208,6 +210,7 @@ bool ParseInteger(std::string_view text, int& value) {
 }
 
 bool ParseNumber(std::string_view text, double& value) {
+    if (text.find('\0') != std::string_view::npos) return false;
     const std::string copy(text);
     const char* start = copy.c_str();
     while (IsBlank(*start)) ++start;

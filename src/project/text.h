@@ -31,7 +31,9 @@ double ParseLeadingNumber(std::u16string_view text);
 int ParseLeadingInteger(std::u16string_view text);
 
 // A whole text holding one integer (blanks around it allowed), as dialog fields take it.
+// A text with a NUL byte anywhere holds no number.
 bool ParseInteger(std::string_view text, int& value);
 // A whole text holding one finite decimal number in the "C" locale (blanks around it
-// allowed): sign, digits, decimal point and exponent only, no "nan", "inf" or hexadecimal.
+// allowed): sign, digits, decimal point and exponent only, no "nan", "inf" or hexadecimal,
+// and no NUL byte anywhere.
 bool ParseNumber(std::string_view text, double& value);
