@@ -5,7 +5,8 @@ CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_HARNESSES = project horizon spa_table numbers sites
+FUZZ_HARNESSES = project project_load horizon spa_table numbers sites cli_args
+FUZZ_MAX_LEN ?= 65536
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
 .PHONY: all deps configure build test run bench fuzz test-sanitize clean
@@ -63,8 +64,11 @@ fuzz: deps
 		mkdir -p $(FUZZ_DIR)/corpus/$$harness $(FUZZ_DIR)/findings && \
 		seeds="tests/fuzz/corpus/$$harness" && \
 		if [ -d tests/fuzz/regressions/$$harness ]; then seeds="$$seeds tests/fuzz/regressions/$$harness"; fi && \
+		dict="" && \
+		if [ -f tests/fuzz/dictionaries/$$harness.dict ]; then dict="-dict=tests/fuzz/dictionaries/$$harness.dict"; fi && \
 		echo "== $$harness" && \
 		ASAN_OPTIONS=detect_leaks=1 $(FUZZ_DIR)/tests/fuzz/fuzz_$$harness -max_total_time=$(FUZZ_SECONDS) \
+			-max_len=$(FUZZ_MAX_LEN) $$dict \
 			-print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/findings/$$harness- \
 			$(FUZZ_DIR)/corpus/$$harness $$seeds > $(FUZZ_DIR)/$$harness.log 2>&1; \
 		status=$$?; \

@@ -37,6 +37,13 @@ CalendarDate ParseDate(const std::string& text) {
     throw UsageError{"--date takes a date YYYY-MM-DD, not '" + text + "'"};
 }
 
+void ParseShard(const std::string& text, int& shard, int& count) {
+    const size_t slash = text.find('/');
+    if (slash == std::string::npos || !ParseInteger(text.substr(0, slash), shard) ||
+        !ParseInteger(text.substr(slash + 1), count) || shard < 1 || shard > count)
+        throw UsageError{"--shard takes K/N with 1 <= K <= N, not '" + text + "'"};
+}
+
 CalendarDate Today() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};

@@ -40,6 +40,9 @@ ProjectOptions ProjectOptionsOf(const CommandLine& line);
 // "YYYY-MM-DD" with a month 1..12 and a day 1..31; throws UsageError otherwise.
 CalendarDate ParseDate(const std::string& text);
 
+// "K/N" with 1 <= K <= N; throws UsageError otherwise.
+void ParseShard(const std::string& text, int& shard, int& count);
+
 // Today's local date.
 CalendarDate Today();
 

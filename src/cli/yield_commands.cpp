@@ -114,13 +114,8 @@ int RunYieldCommand(std::vector<std::string> args) {
         if (csv || line.IsSet("height")) line.Refuse();
         SitesOptions batch{*sites};
         batch.quiet = line.IsSet("quiet");
-        if (const std::optional<std::string> shard = line.Value("shard")) {
-            const size_t slash = shard->find('/');
-            if (slash == std::string::npos || !ParseInteger(shard->substr(0, slash), batch.shard) ||
-                !ParseInteger(shard->substr(slash + 1), batch.shardCount) || batch.shard < 1 ||
-                batch.shard > batch.shardCount)
-                throw UsageError{"--shard takes K/N with 1 <= K <= N, not '" + *shard + "'"};
-        }
+        if (const std::optional<std::string> shard = line.Value("shard"))
+            ParseShard(*shard, batch.shard, batch.shardCount);
         return RunYieldSitesCommand(batch, kind, options);
     }
     if (line.IsSet("shard") || line.IsSet("quiet")) line.Refuse();

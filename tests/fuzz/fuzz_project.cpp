@@ -1,11 +1,9 @@
 // The project loader, then what the window runs after opening a file: the horizon, Show's
 // checks, the sun paths and a day yield.
-// Invariants: a failed load leaves the project as it was; a loaded project stores, loads
-// and stores again to the same bytes; nothing computed on an accepted project is NaN.
+// Invariants: those of LoadChecked; nothing computed on an accepted project is NaN.
 #include "charts/yield_view.h"
-#include "fuzz_check.h"
-#include "project/archive.h"
 #include "project/message_sink.h"
+#include "project_loading.h"
 #include "project/site_checks.h"
 #include "charts/sun_workspace.h"
 #include "yield/yield_validation.h"
@@ -17,12 +15,6 @@ public:
     void ShowMessage(const std::u16string&) override {}
 };
 
-std::string Bytes(CProjectData& project) {
-    CArchive ar;
-    project.Serialize(ar);
-    return ar.Bytes();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
@@ -30,16 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     SunWorkspace workspace(messages);
     workspace.CreateChart({0, 0, 870, 0});
     CProjectData& project = workspace.m_project;
-    const std::string before = Bytes(project);
-    if (!project.ReadFile(FuzzFile("project", data, size)).m_bOk) {
-        FUZZ_CHECK(Bytes(project) == before);
-        return 0;
-    }
-    const std::string stored = Bytes(project);
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(stored.data());
-    CProjectData again;
-    FUZZ_CHECK(again.ReadFile(FuzzFile("project-again", bytes, stored.size())).m_bOk);
-    FUZZ_CHECK(Bytes(again) == stored);
+    if (!LoadChecked(project, data, size)) return 0;
 
     // The horizon as opening builds it: the named file, or the points the project holds.
     workspace.m_horizon.LoadProjectHorizon();
