@@ -48,6 +48,12 @@ void CAboutWnd::paintEvent(QPaintEvent* event) {
 CAboutDlg::CAboutDlg(const CResources& resources, QWidget* parent) : QDialog(parent) {
     const DialogControls controls = BuildDialog(LoadDialogTemplate(kTextTemplate), *this);
     connect(controls.Get<QPushButton>(1), &QPushButton::clicked, this, &QDialog::accept);
-    m_pText = new CAboutWnd(resources, this);
+    m_pText = new CAboutWnd(resources, controls.Page());
     m_pText->setGeometry(kTextWindow);
+}
+
+void CAboutDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_bFitted) FitToScreen(*this);
+    m_bFitted = true;
 }

@@ -30,6 +30,11 @@ public:
 
     CAboutWnd* TextWindow() const { return m_pText; }
 
+protected:
+    // The first show fits the window to its screen.
+    void showEvent(QShowEvent* event) override;
+
 private:
     CAboutWnd* m_pText;
+    bool m_bFitted = false;
 };

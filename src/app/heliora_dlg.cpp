@@ -56,8 +56,9 @@ CHelioraDlg::CHelioraDlg(Prompts& prompts, std::function<QDate()> clock)
         setContextMenuPolicy(Qt::ActionsContextMenu);
     }
 
-    m_workspace.CreateChart({0, 0, width(), height()});
-    m_pChartView = new ChartView(m_workspace.m_chart, this);
+    QWidget& page = *m_controls.Page();
+    m_workspace.CreateChart({0, 0, page.width(), page.height()});
+    m_pChartView = new ChartView(m_workspace.m_chart, &page);
     m_pChartView->Create(m_workspace.m_rcChartWindow);
     // File dialogs start in the project's folder.
     const auto projectFolder = [this] { return StartFolder(m_strProjectPath); };
@@ -132,6 +133,7 @@ void CHelioraDlg::showEvent(QShowEvent* event) {
     // The native window exists from the first show on: follow its screen's resolution.
     if (m_bWatchingScreen || !windowHandle()) return;
     m_bWatchingScreen = true;
+    FitToScreen(*this);
     connect(windowHandle(), &QWindow::screenChanged, this, &CHelioraDlg::OnDpiChanged);
     if (QScreen* screen = windowHandle()->screen())
         connect(screen, &QScreen::logicalDotsPerInchChanged, this, &CHelioraDlg::OnDpiChanged);
@@ -368,7 +370,8 @@ void CHelioraDlg::OnAbout() {
 void CHelioraDlg::OnDpiChanged() {
     // The chart is laid out anew for the new resolution and its window follows.
     Rect window;
-    m_workspace.m_chart.m_layout.ComputeLayout({0, 0, width(), height()}, 256, 720, 0, window);
+    const QWidget& page = *m_controls.Page();
+    m_workspace.m_chart.m_layout.ComputeLayout({0, 0, page.width(), page.height()}, 256, 720, 0, window);
     m_pChartView->Relayout(window);
     m_pChartView->repaint();
 }

@@ -43,11 +43,12 @@ void CRefractionDlg::OnInitDialog() {
     Relabel();
 
     Rect chartWindow;
-    m_wndChart.m_layout.ComputeLayout({0, 0, window.width(), window.height()}, 450, 450, 1, chartWindow);
+    QWidget& page = *Controls().Page();
+    m_wndChart.m_layout.ComputeLayout({0, 0, page.width(), page.height()}, 450, 450, 1, chartWindow);
     m_wndChart.m_pAParam = m_pAParam;
     m_wndChart.m_pRParam = m_pRParam;
     m_wndChart.m_pResources = m_pResources;
-    m_pChartView = new ChartView(m_wndChart, &window);
+    m_pChartView = new ChartView(m_wndChart, &page);
     m_pChartView->Create(chartWindow);
     m_pChartView->EnableExport(m_prompts, 1, m_exportFolder);
     m_pChartView->EnableDataExport([this] { return RefractionCsv(m_wndChart); }, u"Refraction.csv");
@@ -113,8 +114,8 @@ void CRefractionDlg::OnClose() {
 }
 
 void CRefractionDlg::OnPaint(Canvas& canvas) {
-    const QDialog& window = *Window();
-    m_rcClient = {0, 0, window.width(), window.height()};
+    const QWidget& page = *Controls().Page();
+    m_rcClient = {0, 0, page.width(), page.height()};
     const CWndPar& lp = m_wndChart.m_layout;
     CanvasSelection keep(canvas);
     canvas.SelectPen(&m_pResources->m_aPen[0]);
@@ -136,7 +137,8 @@ void CRefractionDlg::OnPaint(Canvas& canvas) {
 void CRefractionDlg::OnDpiChanged() {
     // The chart's layout follows the new resolution and its window moves with it.
     Rect chartWindow;
-    m_wndChart.m_layout.ComputeLayout({0, 0, Window()->width(), Window()->height()}, 450, 450, 1, chartWindow);
+    const QWidget& page = *Controls().Page();
+    m_wndChart.m_layout.ComputeLayout({0, 0, page.width(), page.height()}, 450, 450, 1, chartWindow);
     m_pChartView->Relayout(chartWindow);
     Window()->update();
 }

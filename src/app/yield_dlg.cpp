@@ -36,12 +36,13 @@ void CYieldDlg::OnInitDialog() {
     QObject::connect(Controls().Get<QComboBox>(1124), &QComboBox::activated, &window, [this] { OnTypeChanged(); });
 
     Rect chartWindow;
-    m_wndChart.m_layout.ComputeLayout({0, 0, window.width(), window.height()}, 250, 744, 0, chartWindow);
+    QWidget& page = *Controls().Page();
+    m_wndChart.m_layout.ComputeLayout({0, 0, page.width(), page.height()}, 250, 744, 0, chartWindow);
     m_wndChart.m_pResources = m_pResources;
     m_wndChart.m_pAParam = m_pAParam;
     m_wndChart.m_pYParam = m_pYParam;
     m_wndChart.m_pView = &m_view;
-    m_pChartView = new ChartView(m_wndChart, &window);
+    m_pChartView = new ChartView(m_wndChart, &page);
     m_pChartView->Create(chartWindow);
     m_pChartView->EnableExport(m_prompts, 2, m_exportFolder);
     m_pChartView->EnableDataExport([this] { return m_view.SeriesCsv(); }, u"Yield.csv");
@@ -215,7 +216,8 @@ void CYieldDlg::OnClose() {
 void CYieldDlg::OnDpiChanged() {
     // The chart's layout follows the new resolution and its window moves with it.
     Rect chartWindow;
-    m_wndChart.m_layout.ComputeLayout({0, 0, Window()->width(), Window()->height()}, 250, 744, 0, chartWindow);
+    const QWidget& page = *Controls().Page();
+    m_wndChart.m_layout.ComputeLayout({0, 0, page.width(), page.height()}, 250, 744, 0, chartWindow);
     m_pChartView->Relayout(chartWindow);
     Window()->update();
 }

@@ -11,7 +11,9 @@ constexpr int kProgressTemplate = 136;
 
 }  // namespace
 
-CYieldProgressDlg::CYieldProgressDlg() : ToolWindow(kProgressTemplate) {}
+CYieldProgressDlg::CYieldProgressDlg() : ToolWindow(kProgressTemplate) {
+    m_bPlaceBeside = false;  // centred on its owner
+}
 
 CTextProgressCtrl* CYieldProgressDlg::Progress() const {
     return dynamic_cast<CTextProgressCtrl*>(Controls().Control(1043));

@@ -1,5 +1,6 @@
 #include "platform/dialog_builder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -8,9 +9,15 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -21,7 +28,7 @@ namespace {
 
 constexpr double kComboHeightUnits = 14;  // a closed drop-down list is as high as an edit
 
-QWidget* CreateControl(const ControlTemplate& control, QDialog& dialog) {
+QWidget* CreateControl(const ControlTemplate& control, QWidget& dialog) {
     if (control.kind == "defbutton" || control.kind == "button") {
         auto* button = new QPushButton(control.text, &dialog);
         // Enter presses the template's default button only, never the one with the focus.
@@ -98,21 +105,47 @@ DialogUnits DialogUnitsOf(const QFont& font) {
     return {averageWidth / 4.0, height / 8.0};
 }
 
+void DialogPage::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (!m_onPaint) return;
+    QPainter painter(this);
+    m_onPaint(painter);
+}
+
 DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QDialog& dialog) {
     const QFont font = DialogFont(dialogTemplate.fontFace, dialogTemplate.fontPoints);
     const DialogUnits units = DialogUnitsOf(font);
+    const QSize size = units.ToPixels(dialogTemplate.size);
     dialog.setFont(font);
     dialog.setWindowTitle(dialogTemplate.caption);
     dialog.setWindowIcon(ApplicationIcon());
     if (dialogTemplate.styles.contains(QLatin1String("resizable")))
-        dialog.resize(units.ToPixels(dialogTemplate.size));
+        dialog.resize(size);
     else
-        dialog.setFixedSize(units.ToPixels(dialogTemplate.size));
+        dialog.setFixedSize(size);
+
+    // The page in a frameless scroll area that fills the dialog: at the template's size it
+    // shows exactly as the controls on the dialog itself would.
+    auto* scroll = new QScrollArea(&dialog);
+    scroll->setObjectName(QStringLiteral("page-scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    auto* page = new DialogPage(scroll);
+    page->setFixedSize(size);
+    scroll->setWidget(page);
+    QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll, page](QWidget*, QWidget* now) {
+        if (now && page->isAncestorOf(now)) scroll->ensureWidgetVisible(now, 8, 8);
+    });
 
     DialogControls controls;
+    controls.SetPage(page);
     std::vector<std::pair<QLabel*, int>> labels;  // each label and the field it names
     for (const ControlTemplate& control : dialogTemplate.controls) {
-        QWidget* widget = CreateControl(control, dialog);
+        QWidget* widget = CreateControl(control, *page);
         QRect rect = control.rect;
         if (control.kind == "combo") rect.setHeight(kComboHeightUnits);
         QRect pixels = units.ToPixels(rect);
@@ -137,6 +170,66 @@ DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QDialog& dialog
         if (first && second) QWidget::setTabOrder(first, second);
     }
     return controls;
+}
+
+void FitToScreen(QWidget& dialog) {
+    const QScreen* screen = dialog.screen();
+    if (!screen) return;
+    const QRect available = screen->availableGeometry();
+    // The frame's margins are the window manager's; before it has framed the window, a
+    // title bar and thin borders are assumed.
+    QMargins frame = dialog.windowHandle() ? dialog.windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull()) frame = QMargins(4, 30, 4, 4);
+    const QSize room = available.size().shrunkBy(frame);
+    const QSize size = dialog.size();
+    if (size.width() > room.width() || size.height() > room.height()) {
+        // The scroll bar that one direction needs is added to the other where there is room,
+        // so that the page does not scroll both ways for want of the bar's width.
+        const int bar = dialog.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        QSize fitted = size.boundedTo(room);
+        if (size.height() > room.height()) fitted.setWidth(std::min(size.width() + bar, room.width()));
+        if (size.width() > room.width()) fitted.setHeight(std::min(size.height() + bar, room.height()));
+        dialog.setMinimumSize(std::min(size.width(), 160), std::min(size.height(), 120));
+        dialog.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        dialog.resize(fitted);
+    }
+    // Within the free area, frame included.
+    const QRect frameRect(dialog.pos(), dialog.size().grownBy(frame));
+    const int x = std::clamp(frameRect.left(), available.left(), std::max(available.left(), available.right() + 1 - frameRect.width()));
+    const int y = std::clamp(frameRect.top(), available.top(), std::max(available.top(), available.bottom() + 1 - frameRect.height()));
+    if (x != frameRect.left() || y != frameRect.top()) dialog.move(x, y);
+}
+
+QPoint PlaceBeside(const QRect& owner, const QSize& frame, const QRect& keepVisible, const QRect& available) {
+    const auto clampInto = [&](QPoint p) {
+        return QPoint(std::clamp(p.x(), available.left(), std::max(available.left(), available.right() + 1 - frame.width())),
+                      std::clamp(p.y(), available.top(), std::max(available.top(), available.bottom() + 1 - frame.height())));
+    };
+    const QPoint beside[] = {{owner.right() + 1, owner.top()},
+                             {owner.left() - frame.width(), owner.top()},
+                             {owner.left(), owner.bottom() + 1}};
+    for (const QPoint& p : beside) {
+        const QPoint inside = clampInto(p);
+        if (QRect(inside, frame).intersected(owner).isEmpty()) return inside;
+    }
+    // No room beside it: of the free area's corners and the places beside, the one that
+    // hides the least of the chart (the first of equals).
+    const QPoint candidates[] = {clampInto(beside[0]), clampInto(beside[1]), clampInto(beside[2]),
+                                 clampInto(available.topRight() - QPoint(frame.width() - 1, 0)),
+                                 clampInto(available.bottomRight() - QPoint(frame.width() - 1, frame.height() - 1)),
+                                 clampInto(available.bottomLeft() - QPoint(0, frame.height() - 1)),
+                                 clampInto(available.topLeft())};
+    QPoint best = candidates[0];
+    long long least = -1;
+    for (const QPoint& p : candidates) {
+        const QRect hidden = QRect(p, frame).intersected(keepVisible);
+        const long long area = hidden.isEmpty() ? 0 : static_cast<long long>(hidden.width()) * hidden.height();
+        if (least < 0 || area < least) {
+            least = area;
+            best = p;
+        }
+    }
+    return best;
 }
 
 QIcon ApplicationIcon() { return QIcon(QStringLiteral(":/heliora.svg")); }

@@ -2,13 +2,29 @@
 
 #include <QFont>
 #include <QWidget>
+#include <functional>
 #include <map>
 
 #include "platform/dialog_template.h"
 
 class QDialog;
 
-// The controls of a built dialog, found by their template ids.
+class QPainter;
+
+// The surface of a dialog that holds its template's controls, at the template's size. It
+// sits in a scroll area filling the dialog: where the dialog is as large as its template
+// (or larger) it shows whole, where the screen makes the dialog smaller it scrolls.
+class DialogPage : public QWidget {
+public:
+    explicit DialogPage(QWidget* parent) : QWidget(parent) {}
+    // Drawing on the page, over its background, below the controls.
+    std::function<void(QPainter&)> m_onPaint;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The controls of a built dialog, found by their template ids, and the page they sit on.
 class DialogControls {
 public:
     void Add(int id, QWidget* widget) { m_controls[id] = widget; }
@@ -19,8 +35,13 @@ public:
         return qobject_cast<T*>(Control(id));
     }
 
+    // Where the dialog's own windows (charts) go, in the template's pixels.
+    DialogPage* Page() const { return m_pPage; }
+    void SetPage(DialogPage* page) { m_pPage = page; }
+
 private:
     std::map<int, QWidget*> m_controls;
+    DialogPage* m_pPage = nullptr;
 };
 
 // Pixels per dialog unit: a quarter of the font's average character width across,
@@ -38,8 +59,20 @@ QFont DialogFont(const QString& face, int points);
 DialogUnits DialogUnitsOf(const QFont& font);
 
 // Turns the template into the dialog's caption, size, font and child widgets, placed in
-// pixels, and returns the controls by id.
+// pixels on the dialog's page, and returns the controls by id. The page scrolls the
+// control that takes the keyboard focus into view.
 DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QDialog& dialog);
+
+// A dialog's frame on its screen, once it is shown: where its template is larger than the
+// screen's free area (less panels, at the current scale), the dialog takes that area and
+// its page scrolls; it can then be resized up to any size. The frame is kept inside the
+// free area either way. Nothing changes for a dialog that fits.
+void FitToScreen(QWidget& dialog);
+
+// Where a window of the frame size goes beside its owner (frame rectangles, global pixels):
+// right of it, else left, else below, where the free area has room; else the place within
+// the free area that covers the least of `keepVisible` (the owner's chart).
+QPoint PlaceBeside(const QRect& owner, const QSize& frame, const QRect& keepVisible, const QRect& available);
 
 // The application icon (resource 128).
 QIcon ApplicationIcon();

@@ -1,12 +1,14 @@
 #include "platform/tool_window.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 
+#include "platform/chart_view.h"
 #include "platform/qt_canvas.h"
 
 ToolDialog::ToolDialog(ToolWindow& owner, QWidget* parent) : QDialog(parent), m_owner(owner) {
@@ -37,18 +39,12 @@ void ToolDialog::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void ToolDialog::paintEvent(QPaintEvent* event) {
-    QDialog::paintEvent(event);
-    QPainter painter(this);
-    QtCanvas canvas(painter);
-    m_owner.OnPaint(canvas);
-}
-
 void ToolDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // The native window exists from the first show on: follow its screen's resolution.
     if (m_bWatchingScreen || !windowHandle()) return;
     m_bWatchingScreen = true;
+    FitToScreen(*this);
     connect(windowHandle(), &QWindow::screenChanged, this, [this] { m_owner.OnDpiChanged(); });
     if (QScreen* screen = windowHandle()->screen())
         connect(screen, &QScreen::logicalDotsPerInchChanged, this, [this] { m_owner.OnDpiChanged(); });
@@ -60,16 +56,39 @@ void ToolWindow::Create(QWidget* parent) {
     if (m_bOpen) return;
     m_pWindow = new ToolDialog(*this, parent);
     m_controls = BuildDialog(LoadDialogTemplate(m_nTemplate), *m_pWindow);
+    m_controls.Page()->m_onPaint = [this](QPainter& painter) {
+        QtCanvas canvas(painter);
+        OnPaint(canvas);
+    };
     m_bOpen = true;
+    Place(parent);
     OnInitDialog();
     m_pWindow->show();
     m_pWindow->activateWindow();
     m_pWindow->setFocus(Qt::ActiveWindowFocusReason);
 }
 
+void ToolWindow::Place(QWidget* parent) {
+    QWidget* owner = parent ? parent->window() : nullptr;
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen || (!m_lastPosition && (!m_bPlaceBeside || !owner || !owner->isVisible()))) return;
+    const QRect available = screen->availableGeometry();
+    // The frame as the window manager will draw it: a title bar and thin borders.
+    const QSize frame = m_pWindow->size().grownBy(QMargins(4, 30, 4, 4)).boundedTo(available.size());
+    if (m_lastPosition) {
+        m_pWindow->move(*m_lastPosition);  // the first show keeps it on the screen
+        return;
+    }
+    QRect chart;
+    if (const ChartView* view = owner->findChild<ChartView*>())
+        chart = QRect(view->mapToGlobal(QPoint(0, 0)), view->size());
+    m_pWindow->move(PlaceBeside(owner->frameGeometry(), frame, chart, available));
+}
+
 void ToolWindow::DestroyWindow() {
     m_bOpen = false;
     m_controls = DialogControls();
+    if (m_pWindow && m_pWindow->isVisible()) m_lastPosition = m_pWindow->pos();
     if (!m_pWindow) return;
     m_pWindow->hide();
     m_pWindow->deleteLater();

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <optional>
 
 #include "platform/window_messages.h"
 #include "platform/dialog_builder.h"
@@ -21,7 +22,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -60,6 +60,8 @@ public:
     virtual void OnClose() { DestroyWindow(); }
 
     bool m_bOpen = false;
+    // Whether the window opens beside its owner (else the window places itself).
+    bool m_bPlaceBeside = true;
 
 protected:
     friend class ToolDialog;
@@ -68,13 +70,17 @@ protected:
     virtual void OnInitDialog() {}
     // Enter, where the template has no default button.
     virtual void OnEnter() {}
-    // Painting on the dialog's own surface, after the controls' background.
+    // Painting on the dialog's page, below the controls, in the template's pixels.
     virtual void OnPaint(Canvas&) {}
     // The window moved to a screen of another resolution.
     virtual void OnDpiChanged() {}
 
 private:
+    // The window's place: where it was last closed in this session, else beside its owner.
+    void Place(QWidget* owner);
+
     int m_nTemplate;
+    std::optional<QPoint> m_lastPosition;  // frame position when it was last closed
     QPointer<ToolDialog> m_pWindow;
     DialogControls m_controls;
 };

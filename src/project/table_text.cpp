@@ -81,7 +81,8 @@ char CsvSeparatorOf(std::string_view header) { return header.find(';') != std::s
 
 std::string ColumnName(std::string_view field) {
     std::string name(Trim(field.substr(0, field.find_first_of("(["))));
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
     return name;
 }
 
