@@ -126,7 +126,7 @@ TEST_F(RefractionDialogTest, ThermalLabelsFromTheStart) {
     Project().m_YParam.m_nSystemType = 1;
     Open();
     EXPECT_EQ(Dialog().Controls().Get<QLabel>(1126)->text(), "Air");
-    EXPECT_EQ(Dialog().Controls().Get<QAbstractButton>(1058)->text(), " Air");
+    EXPECT_EQ(Dialog().Controls().Get<QAbstractButton>(1058)->text().remove('&'), " Air");
     EXPECT_EQ(Dialog().Controls().Get<QLabel>(1127)->text(), "Air");
 }
 

@@ -50,6 +50,9 @@ CAboutDlg::CAboutDlg(const CResources& resources, QWidget* parent) : QDialog(par
     connect(controls.Get<QPushButton>(1), &QPushButton::clicked, this, &QDialog::accept);
     m_pText = new CAboutWnd(resources, controls.Page());
     m_pText->setGeometry(kTextWindow);
+    // A screen reader reads the text the window paints.
+    m_pText->setAccessibleName(windowTitle());
+    m_pText->setAccessibleDescription(CAboutWnd::Lines().join(QLatin1Char('\n')));
 }
 
 void CAboutDlg::showEvent(QShowEvent* event) {

@@ -86,7 +86,7 @@ void CRefractionDlg::Relabel() {
     if (type != 0 && type != 1) return;
     const bool thermal = type == 1;
     Controls().Get<QLabel>(1126)->setText(thermal ? "Air" : "EVA Layer");
-    Controls().Get<QAbstractButton>(1058)->setText(thermal ? " Air" : " Anti-Reflection Coating");
+    SetButtonCaption(*Controls().Get<QAbstractButton>(1058), thermal ? " Air" : " Anti-Reflection Coating");
     Controls().Get<QLabel>(1127)->setText(thermal ? "Air" : "Cell Refraction Index");
 }
 

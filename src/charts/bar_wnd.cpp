@@ -241,6 +241,14 @@ void CBarWnd::OnMouseMove(Point p) {
     if (m_pHost) m_pHost->RepaintNow();
 }
 
+void CBarWnd::OnArrowKey(int, int dy) {
+    if (dy == 0) return;  // the energy cursor moves up and down only
+    m_bDragHorz = true;
+    OnMouseMove({m_ptHorzA.x, m_ptHorzA.y + dy});
+    m_bDragHorz = false;
+    if (m_pHost) m_pHost->RepaintNow();
+}
+
 void CBarWnd::OnLButtonUp(Point) {
     if (m_bDragHorz) {
         m_bDragHorz = false;

@@ -18,6 +18,7 @@ public:
     void OnLButtonDown(Point p) override;
     void OnMouseMove(Point p) override;
     void OnLButtonUp(Point p) override;
+    void OnArrowKey(int dx, int dy) override;
 
     CAParam* m_pAParam = nullptr;  // the date shown, the project name and horizon switch on paper
     CYParam* m_pYParam = nullptr;  // the parameters and result texts on paper

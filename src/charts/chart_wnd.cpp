@@ -65,6 +65,14 @@ void CCursorChartWnd::OnLButtonUp(Point) {
     if (m_pHost) m_pHost->ReleaseMouse();
 }
 
+void CCursorChartWnd::OnArrowKey(int dx, int dy) {
+    m_bDragVert = dx != 0;
+    m_bDragHorz = dy != 0;
+    OnMouseMove({m_ptVertA.x + dx, m_ptHorzA.y + dy});
+    m_bDragVert = m_bDragHorz = false;
+    if (m_pHost) m_pHost->RepaintNow();
+}
+
 void CCursorChartWnd::ParkCursor() {
     const int inset = m_layout.m_nCursorInset;
     const Rect& rc = m_rcClient;

@@ -45,6 +45,9 @@ public:
     virtual void OnLButtonDown(Point) {}
     virtual void OnMouseMove(Point) {}
     virtual void OnLButtonUp(Point) {}
+    // The arrow keys: the cursor moves by (dx, dy) pixels as dragging it with the mouse
+    // would move it; charts without a cursor ignore them.
+    virtual void OnArrowKey(int, int) {}
 
     bool m_bScreen = false;
     Rect m_rcClient;
@@ -78,6 +81,7 @@ public:
     void OnLButtonDown(Point p) override;
     void OnMouseMove(Point p) override;
     void OnLButtonUp(Point p) override;
+    void OnArrowKey(int dx, int dy) override;
 
     Point m_ptVertA;  // lower end of the vertical line
     Point m_ptVertB;  // upper end

@@ -21,6 +21,7 @@ public:
     void OnLButtonDown(Point p) override;
     void OnMouseMove(Point p) override;
     void OnLButtonUp(Point p) override;
+    void OnArrowKey(int dx, int dy) override;
 
     // The plot's origin (azimuth 0°, elevation 0°) in the client area.
     Point PlotOrigin() const;

@@ -161,6 +161,14 @@ void CCurveWnd::OnMouseMove(Point p) {
     if (m_pHost) m_pHost->RepaintNow();
 }
 
+void CCurveWnd::OnArrowKey(int dx, int dy) {
+    if (!m_bPolar) return CCursorChartWnd::OnArrowKey(dx, dy);
+    // From the cursor's point, or from the centre before there is one.
+    const Point from = m_dPolarElevation < 0 ? PolarCentre() : PolarPoint(m_dPolarAzimuth, m_dPolarElevation);
+    SetPolarCursor({from.x + dx, from.y + dy});
+    if (m_pHost) m_pHost->RepaintNow();
+}
+
 void CCurveWnd::OnLButtonUp(Point p) {
     if (!m_bPolar) return CCursorChartWnd::OnLButtonUp(p);
     if (m_bDragPolar) {

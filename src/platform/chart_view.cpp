@@ -3,7 +3,10 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 #include "platform/chart_export.h"
 #include "platform/prompts.h"
@@ -26,6 +29,8 @@ ChartView::ChartView(CChartWnd& chart, QWidget* parent) : QFrame(parent), m_char
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setLineWidth(kClientEdge);
     setAccessibleName(QStringLiteral("Output"));
+    // Tab reaches the chart: its menu and its cursor work from the keyboard too.
+    setFocusPolicy(Qt::StrongFocus);
     m_chart.m_pHost = this;
 }
 
@@ -50,9 +55,32 @@ void ChartView::Relayout(const Rect& windowRect) {
 void ChartView::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     QPainter painter(this);
+    painter.save();
     painter.translate(contentsRect().topLeft());
     QtCanvas canvas(painter);
     m_chart.OnPaint(canvas);
+    painter.restore();
+    if (!hasFocus()) return;
+    // The focus frame, just inside the sunken edge.
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    frame.rect = contentsRect().adjusted(1, 1, -1, -1);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+}
+
+void ChartView::keyPressEvent(QKeyEvent* event) {
+    const int step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
+    switch (event->key()) {
+        case Qt::Key_Left: return m_chart.OnArrowKey(-step, 0);
+        case Qt::Key_Right: return m_chart.OnArrowKey(step, 0);
+        case Qt::Key_Up: return m_chart.OnArrowKey(0, -step);
+        case Qt::Key_Down: return m_chart.OnArrowKey(0, step);
+        case Qt::Key_Menu: return ShowMenu(mapToGlobal(rect().center()));
+        case Qt::Key_F10:
+            if (event->modifiers() & Qt::ShiftModifier) return ShowMenu(mapToGlobal(rect().center()));
+            break;
+    }
+    QFrame::keyPressEvent(event);
 }
 
 Point ChartView::ClientPoint(const QMouseEvent* event) const {
@@ -81,6 +109,11 @@ void ChartView::contextMenuEvent(QContextMenuEvent* event) {
         QFrame::contextMenuEvent(event);
         return;
     }
+    ShowMenu(event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : mapToGlobal(rect().center()));
+}
+
+void ChartView::ShowMenu(const QPoint& at) {
+    if (!m_pPrompts) return;
     QMenu menu(this);
     connect(menu.addAction(QStringLiteral("Export…")), &QAction::triggered, this, &ChartView::ExportChart);
     if (m_dataCsv)
@@ -92,7 +125,7 @@ void ChartView::contextMenuEvent(QContextMenuEvent* event) {
         action->setChecked(entry.checked());
         connect(action, &QAction::triggered, this, entry.toggle);
     }
-    menu.exec(event->globalPos());
+    menu.exec(at);
 }
 
 void ChartView::EnableDataExport(std::function<std::string()> csv, std::u16string defaultName) {

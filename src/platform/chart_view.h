@@ -56,8 +56,14 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // The arrow keys move the cursor (ten pixels with Shift); the menu key and Shift+F10
+    // open the right-click menu.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The right-click menu at the point (global pixels).
+    void ShowMenu(const QPoint& at);
+
     Point ClientPoint(const QMouseEvent* event) const;
 
     CChartWnd& m_chart;

@@ -1,6 +1,7 @@
 #include "platform/dialog_builder.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -70,7 +71,39 @@ QWidget* CreateControl(const ControlTemplate& control, QWidget& dialog) {
     return new QLabel(control.text, &dialog);
 }
 
+// The caption with an & before its mnemonic letter; nothing changes when it has none.
+QString WithMnemonic(const QString& caption, QChar letter) {
+    if (letter.isNull()) return caption;
+    const int at = caption.indexOf(letter, 0, Qt::CaseInsensitive);
+    return at < 0 ? caption : QString(caption).insert(at, QLatin1Char('&'));
+}
+
+// Gives each button and check box of a window an Alt+letter of its caption, no two alike:
+// the first free initial of its words, else its first free letter or digit.
+void AssignMnemonics(const std::vector<QAbstractButton*>& buttons) {
+    QString used;
+    for (QAbstractButton* button : buttons) {
+        const QString caption = button->text();
+        QChar letter;
+        for (int pass = 0; pass < 2 && letter.isNull(); ++pass) {
+            for (int i = 0; i < caption.size() && letter.isNull(); ++i) {
+                const QChar c = caption[i].toLower();
+                const bool initial = i == 0 || !caption[i - 1].isLetterOrNumber();
+                if (c.isLetterOrNumber() && c.unicode() < 0x80 && (pass == 1 || initial) && !used.contains(c)) letter = c;
+            }
+        }
+        if (letter.isNull()) continue;
+        used += letter;
+        button->setProperty("mnemonic", letter);
+        button->setText(WithMnemonic(caption, letter));
+    }
+}
+
 }  // namespace
+
+void SetButtonCaption(QAbstractButton& button, const QString& caption) {
+    button.setText(WithMnemonic(caption, button.property("mnemonic").toChar()));
+}
 
 QWidget* DialogControls::Control(int id) const {
     const auto found = m_controls.find(id);
@@ -144,6 +177,7 @@ DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QDialog& dialog
     DialogControls controls;
     controls.SetPage(page);
     std::vector<std::pair<QLabel*, int>> labels;  // each label and the field it names
+    std::vector<QAbstractButton*> buttons;
     for (const ControlTemplate& control : dialogTemplate.controls) {
         QWidget* widget = CreateControl(control, *page);
         QRect rect = control.rect;
@@ -154,9 +188,15 @@ DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QDialog& dialog
         if (control.kind == "label" || control.kind == "check")
             pixels.setWidth(std::max(pixels.width(), widget->sizeHint().width()));
         widget->setGeometry(pixels);
-        if (!control.name.isEmpty()) widget->setAccessibleName(control.name);
+        if (!control.name.isEmpty()) {
+            widget->setAccessibleName(control.name);
+            // The line a list's text is typed into is named by the list's label, not its value.
+            if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
+                combo->lineEdit()->setAccessibleName(control.name);
+        }
         if (auto* label = qobject_cast<QLabel*>(widget); label && control.labelFor >= 0)
             labels.emplace_back(label, control.labelFor);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) buttons.push_back(button);
         if (control.id >= 0) {
             widget->setObjectName(QString::number(control.id));
             controls.Add(control.id, widget);
@@ -164,6 +204,7 @@ DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QDialog& dialog
     }
     for (const auto& [label, id] : labels)
         if (QWidget* field = controls.Control(id)) label->setBuddy(field);
+    AssignMnemonics(buttons);
     for (size_t i = 1; i < dialogTemplate.tabOrder.size(); ++i) {
         QWidget* first = controls.Control(dialogTemplate.tabOrder[i - 1]);
         QWidget* second = controls.Control(dialogTemplate.tabOrder[i]);

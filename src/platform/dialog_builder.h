@@ -63,6 +63,11 @@ DialogUnits DialogUnitsOf(const QFont& font);
 // control that takes the keyboard focus into view.
 DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QDialog& dialog);
 
+// A new caption for a button of a built dialog, with the button's Alt+letter where the
+// caption holds it.
+class QAbstractButton;
+void SetButtonCaption(QAbstractButton& button, const QString& caption);
+
 // A dialog's frame on its screen, once it is shown: where its template is larger than the
 // screen's free area (less panels, at the current scale), the dialog takes that area and
 // its page scrolls; it can then be resized up to any size. The frame is kept inside the

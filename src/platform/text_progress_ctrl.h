@@ -16,6 +16,8 @@ public:
     // text again repaints nothing.
     void SetWindowText(const QString& text);
     QString GetWindowText() const { return m_strText; }
+    // What the control shows: its text, or the percentage ("45 %").
+    QString ShownText() const;
 
     int m_nPos = 0;
     int m_nMin = 0, m_nMax = 100;

@@ -1,0 +1,101 @@
+// Every window fits the screen it opens on, every control is reached by Tab and scrolled
+// into view, named for a screen reader, and the buttons' Alt+letters differ. ctest runs
+// these cases on several screens and scales (tests/CMakeLists.txt).
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTest>
+#include <set>
+
+#include "app/about_dlg.h"
+#include "main_window_fixture.h"
+#include "platform/chart_view.h"
+
+namespace {
+
+class WindowReachTest : public MainWindowFixture {
+protected:
+    // The window lies within the screen's free area, every focusable control of it is
+    // reached by Tab and is then whole in view, and each has a name.
+    static void CheckWindow(QWidget& window) {
+        SCOPED_TRACE(window.windowTitle().toStdString());
+        const QRect available = window.screen()->availableGeometry();
+        EXPECT_TRUE(available.contains(window.geometry())) << "window " << window.geometry().x() << ","
+                                                           << window.geometry().y() << " " << window.width() << "×"
+                                                           << window.height();
+        const auto* scroll = window.findChild<QScrollArea*>(QStringLiteral("page-scroll"));
+        ASSERT_NE(scroll, nullptr);
+        const QWidget* viewport = scroll->viewport();
+
+        // (Of a group of radio buttons Tab reaches the checked one; the arrows move on.)
+        std::set<QWidget*> focusable;
+        for (QWidget* widget : scroll->widget()->findChildren<QWidget*>()) {
+            const auto* radio = qobject_cast<QRadioButton*>(widget);
+            if (widget->isVisibleTo(&window) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) &&
+                !widget->focusProxy() && (!radio || radio->isChecked()))
+                focusable.insert(widget);
+        }
+        ASSERT_FALSE(focusable.empty());
+
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        (*focusable.begin())->setFocus(Qt::TabFocusReason);
+        std::set<QWidget*> reached;
+        for (size_t step = 0; step < 2 * focusable.size() + 2; ++step) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr) << "step " << step;
+            QApplication::processEvents();
+            // (A control that runs a pixel past its template's edge is whole where the page ends.)
+            const QWidget* page = scroll->widget();
+            const QRect onPage = QRect(focus->mapTo(page, QPoint(0, 0)), focus->size()) & page->rect();
+            const QRect shown = onPage.translated(page->mapTo(viewport, QPoint(0, 0)));
+            // Whole in view (to a pixel of rounding at a fractional scale), or as much of it as
+            // the view can hold.
+            const bool larger = shown.width() > viewport->width() || shown.height() > viewport->height();
+            const QRect view = viewport->rect().adjusted(-1, -1, 1, 1);
+            EXPECT_TRUE(view.contains(shown) || (larger && view.intersects(shown)))
+                << focus->objectName().toStdString() << " not in view: " << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height() << " in " << viewport->width() << "x" << viewport->height();
+            reached.insert(focus);
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(focus);
+            ASSERT_NE(accessible, nullptr);
+            EXPECT_FALSE(accessible->text(QAccessible::Name).trimmed().isEmpty())
+                << focus->metaObject()->className() << " " << focus->objectName().toStdString() << " has no name";
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        for (QWidget* widget : focusable)
+            EXPECT_TRUE(reached.count(widget)) << widget->objectName().toStdString() << " never reached by Tab";
+
+        // Alt+letters: no two buttons of the window share one.
+        std::set<QChar> letters;
+        for (const QAbstractButton* button : scroll->widget()->findChildren<QAbstractButton*>()) {
+            const qsizetype at = button->text().indexOf('&');
+            if (at < 0 || at + 1 >= button->text().size()) continue;
+            EXPECT_TRUE(letters.insert(button->text()[at + 1].toLower()).second) << button->text().toStdString();
+        }
+    }
+};
+
+TEST_F(WindowReachTest, EveryWindowFitsAndEveryControlIsReachable) {
+    main.show();
+    Settle();
+    CheckWindow(main);
+    main.Controls().Get<QAbstractButton>(1029)->click();
+    main.Controls().Get<QAbstractButton>(1045)->click();
+    Settle();
+    CheckWindow(*main.YieldDialog().Window());
+    CheckWindow(*main.RefractionDialog().Window());
+    main.RefractionDialog().Controls().Get<QAbstractButton>(1111)->click();
+    Settle();
+    CheckWindow(*main.RefractionDialog().m_dlgArc.Window());
+    CAboutDlg about(main.Workspace().m_resources, &main);
+    about.show();
+    Settle();
+    CheckWindow(about);
+}
+
+}  // namespace
