@@ -81,7 +81,7 @@ TEST_F(ChartViewTest, ExportWritesTheFormatOfTheFileName) {
     char pattern[] = "/tmp/heliora-export-XXXXXX";
     const fs::path dir = mkdtemp(pattern);
     FakePrompts prompts;
-    view.EnableExport(prompts, 2, [&] { return dir.string(); });
+    view.EnableExport(prompts, 2, [&] { return dir.string(); }, u"Sun Paths");
     struct Case {
         const char* name;
         std::string head;
@@ -95,6 +95,7 @@ TEST_F(ChartViewTest, ExportWritesTheFormatOfTheFileName) {
         EXPECT_EQ(head, c.head) << c.name;
     }
     EXPECT_EQ(prompts.folders.back(), dir.string());
+    EXPECT_EQ(prompts.initialNames.back(), u"Sun Paths.png") << "the chart's own name";
 
     prompts.fileAnswers = {(dir / "chart.jpg").string()};
     EXPECT_FALSE(view.ExportChart());
@@ -108,7 +109,7 @@ TEST_F(ChartViewTest, ExportDataWritesTheOwnersTable) {
     char pattern[] = "/tmp/heliora-export-XXXXXX";
     const fs::path dir = mkdtemp(pattern);
     FakePrompts prompts;
-    view.EnableExport(prompts, 2, [&] { return dir.string(); });
+    view.EnableExport(prompts, 2, [&] { return dir.string(); }, u"Table");
     view.EnableDataExport([] { return std::string("a,b\n1,2\n"); }, u"Table.csv");
     prompts.fileAnswers = {(dir / "table.csv").string()};
     EXPECT_TRUE(view.ExportData());

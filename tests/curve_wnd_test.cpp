@@ -288,6 +288,19 @@ TEST_F(PolarCurveWndTest, RimCentreAndHourMarks) {
     EXPECT_TRUE(canvas.Texts(u"+180").empty()) << "no cartesian azimuth axis";
 }
 
+TEST_F(PolarCurveWndTest, HourLabelsKeepClearOfTheRingLabels) {
+    // A tropical June day: the sun circles near the zenith, its midnight-to-noon marks up
+    // the north axis where "70°" stands. 75° is 20 pixels from the centre, the 70° ring 27.
+    FillCurve(CURVE_JUN21, 213, 75.0);
+    const RecordingCanvas canvas = Draw();
+    ASSERT_EQ(canvas.Texts(u"70°").size(), 1u);
+    const Rect ring = canvas.Texts(u"70°")[0].rect;
+    ASSERT_EQ(canvas.Texts(u"24").size(), 1u);
+    const Point label = BoxCentre(canvas.Texts(u"24")[0]);
+    EXPECT_EQ(label, (Point{cx, cy - 20 + 15})) << "below its mark: above it would cover 70°";
+    EXPECT_FALSE(ring.Intersects({label.x - 8, label.y - 7, label.x + 8, label.y + 7}));
+}
+
 TEST_F(PolarCurveWndTest, CursorFollowsThePressedMouse) {
     FillCurve(CURVE_DATE, 128, 45.0);
     EXPECT_TRUE(Draw().Texts(u"Elevation\r\n45.0°").empty()) << "hidden until pressed";

@@ -46,6 +46,7 @@ public:
     }
     bool ChoosePrinter(QPrinter& printer) override {
         ++printDialogs;
+        proposedPrintFiles.push_back(printer.outputFileName().toStdString());
         if (printTo.empty()) return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(printTo));
@@ -71,6 +72,7 @@ public:
     std::deque<SaveChoice> saveAnswers;
     std::string printTo;  // empty: the print dialog is cancelled
     int printDialogs = 0;
+    std::vector<std::string> proposedPrintFiles;  // the PDF file each print dialog proposed
 
 private:
     template <class T>

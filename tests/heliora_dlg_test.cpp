@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPrinterInfo>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -267,7 +268,8 @@ TEST_F(MainDialogTest, HorizonReadAndClear) {
     std::ofstream(Path("hills.hor")) << "0 5\n90 10\n180 2\n270 20\n";
     prompts.fileAnswers = {Path("hills.hor")};
     Click(1021);
-    EXPECT_EQ(prompts.filters.back().substr(0, 28), u"Horizon Files (*.hor)|*.hor|");
+    EXPECT_EQ(prompts.filters.back().substr(0, 48), u"All Horizon Profiles (*.hor *.json *.txt *.csv)|") << "every format it reads first";
+    EXPECT_NE(prompts.filters.back().find(u"|Horizon Files (*.hor)|*.hor|"), std::u16string::npos);
     EXPECT_EQ(Shown(1022), "hills.hor");
     EXPECT_TRUE(dialog->Controls().Get<QAbstractButton>(1014)->isChecked());
     EXPECT_EQ(Site().m_horizonPoints.size(), 4u);
@@ -324,6 +326,18 @@ TEST_F(MainDialogTest, PrintWithAnInvalidFieldStillPrints) {
     }
     EXPECT_EQ(Site().m_strSiteName, u"Printed site");
     EXPECT_TRUE(dialog->Workspace().m_chart.m_bScreen);
+}
+
+TEST_F(MainDialogTest, PrintingToAFileProposesTheProjectsFolderAndName) {
+    Start();
+    Type(1037, "Roof");
+    prompts.fileAnswers = {Path("Roof.heliora")};
+    Click(1057);
+    Click(1010);  // the print dialog is cancelled
+    ASSERT_EQ(prompts.proposedPrintFiles.size(), 1u);
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {  // with printers, a printer is proposed
+        EXPECT_EQ(prompts.proposedPrintFiles[0], Path("Roof - Sun Paths.pdf"));
+    }
 }
 
 TEST_F(MainDialogTest, TakeInputsMessageShowsTheFieldMessageTwice) {

@@ -15,6 +15,7 @@
 #include "app/about_dlg.h"
 #include "main_window_fixture.h"
 #include "platform/chart_view.h"
+#include "platform/dialog_builder.h"
 
 namespace {
 
@@ -96,6 +97,43 @@ TEST_F(WindowReachTest, EveryWindowFitsAndEveryControlIsReachable) {
     about.show();
     Settle();
     CheckWindow(about);
+}
+
+TEST(ToolWindowPlace, BesideItsOwnerElseWhereItHidesTheLeastOfTheChart) {
+    const QRect owner(500, 100, 880, 800);  // frame, with its chart at (530, 140) 810 × 390
+    const QRect chart(530, 140, 810, 390);
+    struct Case {
+        QSize screen, frame;
+        QPoint expected;
+        const char* where;
+    };
+    for (const Case& c : {Case{{1920, 1080}, {400, 300}, {1380, 100}, "right"},
+                          Case{{1600, 1080}, {400, 300}, {100, 100}, "left: no room right"},
+                          Case{{1400, 1080}, {600, 150}, {500, 900}, "below: no room either side"},
+                          Case{{1366, 768}, {896, 734}, {0, 34}, "over the owner, hiding the least of its chart"}}) {
+        const QRect available(QPoint(0, 0), c.screen);
+        const QPoint at = PlaceBeside(owner.intersected(available), c.frame, chart, available);
+        EXPECT_EQ(at, c.expected) << c.where;
+        EXPECT_TRUE(available.contains(QRect(at, c.frame))) << c.where;
+    }
+}
+
+// (On the suite's own screen, where every window fits.)
+using ToolWindowPlaceTest = MainWindowFixture;
+
+TEST_F(ToolWindowPlaceTest, AToolWindowReopensWhereItWasClosed) {
+    main.show();
+    Settle();
+    main.Controls().Get<QAbstractButton>(1045)->click();
+    Settle();
+    QWidget* window = main.RefractionDialog().Window();
+    window->move(window->pos() + QPoint(-37, 23));
+    const QPoint moved = window->pos();
+    main.RefractionDialog().OnClose();
+    Settle();
+    main.Controls().Get<QAbstractButton>(1045)->click();
+    Settle();
+    EXPECT_EQ(main.RefractionDialog().Window()->pos(), moved);
 }
 
 }  // namespace

@@ -16,12 +16,13 @@
 namespace {
 
 constexpr int kMainTemplate = 102;
+constexpr char16_t kSunChartName[] = u"Sun Paths";
 constexpr int kAboutMenuText = 101;
 constexpr char16_t kProjectFilter[] = u"Heliora Project Files (*.heliora)|*.heliora||";
-// The program's own horizon files first; the other tools' profiles are recognised by their
-// content, whatever the filter.
+// Every profile format it reads first, the program's own horizon files among the others; a
+// file is recognised by its content, whatever the filter or the name's ending.
 constexpr char16_t kHorizonFilter[] =
-    u"Horizon Files (*.hor)|*.hor|All Horizon Profiles (*.hor *.json *.txt *.csv)|*.hor;*.json;*.txt;*.csv|"
+    u"All Horizon Profiles (*.hor *.json *.txt *.csv)|*.hor;*.json;*.txt;*.csv|Horizon Files (*.hor)|*.hor|"
     u"PVGIS Horizon Profile, JSON (*.json)|*.json|PVGIS Horizon Profile, Text (*.txt)|*.txt|"
     u"Horizon CSV (*.csv)|*.csv||";
 
@@ -46,6 +47,12 @@ CHelioraDlg::CHelioraDlg(Prompts& prompts, std::function<QDate()> clock)
     m_controls = BuildDialog(LoadDialogTemplate(kMainTemplate), *this);
     setWindowIcon(m_hIcon);
     m_printing.m_pPrompts = &m_prompts;
+    // A chart printed to a file: in the project's folder, named after the project and the chart.
+    m_printing.m_pdfProposal = [this](const std::u16string& chartName) {
+        const std::u16string& project = m_workspace.m_project.m_AParam.m_strProjectName;
+        const std::u16string name = project.empty() ? chartName : project + u" - " + chartName;
+        return StartFolder(m_strProjectPath) + "/" + ToUtf8(name) + ".pdf";
+    };
 
     // Where the platform has no system menu, the About entry sits in the context menu.
     const QString aboutText = LoadResourceString(kAboutMenuText);
@@ -62,7 +69,7 @@ CHelioraDlg::CHelioraDlg(Prompts& prompts, std::function<QDate()> clock)
     m_pChartView->Create(m_workspace.m_rcChartWindow);
     // File dialogs start in the project's folder.
     const auto projectFolder = [this] { return StartFolder(m_strProjectPath); };
-    m_pChartView->EnableExport(m_prompts, 2, projectFolder);
+    m_pChartView->EnableExport(m_prompts, 2, projectFolder, kSunChartName);
     m_pChartView->EnableDataExport([this] { return m_workspace.SunPathsCsv(); }, u"Sun Paths.csv");
     // The sun chart's view: the polar diagram or the cartesian chart.
     m_pChartView->AddMenuEntry(
@@ -262,7 +269,7 @@ void CHelioraDlg::OnPrintChart() {
     UpdateData(true);
     CCurveWnd& chart = m_workspace.m_chart;
     chart.m_bScreen = false;
-    m_printing.PrintChart(chart, 2);
+    m_printing.PrintChart(chart, 2, kSunChartName);
     chart.m_bScreen = true;
 }
 

@@ -50,7 +50,7 @@ void CRefractionDlg::OnInitDialog() {
     m_wndChart.m_pResources = m_pResources;
     m_pChartView = new ChartView(m_wndChart, &page);
     m_pChartView->Create(chartWindow);
-    m_pChartView->EnableExport(m_prompts, 1, m_exportFolder);
+    m_pChartView->EnableExport(m_prompts, 1, m_exportFolder, u"Refraction");
     m_pChartView->EnableDataExport([this] { return RefractionCsv(m_wndChart); }, u"Refraction.csv");
 
     // The chart is filled as soon as the dialog is up.
@@ -101,7 +101,7 @@ void CRefractionDlg::OnCalculate() {
 
 void CRefractionDlg::OnPrint() {
     m_wndChart.m_bScreen = false;
-    m_pPrinting->PrintChart(m_wndChart, 1);
+    m_pPrinting->PrintChart(m_wndChart, 1, u"Refraction");
     m_wndChart.m_bScreen = true;
 }
 

@@ -44,7 +44,7 @@ void CYieldDlg::OnInitDialog() {
     m_wndChart.m_pView = &m_view;
     m_pChartView = new ChartView(m_wndChart, &page);
     m_pChartView->Create(chartWindow);
-    m_pChartView->EnableExport(m_prompts, 2, m_exportFolder);
+    m_pChartView->EnableExport(m_prompts, 2, m_exportFolder, u"Yield");
     m_pChartView->EnableDataExport([this] { return m_view.SeriesCsv(); }, u"Yield.csv");
     // The progress window belongs to the window whose run it shows.
     m_dlgProgress.m_pOwner = &window;
@@ -203,7 +203,7 @@ void CYieldDlg::OnTypeChanged() {
 
 void CYieldDlg::OnPrintYield() {
     m_wndChart.m_bScreen = false;
-    m_pPrinting->PrintChart(m_wndChart, 2);
+    m_pPrinting->PrintChart(m_wndChart, 2, u"Yield");
     m_wndChart.m_bScreen = true;
 }
 

@@ -26,6 +26,8 @@ struct Rect {
     Rect Normalized() const;
     // left <= x < right and top <= y < bottom.
     bool Contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    // The two rectangles share an area.
+    bool Intersects(const Rect& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
 };
 
 struct Rgb {

@@ -215,7 +215,8 @@ void CCurveWnd::DrawCurve(Canvas& canvas, int i) const {
     if (i < CURVE_HORIZON && curve.m_bVisible) DrawHourMarks(canvas, i, &CCurveWnd::PlotPoint);
 }
 
-void CCurveWnd::DrawHourMarks(Canvas& canvas, int i, Point (CCurveWnd::*place)(const CurvePoint&) const) const {
+void CCurveWnd::DrawHourMarks(Canvas& canvas, int i, Point (CCurveWnd::*place)(const CurvePoint&) const,
+                              const std::vector<Rect>& avoid) const {
     const CWndPar& lp = m_layout;
     const bool dst = m_pParam->m_timeZone.m_bDST;
     // The labels go on the summer-solstice curve of the site's hemisphere.
@@ -232,9 +233,17 @@ void CCurveWnd::DrawHourMarks(Canvas& canvas, int i, Point (CCurveWnd::*place)(c
         if (point.m_nY * lp.m_nPlotHeight / 256 <= 0) continue;
         const auto [x, y] = (this->*place)(point);
         canvas.Ellipse({x - 3, y - 3, x + 3, y + 3}, false);
-        if (labelled)
-            DrawLabel(canvas, FormatText("%2d", kHourLabels[k]), x, y + lp.Scale(-15), lp.Scale(20), lp.Scale(7),
-                      TextAlign::kCenter);
+        if (!labelled) continue;
+        // Two digits take about a fifth of the box's width: that part must keep clear.
+        const auto clear = [&](int labelY) {
+            const Rect text{x - lp.Scale(8), labelY - lp.Scale(7), x + lp.Scale(8), labelY + lp.Scale(7)};
+            return std::none_of(avoid.begin(), avoid.end(), [&](const Rect& box) { return box.Intersects(text); });
+        };
+        for (const int labelY : {y + lp.Scale(-15), y + lp.Scale(15)}) {
+            if (!clear(labelY)) continue;
+            DrawLabel(canvas, FormatText("%2d", kHourLabels[k]), x, labelY, lp.Scale(20), lp.Scale(7), TextAlign::kCenter);
+            break;
+        }
     }
 }
 

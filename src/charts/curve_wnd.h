@@ -56,7 +56,12 @@ private:
     void DrawAzimuthAxis(Canvas& canvas) const;
     void DrawCurve(Canvas& canvas, int i) const;
     // The hour marks of curve i at the positions `place` gives for its points.
-    void DrawHourMarks(Canvas& canvas, int i, Point (CCurveWnd::*place)(const CurvePoint&) const) const;
+    // The hour marks of curve i at the points `place` gives; the labels keep clear of the
+    // boxes in `avoid`: above the mark, else below it, else left out.
+    void DrawHourMarks(Canvas& canvas, int i, Point (CCurveWnd::*place)(const CurvePoint&) const,
+                       const std::vector<Rect>& avoid = {}) const;
+    // The boxes of the polar diagram's ring labels ("10°" … "70°"), up the north axis.
+    std::vector<Rect> PolarRingLabelBoxes() const;
     Point PolarPlotPoint(const CurvePoint& point) const;
     void DrawCursor(Canvas& canvas) const;
     // The value the cursor reads from its curve at the half-degree azimuth index n: the

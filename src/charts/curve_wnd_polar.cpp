@@ -59,9 +59,9 @@ void CCurveWnd::DrawPolarGrid(Canvas& canvas) const {
     SelectAxisTools(canvas);
     canvas.Ellipse({c.x - R, c.y - R, c.x + R, c.y + R}, false);  // the rim: the horizontal
     canvas.Ellipse({c.x - 2, c.y - 2, c.x + 2, c.y + 2}, true);    // the centre: the zenith
-    for (int e = 10; e < 90; e += 20)
-        DrawLabel(canvas, FormatText("%02d°", e), c.x + lp.Scale(3), PolarPoint(0, e).y, lp.m_nLabelHalfWidth,
-                  lp.m_nLabelHalfHeight, TextAlign::kLeft);
+    const std::vector<Rect> ringLabels = PolarRingLabelBoxes();
+    for (size_t k = 0; k < ringLabels.size(); ++k)
+        canvas.DrawText(FormatText("%02d°", 10 + 20 * static_cast<int>(k)), ringLabels[k], TextAlign::kLeft);
     const char16_t* const compass[4] = {u"North", u"East", u"South", u"West"};
     const int labelRadius = R + lp.m_nLabelHalfHeight + lp.Scale(4);
     for (int m = 0; m < 12; ++m) {
@@ -72,6 +72,19 @@ void CCurveWnd::DrawPolarGrid(Canvas& canvas) const {
         DrawLabel(canvas, m % 3 == 0 ? std::u16string(compass[m / 3]) : FormatText("%d", 30 * m), x, y,
                   lp.m_nLabelHalfWidth, lp.m_nLabelHalfHeight, TextAlign::kCenter);
     }
+}
+
+std::vector<Rect> CCurveWnd::PolarRingLabelBoxes() const {
+    const CWndPar& lp = m_layout;
+    const int x = PolarCentre().x + lp.Scale(3);
+    std::vector<Rect> boxes;
+    for (int e = 10; e < 90; e += 20) {
+        const int y = PolarPoint(0, e).y;
+        boxes.push_back(Rect{x - lp.m_nLabelHalfWidth, y - lp.m_nLabelHalfHeight, x + lp.m_nLabelHalfWidth,
+                             y + lp.m_nLabelHalfHeight}
+                            .Normalized());
+    }
+    return boxes;
 }
 
 void CCurveWnd::DrawPolarHorizon(Canvas& canvas) const {
@@ -104,7 +117,7 @@ void CCurveWnd::DrawPolarCurve(Canvas& canvas, int i) const {
                 canvas.MoveTo(PolarPlotPoint(point));
         }
     }
-    if (i < CURVE_HORIZON) DrawHourMarks(canvas, i, &CCurveWnd::PolarPlotPoint);
+    if (i < CURVE_HORIZON) DrawHourMarks(canvas, i, &CCurveWnd::PolarPlotPoint, PolarRingLabelBoxes());
 }
 
 void CCurveWnd::DrawPolarCursor(Canvas& canvas) const {

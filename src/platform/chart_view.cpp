@@ -98,8 +98,10 @@ void ChartView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) m_chart.OnLButtonUp(ClientPoint(event));
 }
 
-void ChartView::EnableExport(Prompts& prompts, int orientation, std::function<std::string()> startFolder) {
+void ChartView::EnableExport(Prompts& prompts, int orientation, std::function<std::string()> startFolder,
+                             std::u16string chartName) {
     m_pPrompts = &prompts;
+    m_strChartName = std::move(chartName);
     m_nOrientation = orientation;
     m_startFolder = std::move(startFolder);
 }
@@ -150,7 +152,7 @@ bool ChartView::ExportData() {
 
 bool ChartView::ExportChart() {
     const std::optional<std::string> path =
-        ChooseSaveTarget(*m_pPrompts, this, kExportFilter, u"Solar Position.png",
+        ChooseSaveTarget(*m_pPrompts, this, kExportFilter, m_strChartName + u".png",
                          m_startFolder ? m_startFolder() : StartFolder(std::string()), true,
                          [](const std::string& chosen) { return chosen; });
     if (!path) return false;

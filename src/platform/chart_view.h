@@ -29,8 +29,9 @@ public:
 
     // Offers "Export…" on a right-click: PNG and SVG of the window's picture, PDF of the
     // printed page in the orientation (1 portrait, 2 landscape). The file dialog starts
-    // in the folder that startFolder gives.
-    void EnableExport(Prompts& prompts, int orientation, std::function<std::string()> startFolder);
+    // in the folder that startFolder gives and proposes the chart's name.
+    void EnableExport(Prompts& prompts, int orientation, std::function<std::string()> startFolder,
+                      std::u16string chartName);
     // Asks for a file name and writes the chart there; false when cancelled or failed
     // (a failure is reported).
     bool ExportChart();
@@ -70,6 +71,7 @@ private:
     Prompts* m_pPrompts = nullptr;  // set once export is enabled
     int m_nOrientation = 2;
     std::function<std::string()> m_startFolder;
+    std::u16string m_strChartName;
     std::function<std::string()> m_dataCsv;
     std::u16string m_strDataName;
     struct MenuEntry {

@@ -2,18 +2,23 @@
 
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include "charts/chart_wnd.h"
 #include "charts/page_mapping.h"
 #include "platform/prompts.h"
 #include "platform/qt_canvas.h"
 
-bool CPrinting::PrintChart(CChartWnd& chart, int orientation) {
+bool CPrinting::PrintChart(CChartWnd& chart, int orientation, const std::u16string& chartName) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setColorMode(QPrinter::Color);
     printer.setDocName(QStringLiteral("Solar Position.pdf"));
     printer.setPrintRange(QPrinter::AllPages);
+    // Without a printer the page goes to a PDF file: the dialog proposes it beside the
+    // project. (With printers, naming a file would make it the default destination.)
+    if (m_pdfProposal && QPrinterInfo::availablePrinterNames().isEmpty())
+        printer.setOutputFileName(QString::fromStdString(m_pdfProposal(chartName)));
 
     if (!m_pPrompts->ChoosePrinter(printer)) return false;
     return PrintOnPrinter(chart, printer);
