@@ -180,12 +180,6 @@ std::string PvgisJson() {
     return text + "\n]}}\n";
 }
 
-std::string PvgisText() {
-    std::string text = "Latitude (decimal degrees):\t45.000\nLongitude (decimal degrees):\t8.000\n\nA\tH_hor\tA_sun(w)\tH_sun(w)\n";
-    for (const auto& [a, h] : PvgisProfile()) text += FormatTextUtf8("%.1f\t%.1f\t0.0\t0.0\n", a, h);
-    return text + "\nA: Azimuth (0 = S, 90 = W, -90 = E) (degree)\nH_hor: Horizon height (degree)\n";
-}
-
 // The same profile as the program's own lines, turned to north = 0.
 std::string OwnLines() {
     std::string text;
@@ -195,27 +189,64 @@ std::string OwnLines() {
 
 }  // namespace
 
-TEST_F(HorizonTest, ProfilesOfOtherToolsGiveTheSamplesOfTheSamePointsAsOwnLines) {
-    ASSERT_TRUE(Read(OwnLines()));
-    const CurveSamples own = project.m_aCurveSamples[CURVE_HORIZON];
-    // The hill lies in the east (north-based 80° … 100°): it shades the morning sun.
-    EXPECT_NEAR(90 - own.m_aSamples[180].m_dZenithDeg, 20, 1e-9);
-    EXPECT_NEAR(90 - own.m_aSamples[540].m_dZenithDeg, 2, 1e-9);
-
-    const std::string csv = "Azimuth (deg);Elevation (deg)\n" + [] {
-        std::string rows;
-        for (const auto& [a, h] : PvgisProfile()) rows += FormatTextUtf8("%.1f;%.1f\n", a + 180, h);
-        std::replace(rows.begin(), rows.end(), '.', ',');  // decimal commas in a semicolon file
-        return rows;
-    }();
-    for (const std::string& text : {PvgisJson(), PvgisText(), "\xEF\xBB\xBF" + csv}) {
-        messages.messages.clear();
-        ASSERT_TRUE(Read(text)) << text.substr(0, 40) << (messages.messages.empty() ? "" : ToUtf8(messages.messages[0]));
-        for (int j = 0; j < kCurvePoints; ++j)
-            ASSERT_EQ(project.m_aCurveSamples[CURVE_HORIZON].m_aSamples[j].m_dZenithDeg, own.m_aSamples[j].m_dZenithDeg)
-                << text.substr(0, 20) << " sample " << j;
-        EXPECT_TRUE(Loaded());
+TEST_F(HorizonTest, OtherToolsProfilesKeepTheirPrecisionInEveryForm) {
+    // PVGIS's profile in 7.5° steps with heights in tenths, in every form a file of it takes:
+    // the samples are the straight lines between the file's own points (azimuth + 180°).
+    std::vector<std::pair<double, double>> profile;  // north-based azimuth, height
+    std::string json = "{\"outputs\": {\"horizon_profile\": [\n", text = "A\tH_hor\n", basic, pvlib = ",horizon_azimuth,horizon_elevation\n",
+                older = "index,horizon_azimuth,horizon_angles\n", spreadsheet = "A;H_hor\n";
+    for (int i = 0; i <= 48; ++i) {
+        const double a = -180 + 7.5 * i;
+        // (North, -180 and 180, is one direction: one height.)
+        const double h = (a >= -100 && a <= -80 ? 20.0 : 2.0) + 0.1 * (i % 48 % 10);
+        profile.emplace_back(a + 180, h);
+        json += FormatTextUtf8("%s{\"A\": %.1f, \"H_hor\": %.1f}", i ? ",\n" : "", a, h);
+        text += FormatTextUtf8("%.1f\t%.1f\n", a, h);
+        basic += FormatTextUtf8("%.1f\t%.1f\n", a, h);
+        pvlib += FormatTextUtf8("%d,%.1f,%.1f\n", i, a + 180, h);
+        older += FormatTextUtf8("%d,%.1f,%.1f\n", i, a + 180, h);
+        std::string row = FormatTextUtf8("%.1f;%.1f\n", a, h);
+        std::replace(row.begin(), row.end(), '.', ',');  // a table a spreadsheet saved again
+        spreadsheet += row;
     }
+    json += "]}}\n";
+    const auto expected = [&](double azimuth) {
+        for (size_t i = profile.size(); i-- > 0;) {
+            if (profile[i].first > azimuth) continue;
+            if (profile[i].first == azimuth || i + 1 == profile.size()) return profile[i].second;
+            const auto [a1, h1] = profile[i];
+            const auto [a2, h2] = profile[i + 1];
+            return h1 + (azimuth - a1) * (h2 - h1) / (a2 - a1);
+        }
+        return profile.front().second;
+    };
+    for (const std::string& file : {json, text, basic, pvlib, older, spreadsheet}) {
+        messages.messages.clear();
+        ASSERT_TRUE(Read(file)) << file.substr(0, 40) << (messages.messages.empty() ? "" : ToUtf8(messages.messages[0]));
+        for (int j = 0; j < kCurvePoints; ++j)
+            ASSERT_NEAR(90 - project.m_aCurveSamples[CURVE_HORIZON].m_aSamples[j].m_dZenithDeg, expected(j / 2.0), 1e-9)
+                << file.substr(0, 30) << " sample " << j;
+        EXPECT_TRUE(Loaded());
+        EXPECT_EQ(project.m_AParam.m_horizonPoints[1].m_nX, 8) << "the project file keeps whole degrees: 7.5 → 8";
+    }
+    // A hill east of south in the basic output: -90 is east.
+    EXPECT_NEAR(90 - project.m_aCurveSamples[CURVE_HORIZON].m_aSamples[180].m_dZenithDeg, expected(90), 1e-9);
+    EXPECT_GT(expected(90), 20);
+}
+
+TEST_F(HorizonTest, OwnLinesKeepTheWholeDegreeRule) {
+    // The program's own lines with PVGIS's 7.5° steps: whole degrees, as always.
+    ASSERT_TRUE(Read(OwnLines()));
+    EXPECT_NEAR(90 - project.m_aCurveSamples[CURVE_HORIZON].m_aSamples[180].m_dZenithDeg, 20, 1e-9);
+    EXPECT_EQ(project.m_AParam.m_horizonPoints[1].m_nX, 8);
+    // A whole-degree profile reads the same from a CSV as from its own lines.
+    const CurveSamples own = project.m_aCurveSamples[CURVE_HORIZON];
+    ASSERT_TRUE(Read("azimuth,elevation\n0,5\n90,10\n180,2\n270,20\n360,5\n"));
+    const CurveSamples csv = project.m_aCurveSamples[CURVE_HORIZON];
+    ASSERT_TRUE(Read("0 5\n90 10\n180 2\n270 20\n360 5\n"));
+    for (int j = 0; j < kCurvePoints; ++j)
+        EXPECT_NEAR(csv.m_aSamples[j].m_dZenithDeg, project.m_aCurveSamples[CURVE_HORIZON].m_aSamples[j].m_dZenithDeg, 1e-12) << j;
+    (void)own;
 }
 
 TEST_F(HorizonTest, AHillInTheEastOfASouthBasedProfileShadesTheMorning) {

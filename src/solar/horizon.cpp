@@ -127,26 +127,59 @@ bool CHorizon::ReadForeignFormat(HorizonFormat format, const std::string& conten
         m_pMessages->ShowMessage(error);
         return false;
     }
-    // The points as a .hor file with them would give them; a fault leaves the loaded horizon.
-    std::vector<CPointObj> points;
+    // The file's points as it gives them, within 0 … 360° and 0 … 90°; a fault leaves the
+    // loaded horizon.
+    std::vector<HorizonFilePoint> exact;
     for (const HorizonFilePoint& point : *read) {
-        if (!AppendPoint(points, point.azimuth, point.elevation)) {
+        const double azimuth = std::clamp(point.azimuth, 0.0, 360.0);
+        if (!exact.empty() && azimuth < exact.back().azimuth) {
             m_pMessages->ShowMessage(FormatText(format == HorizonFormat::kPvgisJson
                                                     ? "Error in entry %d of outputs.horizon_profile:\n%s"
                                                     : "Error in line %d:\n%s",
                                                 point.line, kUnordered));
             return false;
         }
+        exact.push_back({azimuth, std::clamp(point.elevation, 0.0, 90.0), point.line});
     }
-    if (points.size() < 2) {
+    if (exact.size() < 2) {
         m_pMessages->ShowMessage(kTwoPoints);
         return false;
     }
     ClearChartProfile();
     m_pProject->ResetHorizon();
-    m_pParam->m_horizonPoints = std::move(points);
-    BuildProfile();
+    // The project file holds whole degrees; the profile keeps the file's precision.
+    for (const HorizonFilePoint& point : exact) AppendPoint(m_pParam->m_horizonPoints, point.azimuth, point.elevation);
+    BuildExactProfile(exact);
     return true;
+}
+
+void CHorizon::BuildExactProfile(const std::vector<HorizonFilePoint>& points) {
+    CurveRecord& profile = (*m_pCurves)[CURVE_HORIZON];
+    CurveSamples& samples = m_pProject->m_aCurveSamples[CURVE_HORIZON];
+    profile.m_bHasData = true;
+    profile.m_bVisible = 1;
+    // Straight lines between the points around the circle: the last point a turn earlier
+    // before the first, the first a turn later after the last.
+    std::vector<HorizonFilePoint> ring;
+    ring.push_back({points.back().azimuth - 360, points.back().elevation});
+    ring.insert(ring.end(), points.begin(), points.end());
+    ring.push_back({points.front().azimuth + 360, points.front().elevation});
+    for (int j = 0; j < kCurvePoints; ++j) {
+        const double azimuth = j / 2.0;
+        // The last point at or before the azimuth: of points at one azimuth (a vertical
+        // step) the last holds there.
+        const size_t k = std::upper_bound(ring.begin(), ring.end(), azimuth,
+                                          [](double a, const HorizonFilePoint& p) { return a < p.azimuth; }) -
+                         ring.begin() - 1;
+        const HorizonFilePoint& a = ring[k];
+        const HorizonFilePoint& b = ring[k + 1];
+        const double v = a.azimuth == azimuth ? a.elevation
+                                               : a.elevation + (azimuth - a.azimuth) * (b.elevation - a.elevation) /
+                                                                   (b.azimuth - a.azimuth);
+        profile.m_aPoints[j] = {j, ChartHeight(v), v};
+        samples.m_aSamples[j].m_dZenithDeg = 90 - v;
+    }
+    samples.m_bValid = true;
 }
 
 void CHorizon::LoadProjectHorizon() {

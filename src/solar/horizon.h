@@ -46,5 +46,8 @@ private:
     bool ReadForeignFormat(HorizonFormat format, const std::string& content);
     // The chart's profile and the horizon samples from the site record's points.
     void BuildProfile();
+    // The same from another tool's points in their own precision, linearly interpolated
+    // every half degree around the circle.
+    void BuildExactProfile(const std::vector<HorizonFilePoint>& points);
     void ClearChartProfile();
 };

@@ -11,12 +11,70 @@
 
 namespace {
 
-bool IsAzimuthColumn(const std::string& name) { return name.rfind("az", 0) == 0; }
+// The words of a column name: runs of letters and digits (bytes of UTF-8 letters count).
+std::vector<std::string> Words(const std::string& name) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : name) {
+        if (std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80) {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+bool HasWord(const std::string& name, std::initializer_list<const char*> candidates) {
+    const std::vector<std::string> words = Words(name);
+    return std::any_of(words.begin(), words.end(), [&](const std::string& word) {
+        return std::any_of(candidates.begin(), candidates.end(), [&](const char* c) { return word == c; });
+    });
+}
+
+// Column names compared by whole words (lower case, units dropped): "horizon_azimuth" is
+// an azimuth, not a horizon height.
+bool IsAzimuthColumn(const std::string& name) {
+    return name == "a" || HasWord(name, {"azimuth", "azimut", "az", "bearing"});
+}
 
 bool IsElevationColumn(const std::string& name) {
-    for (const char* start : {"el", "alt", "height", "horizon", "h_hor"})
-        if (name.rfind(start, 0) == 0) return true;
-    return false;
+    return name == "h_hor" ||
+           HasWord(name, {"elevation", "angle", "angles", "altitude", "alt", "height", "höhe", "el"});
+}
+
+// A column without a name, or a table's row index.
+bool IsSkippedColumn(const std::string& name) { return name.empty() || name == "index"; }
+
+// The two numbers at the start of a line of PVGIS's basic output (tab or blank separated).
+bool TwoNumbers(std::string_view line, double& first, double& second) {
+    std::vector<std::string> tokens;
+    size_t at = 0;
+    while (tokens.size() < 2) {
+        at = line.find_first_not_of(" \t", at);
+        if (at == std::string_view::npos) break;
+        const size_t end = std::min(line.find_first_of(" \t", at), line.size());
+        tokens.emplace_back(line.substr(at, end - at));
+        at = end;
+    }
+    return tokens.size() == 2 && ParseTableNumber(tokens[0], false, first) && ParseTableNumber(tokens[1], false, second);
+}
+
+// PVGIS's basic output: every line two numbers, and an azimuth below 0 among them (the
+// program's own lines never hold one).
+bool IsPvgisBasic(const std::vector<std::string_view>& lines) {
+    bool negative = false;
+    bool any = false;
+    for (const std::string_view line : lines) {
+        if (IsBlankLine(line)) continue;
+        double azimuth, height;
+        if (!TwoNumbers(line, azimuth, height)) return false;
+        any = true;
+        negative = negative || azimuth < 0;
+    }
+    return any && negative;
 }
 
 // The PVGIS text table's header line: tab-separated fields that include A and H_hor.
@@ -100,6 +158,22 @@ std::optional<std::vector<HorizonFilePoint>> ParsePvgisText(const std::vector<st
     return points;
 }
 
+std::optional<std::vector<HorizonFilePoint>> ParsePvgisBasic(const std::vector<std::string_view>& lines,
+                                                             std::u16string& error) {
+    std::vector<HorizonFilePoint> points;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (IsBlankLine(lines[i])) continue;
+        double azimuth = 0, height = 0;
+        TwoNumbers(lines[i], azimuth, height);
+        if (!(azimuth >= -180 && azimuth <= 180)) {
+            error = LineError(static_cast<int>(i) + 1, "A (-180 ... 180) and H_hor must be numbers.");
+            return std::nullopt;
+        }
+        points.push_back({FromSouthBased(azimuth), height, static_cast<int>(i) + 1});
+    }
+    return points;
+}
+
 std::optional<std::vector<HorizonFilePoint>> ParseCsv(const std::vector<std::string_view>& lines,
                                                       std::u16string& error) {
     const size_t header = FirstNonBlankLine(lines);
@@ -108,6 +182,7 @@ std::optional<std::vector<HorizonFilePoint>> ParseCsv(const std::vector<std::str
     size_t azimuthColumn = names.size(), elevationColumn = names.size();
     for (size_t c = 0; c < names.size(); ++c) {
         const std::string name = ColumnName(names[c]);
+        if (IsSkippedColumn(name)) continue;
         if (azimuthColumn == names.size() && IsAzimuthColumn(name))
             azimuthColumn = c;
         else if (elevationColumn == names.size() && IsElevationColumn(name))
@@ -117,6 +192,9 @@ std::optional<std::vector<HorizonFilePoint>> ParseCsv(const std::vector<std::str
         error = LineError(static_cast<int>(header) + 1, "The header must name an azimuth and an elevation column.");
         return std::nullopt;
     }
+    // PVGIS's own names, in a table a spreadsheet saved again: the azimuth counts from south.
+    const bool southBased = azimuthColumn < names.size() && ColumnName(names[azimuthColumn]) == "a" &&
+                            ColumnName(names[elevationColumn]) == "h_hor";
     std::vector<HorizonFilePoint> points;
     for (size_t i = header + 1; i < lines.size(); ++i) {
         if (IsBlankLine(lines[i])) continue;
@@ -128,7 +206,11 @@ std::optional<std::vector<HorizonFilePoint>> ParseCsv(const std::vector<std::str
             error = LineError(static_cast<int>(i) + 1, "Azimuth and elevation must be numbers.");
             return std::nullopt;
         }
-        points.push_back({azimuth, elevation, static_cast<int>(i) + 1});
+        if (southBased && !(azimuth >= -180 && azimuth <= 180)) {
+            error = LineError(static_cast<int>(i) + 1, "A (-180 ... 180) and H_hor must be numbers.");
+            return std::nullopt;
+        }
+        points.push_back({southBased ? FromSouthBased(azimuth) : azimuth, elevation, static_cast<int>(i) + 1});
     }
     return points;
 }
@@ -147,6 +229,7 @@ HorizonFormat DetectHorizonFormat(const std::string& content) {
         if (!ParseTableNumber(SplitFields(lines[header], CsvSeparatorOf(lines[header]))[0], false, number))
             return HorizonFormat::kCsv;
     }
+    if (IsPvgisBasic(lines)) return HorizonFormat::kPvgisBasic;
     return HorizonFormat::kOwn;
 }
 
@@ -157,6 +240,8 @@ std::optional<std::vector<HorizonFilePoint>> ParseForeignHorizon(HorizonFormat f
             return ParsePvgisJson(content, error);
         case HorizonFormat::kPvgisText:
             return ParsePvgisText(TextLines(content), error);
+        case HorizonFormat::kPvgisBasic:
+            return ParsePvgisBasic(TextLines(content), error);
         case HorizonFormat::kCsv:
             return ParseCsv(TextLines(content), error);
         case HorizonFormat::kOwn:
