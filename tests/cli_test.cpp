@@ -241,8 +241,8 @@ TEST_F(CliTest, TablesAsCsv) {
                   "Dec 21,01:00,"},
              Case{"optics --csv", 1 + 91, "angle,phi_cell,transmission,convertible_power",
                   "0,0,0.9999072371,0.9999072371"},
-             Case{"yield --day --csv --date 2020-06-21", 1 + 24, "slot,energy_kWh,mean_kWh", "0,0,"},
-             Case{"yield --year --csv --date 2020-06-21", 1 + 12, "slot,energy_kWh,mean_kWh", "1,"},
+             Case{"yield --day --csv --date 2020-06-21", 1 + 24, "slot,energy_kwh,mean_kwh", "0,0,"},
+             Case{"yield --year --csv --date 2020-06-21", 1 + 12, "slot,energy_kwh,mean_kwh", "1,"},
          }) {
         const CliResult result = Run(c.args);
         ASSERT_EQ(result.status, 0) << c.args << result.err;
@@ -536,6 +536,9 @@ TEST_F(CliTest, RenderTheYieldChart) {
     const std::string svg = Read(dir / "y.svg");
     EXPECT_NE(svg.find(">Day Yield     0.747 kWh<"), std::string::npos);
     EXPECT_NE(svg.find(">0.08<"), std::string::npos) << "an axis label";
+    // 828 × 382 pixels at 96 to the inch, as the PNG; the title names the chart.
+    EXPECT_NE(svg.find("<svg width=\"219.075mm\" height=\"101.071mm\""), std::string::npos);
+    EXPECT_NE(svg.find("<title>Yield</title>"), std::string::npos);
     result = Run("yield " + Path("p.heliora") + " --day --date 2020-06-21 --csv");
     EXPECT_NE(result.out.find("\n8,0.04954161408,0.03112827152\n"), std::string::npos);
 

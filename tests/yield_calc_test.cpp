@@ -559,7 +559,7 @@ TEST(YieldView, TheSeriesAsCsvKeepsItsPointUnderADecimalCommaLocale) {
     ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "scripts/install-deps generates de_DE.UTF-8";
     const std::string csv = view.SeriesCsv();
     std::setlocale(LC_NUMERIC, previous.c_str());
-    EXPECT_EQ(csv, "slot,energy_kWh,mean_kWh\n0,0.25,1.375\n1,2.5,1.375\n");
+    EXPECT_EQ(csv, "slot,energy_kwh,mean_kwh\n0,0.25,1.375\n1,2.5,1.375\n");
 }
 
 TEST(YieldValidation, Messages) {

@@ -178,15 +178,11 @@ void CYieldView::ShowResult(int kind, CYParam& y) {
 
 std::string CYieldView::SeriesCsv() const {
     const CYieldSeries& series = m_aSeries[m_nCurrentSeries];
-    const std::string unit = ToUtf8(series.m_strUnit);
-    std::string csv = CsvLine({"slot", "energy_" + unit, "mean_" + unit});
+    // kWh whatever the axis shows: a machine-readable header does not change with the magnitude.
+    std::string csv = CsvLine({"slot", "energy_kwh", "mean_kwh"});
     if (!series.m_bScaled) return csv;
-    double kWhPerUnit = 1;
-    for (const EnergyUnit& unit : kEnergyUnits)
-        if (series.m_strUnit == unit.name) kWhPerUnit = unit.kWh;
     const int firstSlot = m_nCurrentSeries == YIELD_DAY ? 0 : 1;
     for (int b = 0; b < series.m_nValues; ++b)
-        csv += CsvLine({std::to_string(b + firstSlot), CsvNumber(series.m_aBar[b].m_dEnergy / kWhPerUnit),
-                        CsvNumber(series.m_dMean / kWhPerUnit)});
+        csv += CsvLine({std::to_string(b + firstSlot), CsvNumber(series.m_aBar[b].m_dEnergy), CsvNumber(series.m_dMean)});
     return csv;
 }

@@ -64,7 +64,7 @@ public:
     void ShowResult(int kind, CYParam& y);
 
     // The current series as CSV: slot (hour 0 … 23, day 1 … 31 or month 1 … 12), the bar's
-    // energy and the series' mean, both in the series' unit; only the computed slots.
+    // energy and the series' mean, both in kWh; only the computed slots.
     std::string SeriesCsv() const;
 
     std::array<CYieldSeries, 3> m_aSeries;

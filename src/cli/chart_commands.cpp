@@ -120,10 +120,12 @@ int RunRenderCommand(std::vector<std::string> args) {
     workspace.CreateChart(kDialogClient);
     if (!PrepareProject(options, workspace)) return kExitError;
 
+    // The files' titles name the chart, as the windows' exports do.
+    const std::u16string title = chartName == "sun" ? u"Sun Paths" : yield ? u"Yield" : u"Refraction";
     const auto write = [&](CChartWnd& chart, int orientation, const Rect& window) {
-        return pdf                     ? ExportChartPdf(chart, orientation, out)
+        return pdf                     ? ExportChartPdf(chart, orientation, title, out)
                : EndsWith(out, ".png") ? ExportChartPng(chart, window, out)
-                                       : ExportChartSvg(chart, window, out);
+                                       : ExportChartSvg(chart, window, title, out);
     };
     FileResult result;
     if (chartName == "sun") {

@@ -12,8 +12,11 @@
 #include "charts/page_mapping.h"
 #include "platform/qt_canvas.h"
 #include "project/safe_file.h"
+#include "project/units.h"
 
 namespace {
+
+constexpr int kExportDpi = 96;
 
 // Writes what was rendered into the buffer to the file.
 FileResult Store(const QByteArray& bytes, const std::string& path) {
@@ -43,13 +46,13 @@ void PaintWindow(QPainter& painter, CChartWnd& chart, int width, int height) {
 
 }  // namespace
 
-FileResult ExportChartPdf(CChartWnd& chart, int orientation, const std::string& path) {
+FileResult ExportChartPdf(CChartWnd& chart, int orientation, const std::u16string& title, const std::string& path) {
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
-        writer.setTitle(QStringLiteral("Solar Position"));
+        writer.setTitle(QString::fromStdU16String(title));
         writer.setCreator(QStringLiteral("Heliora"));
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
                                          orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
@@ -68,6 +71,8 @@ FileResult ExportChartPdf(CChartWnd& chart, int orientation, const std::string& 
 FileResult ExportChartPng(CChartWnd& chart, const Rect& windowRect, const std::string& path) {
     QImage image(windowRect.Width(), windowRect.Height(), QImage::Format_RGB32);
     image.fill(Qt::white);
+    image.setDotsPerMeterX(RoundToInt(kExportDpi / 0.0254));
+    image.setDotsPerMeterY(RoundToInt(kExportDpi / 0.0254));
     {
         QPainter painter(&image);
         PaintWindow(painter, chart, image.width(), image.height());
@@ -79,7 +84,8 @@ FileResult ExportChartPng(CChartWnd& chart, const Rect& windowRect, const std::s
     return Store(bytes, path);
 }
 
-FileResult ExportChartSvg(CChartWnd& chart, const Rect& windowRect, const std::string& path) {
+FileResult ExportChartSvg(CChartWnd& chart, const Rect& windowRect, const std::u16string& title,
+                          const std::string& path) {
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
@@ -88,7 +94,9 @@ FileResult ExportChartSvg(CChartWnd& chart, const Rect& windowRect, const std::s
         generator.setOutputDevice(&buffer);
         generator.setSize(QSize(windowRect.Width(), windowRect.Height()));
         generator.setViewBox(QRect(0, 0, windowRect.Width(), windowRect.Height()));
-        generator.setTitle(QStringLiteral("Solar Position"));
+        generator.setTitle(QString::fromStdU16String(title));
+        // The screen's pixels at 96 to the inch, as the PNG says.
+        generator.setResolution(kExportDpi);
         QPainter painter(&generator);
         PaintWindow(painter, chart, windowRect.Width(), windowRect.Height());
     }

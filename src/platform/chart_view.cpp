@@ -159,9 +159,9 @@ bool ChartView::ExportChart() {
     const Rect window{0, 0, width(), height()};
     FileResult result;
     if (EndsWith(*path, ".pdf"))
-        result = ExportChartPdf(m_chart, m_nOrientation, *path);
+        result = ExportChartPdf(m_chart, m_nOrientation, m_strChartName, *path);
     else if (EndsWith(*path, ".svg"))
-        result = ExportChartSvg(m_chart, window, *path);
+        result = ExportChartSvg(m_chart, window, m_strChartName, *path);
     else if (EndsWith(*path, ".png"))
         result = ExportChartPng(m_chart, window, *path);
     else
