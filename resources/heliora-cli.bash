@@ -1,0 +1,38 @@
+# bash completion for heliora-cli: its commands, their options and the files they take.
+_heliora_cli() {
+    local cur prev command
+    cur="${COMP_WORDS[COMP_CWORD]}"
+    prev="${COMP_WORDS[COMP_CWORD-1]}"
+    command="${COMP_WORDS[1]}"
+    if [[ $COMP_CWORD -eq 1 ]]; then
+        COMPREPLY=($(compgen -W "spa project sunrise site sunpath horizon render optics yield arc --help --version" -- "$cur"))
+        return
+    fi
+    case "$prev" in
+        --date) COMPREPLY=($(compgen -W "$(date +%F)" -- "$cur")); return ;;
+        --dst) COMPREPLY=($(compgen -W "0 1" -- "$cur")); return ;;
+        --chart) COMPREPLY=($(compgen -W "sun refraction yield" -- "$cur")); return ;;
+        --out) COMPREPLY=($(compgen -f -X '!*.@(png|svg|pdf)' -- "$cur")); return ;;
+        --sites) COMPREPLY=($(compgen -f -X '!*.csv' -- "$cur")); return ;;
+        --height|--shard) return ;;
+    esac
+    local options=""
+    case "$command" in
+        project) [[ $COMP_CWORD -eq 2 ]] && { COMPREPLY=($(compgen -W "new show resave" -- "$cur")); return; }
+                 options="--date" ;;
+        sunrise|site) options="--date --dst" ;;
+        sunpath) options="--date --dst --csv" ;;
+        render) options="--chart --day --month --year --polar --out --date --dst" ;;
+        optics) options="--from-texts --csv" ;;
+        yield) options="--day --month --year --date --dst --height --csv --sites --shard --quiet" ;;
+    esac
+    if [[ "$cur" == -* ]]; then
+        COMPREPLY=($(compgen -W "$options --help" -- "$cur"))
+    elif [[ "$command" == horizon ]]; then
+        COMPREPLY=($(compgen -f -X '!*.@(hor|json|txt|csv)' -- "$cur"))
+    else
+        COMPREPLY=($(compgen -f -X '!*.heliora' -- "$cur"))
+    fi
+}
+shopt -s extglob
+complete -o filenames -o bashdefault -F _heliora_cli heliora-cli
