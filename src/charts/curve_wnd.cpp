@@ -231,7 +231,8 @@ void CCurveWnd::DrawHourMarks(Canvas& canvas, int i, Point (CCurveWnd::*place)(c
         const int n = dst ? (o < 0 ? 690 : o) : o + 30;
         const CurvePoint& point = m_aCurves[i].m_aPoints[n];
         if (point.m_nY * lp.m_nPlotHeight / 256 <= 0) continue;
-        const auto [x, y] = (this->*place)(point);
+        const Point at = (this->*place)(point);
+        const int x = at.x, y = at.y;  // (plain names: a lambda below takes x)
         canvas.Ellipse({x - 3, y - 3, x + 3, y + 3}, false);
         if (!labelled) continue;
         // Two digits take about a fifth of the box's width: that part must keep clear.

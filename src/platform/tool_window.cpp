@@ -79,9 +79,13 @@ void ToolWindow::Place(QWidget* parent) {
         m_pWindow->move(*m_lastPosition);  // the first show keeps it on the screen
         return;
     }
+    // (ChartView has no meta-object of its own: it is told among the frames by its type.)
     QRect chart;
-    if (const ChartView* view = owner->findChild<ChartView*>())
-        chart = QRect(view->mapToGlobal(QPoint(0, 0)), view->size());
+    for (const QFrame* frame : owner->findChildren<QFrame*>()) {
+        if (dynamic_cast<const ChartView*>(frame) == nullptr) continue;
+        chart = QRect(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+        break;
+    }
     m_pWindow->move(PlaceBeside(owner->frameGeometry(), frame, chart, available));
 }
 

@@ -1,0 +1,102 @@
+#include "weather/sky_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "project/units.h"
+
+namespace {
+
+// Perez 1990, table 6, all sites composite: f11 f12 f13 f21 f22 f23 per sky-clearness bin.
+constexpr double kPerez[8][6] = {
+    {-0.008, 0.588, -0.062, -0.060, 0.072, -0.022}, {0.130, 0.683, -0.151, -0.019, 0.066, -0.029},
+    {0.330, 0.487, -0.221, 0.055, -0.064, -0.026},  {0.568, 0.187, -0.295, 0.109, -0.152, -0.014},
+    {0.873, -0.392, -0.362, 0.226, -0.462, 0.001},  {1.132, -1.237, -0.412, 0.288, -0.823, 0.056},
+    {1.060, -1.600, -0.359, 0.264, -1.127, 0.131},  {0.678, -0.327, -0.250, 0.156, -1.377, 0.251}};
+// The upper edges of the sky-clearness bins 1 … 7 (bin 8 has none).
+constexpr double kClearnessEdges[7] = {1.065, 1.23, 1.5, 1.95, 2.8, 4.5, 6.2};
+constexpr double kKappa = 1.041;
+
+double IsotropicFactor(double tilt) { return (1 + std::cos(ToRadians(tilt))) / 2; }
+
+}  // namespace
+
+double SkyDiffuse::Total() const { return std::max(0.0, isotropic + circumsolar + horizon); }
+
+double ExtraterrestrialIrradiance(int dayOfYear) {
+    return 1367 * (1 + 0.033 * std::cos(2 * std::numbers::pi * dayOfYear / 365));
+}
+
+double RelativeAirMass(double zenith) {
+    return 1 / (std::cos(ToRadians(zenith)) + 0.50572 * std::pow(96.07995 - zenith, -1.6364));
+}
+
+SkyDiffuse SkyDiffuseOnPlane(SkyModel model, double dhi, double dni, double zenith, double cosIncidence, double tilt,
+                             int dayOfYear) {
+    SkyDiffuse sky;
+    if (dhi <= 0) return sky;
+    const double iso = IsotropicFactor(tilt);
+    if (model == SkyModel::kIsotropic || zenith >= 90) {
+        sky.isotropic = dhi * iso;
+        return sky;
+    }
+    const double e0 = ExtraterrestrialIrradiance(dayOfYear);
+    const double cosZenith = std::cos(ToRadians(zenith));
+    if (model == SkyModel::kHayDavies) {
+        const double a = dni / e0;
+        const double rb = std::max(cosIncidence, 0.0) / std::max(cosZenith, 0.01745);
+        sky.circumsolar = dhi * a * rb;
+        sky.isotropic = dhi * (1 - a) * iso;
+        return sky;
+    }
+    const double z = ToRadians(zenith);
+    const double kz3 = kKappa * z * z * z;
+    const double clearness = ((dhi + dni) / dhi + kz3) / (1 + kz3);
+    const double brightness = dhi * RelativeAirMass(zenith) / e0;
+    const int bin = static_cast<int>(std::upper_bound(std::begin(kClearnessEdges), std::end(kClearnessEdges), clearness) -
+                                     std::begin(kClearnessEdges));
+    // The first bin whose upper edge lies above ε (an ε on an edge belongs to the bin above).
+    const double* f = kPerez[bin];
+    const double f1 = std::max(0.0, f[0] + f[1] * brightness + f[2] * z);
+    const double f2 = f[3] + f[4] * brightness + f[5] * z;
+    const double a = std::max(0.0, cosIncidence);
+    const double b = std::max(std::cos(ToRadians(85.0)), cosZenith);
+    sky.isotropic = dhi * (1 - f1) * iso;
+    sky.circumsolar = dhi * f1 * a / b;
+    sky.horizon = dhi * f2 * std::sin(ToRadians(tilt));
+    return sky;
+}
+
+double GroundReflected(double ghi, double albedo, double tilt) {
+    return ghi * albedo * (1 - std::cos(ToRadians(tilt))) / 2;
+}
+
+double FaimanCellTemperature(double airTemperature, double poaGlobal, double windSpeed) {
+    return airTemperature + poaGlobal / (25.0 + 6.84 * windSpeed);
+}
+
+DiffuseOptics DiffuseOpticsRatios(const std::function<double(double)>& transmission, double tilt) {
+    // The plate's hemisphere in cells of equal angle steps (midpoints): a direction at the
+    // angle θ from the normal and the turn φ about it (φ = 0 up the slope) sees the sky
+    // where it rises above the horizontal.
+    constexpr int kThetaSteps = 180, kPhiSteps = 360;
+    const double beta = ToRadians(tilt);
+    const double normal = transmission(0);
+    double skyWeighted = 0, skyWeight = 0, groundWeighted = 0, groundWeight = 0;
+    for (int i = 0; i < kThetaSteps; ++i) {
+        const double theta = (i + 0.5) * (std::numbers::pi / 2) / kThetaSteps;
+        const double weight = std::cos(theta) * std::sin(theta);
+        const double ratio = normal > 0 ? transmission(theta) / normal : 0;
+        for (int k = 0; k < kPhiSteps; ++k) {
+            const double phi = (k + 0.5) * 2 * std::numbers::pi / kPhiSteps;
+            const double up = std::cos(theta) * std::cos(beta) + std::sin(theta) * std::cos(phi) * std::sin(beta);
+            (up > 0 ? skyWeighted : groundWeighted) += weight * ratio;
+            (up > 0 ? skyWeight : groundWeight) += weight;
+        }
+    }
+    DiffuseOptics optics;
+    if (skyWeight > 0) optics.sky = skyWeighted / skyWeight;
+    if (groundWeight > 0) optics.ground = groundWeighted / groundWeight;
+    return optics;
+}

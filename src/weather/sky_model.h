@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+
+// The irradiance on a tilted plane from an hour's global, direct and diffuse irradiance.
+// Angles in degrees unless said; irradiance in W/m².
+
+enum class SkyModel { kPerez, kHayDavies, kIsotropic };
+
+// The extraterrestrial normal irradiance on the day of the year (1 … 366):
+// 1367 × (1 + 0.033 cos(2π n / 365)) (J. A. Duffie, W. A. Beckman, Solar Engineering of
+// Thermal Processes, eq. 1.4.1a).
+double ExtraterrestrialIrradiance(int dayOfYear);
+
+// The relative optical air mass at the zenith angle: 1 / (cos z + 0.50572 (96.07995 − z)^−1.6364)
+// (F. Kasten, A. T. Young, "Revised optical air mass tables and approximation formula",
+// Applied Optics 28 (1989) 4735–4738).
+double RelativeAirMass(double zenith);
+
+// The sky's diffuse light on the plane in three parts: the isotropic background, the
+// circumsolar part (from the sun's direction: it is shaded with the direct light) and the
+// horizon band (Perez only). Their sum is never below 0.
+struct SkyDiffuse {
+    double isotropic = 0;
+    double circumsolar = 0;
+    double horizon = 0;
+    double Total() const;
+};
+
+// The sky diffuse on a plane of the tilt whose normal makes the angle of incidence (its
+// cosine given) with the sun at the zenith angle, by the model:
+// - isotropic: DHI (1 + cos β)/2;
+// - Hay–Davies (J. E. Hay, J. A. Davies, "Calculation of the solar radiation incident on
+//   an inclined surface", Proc. First Canadian Solar Radiation Data Workshop (1980)):
+//   A = DNI/E0, Rb = max(cos θ, 0)/max(cos z, 0.01745); DHI (A Rb + (1 − A)(1 + cos β)/2);
+// - Perez 1990 (R. Perez, P. Ineichen, R. Seals, J. Michalsky, R. Stewart, "Modeling
+//   daylight availability and irradiance components from direct and global irradiance",
+//   Solar Energy 44(5) (1990) 271–289, the all-sites composite coefficients of its table 6).
+// With the sun at or below the horizon (z ≥ 90°) every model gives the isotropic sky.
+SkyDiffuse SkyDiffuseOnPlane(SkyModel model, double dhi, double dni, double zenith, double cosIncidence, double tilt,
+                             int dayOfYear);
+
+// The light the ground reflects onto the plane: GHI × albedo × (1 − cos β)/2.
+double GroundReflected(double ghi, double albedo, double tilt);
+
+// The cell temperature after D. Faiman, "Assessing the outdoor operating temperature of
+// photovoltaic modules", Progress in Photovoltaics 16 (2008) 307–315, with the parameters
+// PVGIS uses for free-standing panels: T_air + POA / (25.0 + 6.84 × wind) (°C, W/m², m/s).
+double FaimanCellTemperature(double airTemperature, double poaGlobal, double windSpeed);
+
+// What the layer stack passes of the sky's and the ground's light, relative to normal
+// incidence, on a flat plate of the tilt: ∫ τ(θ)/τ(0) cos θ dΩ / ∫ cos θ dΩ over the part
+// of the plate's hemisphere that sees the sky, and over the part that sees the ground.
+// `transmission` takes the angle of incidence in radians. A part the plate cannot see
+// (the ground of a flat plate) gives 1.
+struct DiffuseOptics {
+    double sky = 1;
+    double ground = 1;
+};
+DiffuseOptics DiffuseOpticsRatios(const std::function<double(double)>& transmission, double tilt);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// A moment in UTC as seconds since 1970-01-01 00:00.
+using UtcSeconds = double;
+
+// A civil date and time (proleptic Gregorian) to seconds since 1970, and back.
+UtcSeconds CivilToSeconds(int year, int month, int day, int hour, int minute, double second);
+struct CivilTime {
+    int year = 1970, month = 1, day = 1, hour = 0, minute = 0;
+    double second = 0;
+};
+CivilTime SecondsToCivil(UtcSeconds seconds);
+
+// One hour of a typical-year weather file.
+struct WeatherRecord {
+    UtcSeconds stamp = 0;  // the record's time, in UTC
+    UtcSeconds sun = 0;    // the instant its irradiance holds for (the sun's position), UTC
+    double ghi = 0;        // global horizontal irradiance, W/m²
+    double dni = 0;        // direct normal irradiance, W/m²
+    double dhi = 0;        // diffuse horizontal irradiance, W/m²
+    double airTemperature = 0;  // °C
+    double windSpeed = 0;       // m/s
+};
+
+// A typical-year weather file, read. Formats, recognised by their content:
+// - PVGIS typical year as JSON (inputs.location, outputs.tmy_hourly) or as CSV (site lines,
+//   a month/year table, the "time(UTC)," table): stamps in UTC; the irradiance holds at the
+//   stamp plus the file's irradiance time offset (0 when it gives none);
+// - EPW (EnergyPlus): hours 1 … 24 of local standard time of the LOCATION line's zone, each
+//   value integrating the hour that ends at the stamp: the sun at the middle of that hour.
+//   An EPW that PVGIS wrote (COMMENTS 2 "Irradiance Time Offset (h):X") counts its hours in
+//   UTC and its values hold at the stamp plus X hours.
+struct WeatherFile {
+    std::u16string m_strFormat;  // "PVGIS JSON", "PVGIS CSV" or "EPW"
+    double m_dLatitude = 0;      // degrees, negative south
+    double m_dLongitude = 0;     // degrees, negative west
+    double m_dElevation = 0;     // metres
+    std::vector<WeatherRecord> m_aRecords;  // one an hour
+};
+
+// The whole content read, or nothing and the message naming the line at fault. Missing
+// columns, numbers that are not numbers, irradiance that is not finite or below 0 (beyond
+// rounding), fewer than 24 or more than 8784 records, or records not an hour apart are
+// refused.
+std::optional<WeatherFile> ReadWeatherFile(const std::string& content, std::u16string& error);

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "weather/sky_model.h"
+#include "weather/weather_file.h"
+#include "yield/yield_calc.h"
+
+class IYieldProgress;
+
+// The choices of a weather run.
+struct WeatherOptions {
+    SkyModel sky = SkyModel::kPerez;
+    double albedo = 0.2;   // the ground's reflectance
+    double loss = 0.14;    // photovoltaic system losses, a fraction
+    double gamma = -0.004; // photovoltaic power per kelvin of cell temperature above 25 °C, a fraction
+};
+
+// One record for one panel group, as the run computed it.
+struct WeatherHour {
+    UtcSeconds stamp = 0, sun = 0;  // the record's time and its sun's instant, UTC
+    double zenith = 0, azimuth = 0;  // degrees (refraction included; from north through east)
+    double ghi = 0, dni = 0, dhi = 0, airTemperature = 0, windSpeed = 0;
+    char group = 'S';                // 'S', or 'E' and 'W' of an EW field
+    double aoi = 0;                  // angle of incidence, degrees
+    double poaBeam = 0, poaSky = 0, poaGround = 0, poaGlobal = 0, poaEffective = 0;  // W/m²
+    double cellTemperature = 0;     // °C
+    double energy = 0;              // kWh of the group's panels
+};
+
+struct WeatherResult {
+    int m_nKind = YIELD_YEAR;
+    double m_dEnergy = 0;  // kWh of the field
+    int m_nSlots = 0;      // hours 0 … 23, days 1 … 31 or months 1 … 12
+    int m_nValues = 0;     // slots with records
+    std::array<double, kMaxYieldSlots> m_adBars{};  // kWh per slot
+    // Irradiation over the run, kWh/m² (on the plane: the mean of the groups by their panels).
+    double m_dGhi = 0, m_dPoaGlobal = 0, m_dPoaEffective = 0;
+    double m_dCellTemperature = 0;   // °C, the mean weighted by the effective irradiance
+    double m_dPerformanceRatio = 0;  // energy ÷ (rated power × POA global ÷ rating irradiance)
+    int m_nRecords = 0;              // records of the run
+    std::vector<WeatherHour> m_aHours;  // each record and group, when asked for
+    std::u16string m_strWarning;     // the weather file's site is not the project's
+};
+
+// The yield of the project's panel field under the file's weather: per hourly record the
+// exact sun at the project's site, the direct light on each group's plane with horizon and
+// row shading, the sky's diffuse light by the model, the ground's, the layer stack's optics
+// relative to normal incidence, the cell temperature and the energy. A day or month run
+// takes the records of the project's date's day or month (local standard time); a year run
+// all of them. Progress and stop as the clear-sky runs have them (per day of records).
+std::optional<WeatherResult> RunWeatherYield(const YieldInputs& inputs, const WeatherFile& file, int kind,
+                                             const WeatherOptions& options, bool hourly,
+                                             IYieldProgress* progress = nullptr);
