@@ -29,6 +29,16 @@ struct Group {
 
 }  // namespace
 
+double PhotovoltaicEnergy(int panels, double pmpp, double ratingIrradiance, double poaEffective,
+                          double cellTemperature, const WeatherOptions& options) {
+    return panels * pmpp * poaEffective / ratingIrradiance * (1 + options.gamma * (cellTemperature - 25)) *
+           (1 - options.loss) / 1000;
+}
+
+double ThermalEnergy(int panels, double grossSurface, double efficiencyPercent, double poaEffective) {
+    return panels * grossSurface * efficiencyPercent / 100 * poaEffective / 1000;
+}
+
 std::optional<WeatherResult> RunWeatherYield(const YieldInputs& inputs, const WeatherFile& file, int kind,
                                              const WeatherOptions& options, bool hourly, IYieldProgress* progress) {
     const CYParam& y = inputs.m_yield;
@@ -136,11 +146,9 @@ std::optional<WeatherResult> RunWeatherYield(const YieldInputs& inputs, const We
             hour.poaEffective =
                 hour.poaBeam * beamRatio + hour.poaSky * diffuse.sky + hour.poaGround * diffuse.ground;
             hour.cellTemperature = FaimanCellTemperature(record.airTemperature, hour.poaGlobal, record.windSpeed);
-            if (thermal)
-                hour.energy = group.panels * y.m_dGrossSurface * y.m_nGrossEfficiency / 100.0 * hour.poaEffective / 1000;
-            else
-                hour.energy = group.panels * y.m_nPmpp * hour.poaEffective / y.m_nRadiation *
-                              (1 + options.gamma * (hour.cellTemperature - 25)) * (1 - options.loss) / 1000;
+            hour.energy = thermal ? ThermalEnergy(group.panels, y.m_dGrossSurface, y.m_nGrossEfficiency, hour.poaEffective)
+                                  : PhotovoltaicEnergy(group.panels, y.m_nPmpp, y.m_nRadiation, hour.poaEffective,
+                                                       hour.cellTemperature, options);
 
             const double share = static_cast<double>(group.panels) / totalPanels;
             result.m_dPoaGlobal += share * hour.poaGlobal / 1000;

@@ -19,6 +19,13 @@ struct WeatherOptions {
     double gamma = -0.004; // photovoltaic power per kelvin of cell temperature above 25 °C, a fraction
 };
 
+// The energy of one hour, kWh: photovoltaic panels at their Pmpp (W at the rating
+// irradiance, W/m²) under the effective irradiance, derated by the cell temperature and the
+// losses; thermal collectors of the gross surface (m²) and efficiency (per cent).
+double PhotovoltaicEnergy(int panels, double pmpp, double ratingIrradiance, double poaEffective,
+                          double cellTemperature, const WeatherOptions& options);
+double ThermalEnergy(int panels, double grossSurface, double efficiencyPercent, double poaEffective);
+
 // One record for one panel group, as the run computed it.
 struct WeatherHour {
     UtcSeconds stamp = 0, sun = 0;  // the record's time and its sun's instant, UTC

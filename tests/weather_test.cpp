@@ -1,0 +1,246 @@
+// Typical-year weather: the readers' time conventions (checked by the closure of global,
+// direct and diffuse light), the sky models, the ground, the optics, the cell temperature
+// and the energy on hand-computed hours.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "project/project_data.h"
+#include "project/text.h"
+#include "solar/spa.h"
+#include "weather/sky_model.h"
+#include "weather/weather_file.h"
+#include "weather/weather_run.h"
+
+namespace {
+
+constexpr double kLatitude = 45.0, kLongitude = 8.0, kElevation = 200.0;
+
+// The sun's zenith angle (refraction included) at the site at the UTC instant.
+double Zenith(UtcSeconds instant) {
+    const CivilTime t = SecondsToCivil(instant);
+    SpaData spa;
+    spa.year = t.year;
+    spa.month = t.month;
+    spa.day = t.day;
+    spa.hour = t.hour;
+    spa.minute = t.minute;
+    spa.second = std::min(t.second, 59.999);
+    spa.latitude = kLatitude;
+    spa.longitude = kLongitude;
+    spa.elevation = kElevation;
+    spa.pressure = 1020;
+    spa.temperature = 15;
+    spa.horizon_refraction = 0.5667;
+    spa.function = SPA_ZENITH_AZIMUTH;
+    EXPECT_EQ(CSpa::Calculate(spa), 0);
+    return spa.zenith;
+}
+
+struct Light {
+    double ghi = 0, dni = 0, dhi = 0;
+};
+
+// A clear sky whose global light is exactly direct × cos(zenith) + diffuse at the instant.
+Light ClearSky(UtcSeconds instant) {
+    const double cosZenith = std::cos(Zenith(instant) * 3.141592653589793 / 180);
+    if (cosZenith <= 0) return {};
+    Light light;
+    light.dni = 900 * std::exp(-0.15 / cosZenith);
+    light.dhi = 40 + 60 * cosZenith;
+    light.ghi = light.dni * cosZenith + light.dhi;
+    return light;
+}
+
+// The root-mean-square of global − direct × cos(zenith) − diffuse over the hours with
+// global above 50 W/m² and the sun above 3°, the sun taken at each record's instant.
+double ClosureRms(const WeatherFile& file) {
+    double sum = 0;
+    int hours = 0;
+    for (const WeatherRecord& r : file.m_aRecords) {
+        const double zenith = Zenith(r.sun);
+        if (r.ghi <= 50 || zenith >= 87) continue;
+        const double residual = r.ghi - r.dni * std::cos(zenith * 3.141592653589793 / 180) - r.dhi;
+        sum += residual * residual;
+        ++hours;
+    }
+    EXPECT_GT(hours, 10);
+    return std::sqrt(sum / hours);
+}
+
+// Two June days in each format, the light computed for the instant the format's convention
+// gives each record, plus `shift` seconds (a file made with the wrong convention).
+const UtcSeconds kStart = CivilToSeconds(2019, 6, 20, 0, 0, 0);
+constexpr double kOffsetHours = 0.1761;
+
+std::string PvgisJson(double shift) {
+    std::string text = FormatUtf8("{\"inputs\": {\"location\": {\"latitude\": %.3f, \"longitude\": %.3f, \"elevation\": "
+                                  "%.1f, \"irradiance_time_offset\": %.4f}},\n\"outputs\": {\"tmy_hourly\": [\n",
+                                  kLatitude, kLongitude, kElevation, kOffsetHours);
+    for (int k = 0; k < 48; ++k) {
+        const UtcSeconds stamp = kStart + k * 3600;
+        const CivilTime t = SecondsToCivil(stamp);
+        const Light l = ClearSky(stamp + kOffsetHours * 3600 + shift);
+        text += FormatUtf8("%s{\"time(UTC)\": \"%04d%02d%02d:%02d00\", \"T2m\": 20.0, \"G(h)\": %.2f, \"Gb(n)\": %.2f, "
+                           "\"Gd(h)\": %.2f, \"IR(h)\": 300.0, \"WS10m\": 2.0}",
+                           k ? ",\n" : "", t.year, t.month, t.day, t.hour, l.ghi, l.dni, l.dhi);
+    }
+    return text + "]}}\n";
+}
+
+std::string PvgisCsv(double shift) {
+    std::string text = FormatUtf8("Latitude (decimal degrees): %.3f\nLongitude (decimal degrees): %.3f\nElevation (m): "
+                                  "%.1f\nIrradiance Time Offset (h): %.4f\nmonth,year\n6,2019\n"
+                                  "time(UTC),T2m,RH,G(h),Gb(n),Gd(h),IR(h),WS10m,WD10m,SP\n",
+                                  kLatitude, kLongitude, kElevation, kOffsetHours);
+    for (int k = 0; k < 48; ++k) {
+        const UtcSeconds stamp = kStart + k * 3600;
+        const CivilTime t = SecondsToCivil(stamp);
+        const Light l = ClearSky(stamp + kOffsetHours * 3600 + shift);
+        text += FormatUtf8("%04d%02d%02d:%02d00,20.0,50.0,%.2f,%.2f,%.2f,300.0,2.0,180.0,98000\n", t.year, t.month, t.day,
+                           t.hour, l.ghi, l.dni, l.dhi);
+    }
+    return text + "\nT2m: 2-m air temperature (degree Celsius)\n";
+}
+
+// EPW in local standard time of zone +1, or PVGIS's EPW in UTC with its offset.
+std::string Epw(double shift, bool pvgis) {
+    std::string text = FormatUtf8("LOCATION,Site,-,-,test,000000,%.3f,%.3f,1.0,%.1f\n", kLatitude, kLongitude, kElevation);
+    text += "DESIGN CONDITIONS,0\nTYPICAL/EXTREME PERIODS,0\nGROUND TEMPERATURES,0\nHOLIDAYS/DAYLIGHT SAVINGS,No,0,0,0\n";
+    text += "COMMENTS 1,made for the tests\n";
+    text += pvgis ? FormatUtf8("COMMENTS 2,Irradiance Time Offset (h):%.4f\n", kOffsetHours) : "COMMENTS 2,\n";
+    text += "DATA PERIODS,1,1,Data,Thursday,1/1,12/31\n";
+    for (int k = 1; k <= 48; ++k) {
+        // Hour k ends at k:00 of the file's clock (24:00 is the next day's 0:00).
+        const UtcSeconds clock = kStart + k * 3600;
+        const UtcSeconds instant = pvgis ? clock + kOffsetHours * 3600 : clock - 3600 - 1800;
+        const Light l = ClearSky(instant + shift);
+        const CivilTime day = SecondsToCivil(kStart + (k - 1) * 3600);
+        text += FormatUtf8("%d,%d,%d,%d,60,A7,20.0,10.0,50,98000,0,0,300,%.2f,%.2f,%.2f,0,0,0,0,180,2.0,0,0\n", day.year,
+                           day.month, day.day, (k - 1) % 24 + 1, l.ghi, l.dni, l.dhi);
+    }
+    return text;
+}
+
+TEST(WeatherFile, EachFormatsInstantClosesGlobalDirectAndDiffuse) {
+    struct Format {
+        const char* name;
+        std::function<std::string(double)> make;
+    };
+    for (const Format& f : {Format{"PVGIS JSON", PvgisJson}, Format{"PVGIS CSV", PvgisCsv},
+                            Format{"EPW", [](double s) { return Epw(s, false); }},
+                            Format{"EPW of PVGIS", [](double s) { return Epw(s, true); }}}) {
+        std::u16string error;
+        const std::optional<WeatherFile> file = ReadWeatherFile(f.make(0), error);
+        ASSERT_TRUE(file) << f.name << ": " << ToUtf8(error);
+        EXPECT_EQ(file->m_aRecords.size(), 48u) << f.name;
+        EXPECT_EQ(file->m_dLatitude, kLatitude) << f.name;
+        EXPECT_LT(ClosureRms(*file), 3) << f.name;
+        // Half an hour off, as a wrong convention would take it: the closure breaks.
+        const std::optional<WeatherFile> shifted = ReadWeatherFile(f.make(1800), error);
+        ASSERT_TRUE(shifted) << f.name;
+        EXPECT_GT(ClosureRms(*shifted), 3) << f.name;
+    }
+}
+
+TEST(WeatherFile, BadFilesAreRefusedWithTheirLine) {
+    struct Case {
+        std::string content;
+        std::u16string message;
+    };
+    std::string negative = PvgisCsv(0);
+    negative.replace(negative.find("20190620:1200"), 28, "20190620:1200,20.0,50.0,-5.0,");
+    std::string gap = Epw(0, false);
+    gap.erase(gap.find("2019,6,20,3,"), gap.find("2019,6,20,4,") - gap.find("2019,6,20,3,"));
+    for (const Case& c :
+         {Case{"hello\n", u"Error in line 1:\nNot a weather file: PVGIS typical year (JSON or CSV) or EPW."},
+          Case{"{\"outputs\": {}}", u"The JSON file holds no inputs.location and outputs.tmy_hourly of a PVGIS typical year."},
+          Case{PvgisCsv(0).substr(0, PvgisCsv(0).find("20190620:0700")),
+               u"The weather file holds 7 hourly records: from 24 to 8784 are read."},
+          Case{gap, u"Error in line 11:\nThe records must follow each other hour by hour."}}) {
+        std::u16string error;
+        EXPECT_FALSE(ReadWeatherFile(c.content, error)) << c.content.substr(0, 30);
+        EXPECT_EQ(error, c.message);
+    }
+    std::u16string error;
+    EXPECT_FALSE(ReadWeatherFile(negative, error));
+    EXPECT_EQ(error.substr(0, 16), u"Error in line 20");
+}
+
+TEST(SkyModel, ThreeModelsOnAHandComputedHour) {
+    // DHI 100 W/m², DNI 500 W/m², the sun at 30° from the zenith, cos θ = 0.9 on a plane
+    // tilted 30°, 21 June (day 172). By hand: E0 = 1367 (1 + 0.033 cos(2π 172/365)) =
+    // 1322.6239; (1 + cos 30°)/2 = 0.9330127; AM = 1.1539922.
+    EXPECT_NEAR(ExtraterrestrialIrradiance(172), 1322.6239, 1e-4);
+    EXPECT_NEAR(RelativeAirMass(30), 1.1539922, 1e-7);
+    const SkyDiffuse iso = SkyDiffuseOnPlane(SkyModel::kIsotropic, 100, 500, 30, 0.9, 30, 172);
+    EXPECT_NEAR(iso.Total(), 93.30127, 1e-5);
+    // Hay–Davies: A = 500/1322.6239 = 0.378027, Rb = 0.9/cos 30° = 1.0392305.
+    const SkyDiffuse hay = SkyDiffuseOnPlane(SkyModel::kHayDavies, 100, 500, 30, 0.9, 30, 172);
+    EXPECT_NEAR(hay.circumsolar, 39.286697, 1e-5);
+    EXPECT_NEAR(hay.isotropic, 58.029992, 1e-5);
+    // Perez: ε = 5.34997 (bin 7), Δ = 0.0872502, F1 = 0.732428, F2 = 0.234260.
+    const SkyDiffuse perez = SkyDiffuseOnPlane(SkyModel::kPerez, 100, 500, 30, 0.9, 30, 172);
+    EXPECT_NEAR(perez.isotropic, 24.964836, 1e-5);
+    EXPECT_NEAR(perez.circumsolar, 76.116118, 1e-5);
+    EXPECT_NEAR(perez.horizon, 11.713022, 1e-5);
+    EXPECT_NEAR(perez.Total(), 112.793977, 1e-5);
+    // The sun down: every model is isotropic; no diffuse light, nothing.
+    EXPECT_NEAR(SkyDiffuseOnPlane(SkyModel::kPerez, 100, 0, 95, 0, 30, 172).Total(), 93.30127, 1e-5);
+    EXPECT_EQ(SkyDiffuseOnPlane(SkyModel::kPerez, 0, 500, 30, 0.9, 30, 172).Total(), 0);
+}
+
+TEST(SkyModel, GroundTemperatureOpticsAndEnergy) {
+    EXPECT_NEAR(GroundReflected(600, 0.2, 30), 8.0384758, 1e-6);  // 600 × 0.2 × (1 − cos 30°)/2
+    // Faiman: 20 °C + 800 / (25 + 6.84 × 2) = 40.682523 °C.
+    const double cell = FaimanCellTemperature(20, 800, 2);
+    EXPECT_NEAR(cell, 40.682523, 1e-6);
+    // Ten 230 W panels at 800 W/m²: 2.3 kW × (1 − 0.004 × 15.682523) × 0.86 = 1.853920 kWh.
+    EXPECT_NEAR(PhotovoltaicEnergy(10, 230, 800, 800, cell, WeatherOptions{}), 1.853920, 1e-6);
+    // Two collectors of 2.51 m² at 75 %: 2 × 2.51 × 0.75 × 0.8 kW/m² = 3.012 kWh.
+    EXPECT_NEAR(ThermalEnergy(2, 2.51, 75, 800), 3.012, 1e-12);
+    // A stack that passes the same at every angle: the ratios are 1 for sky and ground; a
+    // real stack passes less of the slanting diffuse light than of the normal beam.
+    const DiffuseOptics flat = DiffuseOpticsRatios([](double) { return 0.9; }, 30);
+    EXPECT_NEAR(flat.sky, 1.0, 1e-12);
+    EXPECT_NEAR(flat.ground, 1.0, 1e-12);
+    EXPECT_EQ(DiffuseOpticsRatios([](double) { return 0.9; }, 0).ground, 1.0) << "a flat plate sees no ground";
+    const DiffuseOptics real = DiffuseOpticsRatios([](double aoi) { return std::cos(aoi) > 0.2 ? 0.95 : 0.5; }, 30);
+    EXPECT_LT(real.sky, 1.0);
+    EXPECT_GT(real.sky, 0.9);
+}
+
+TEST(WeatherRun, HorizonShadesTheBeamOnlyAndTheSiteIsCompared) {
+    std::u16string error;
+    const std::optional<WeatherFile> file = ReadWeatherFile(PvgisJson(0), error);
+    ASSERT_TRUE(file);
+    CProjectData project;
+    project.m_AParam.m_date.m_nYear = 2019;
+    project.m_AParam.m_date.m_nMonth = 5;
+    project.m_AParam.m_date.m_nDay = 20;
+    project.m_AParam.m_timeZone.m_dHours = 0;  // the file's day is the project's
+    YieldInputs inputs{project.m_AParam, project.m_RParam, project.m_YParam, project.m_aCurveSamples[CURVE_HORIZON]};
+    inputs.m_yield.m_dWidth = 1;
+    inputs.m_yield.m_dPitch = 10;
+    inputs.m_yield.DerivePanelElevationRad();
+    const std::optional<WeatherResult> open = RunWeatherYield(inputs, *file, YIELD_DAY, WeatherOptions{}, true);
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->m_nRecords, 24);
+    EXPECT_GT(open->m_dEnergy, 0.5);
+    EXPECT_EQ(open->m_strWarning, u"The weather file is for 45.000 N, 8.000 E; the project's site is 47.583 N, 8.517 E.");
+    // A horizon of 89° all around takes the direct light, not the diffuse.
+    inputs.m_site.m_bApplyHorizonShading = 1;
+    for (CurveSample& sample : inputs.m_horizon.m_aSamples) sample.m_dZenithDeg = 1;
+    const std::optional<WeatherResult> shaded = RunWeatherYield(inputs, *file, YIELD_DAY, WeatherOptions{}, true);
+    ASSERT_TRUE(shaded);
+    double sky = 0;
+    for (const WeatherHour& hour : shaded->m_aHours) {
+        EXPECT_EQ(hour.poaBeam, 0);
+        sky += hour.poaSky;
+    }
+    EXPECT_GT(sky, 0);
+    EXPECT_LT(shaded->m_dEnergy, open->m_dEnergy / 2);
+}
+
+}  // namespace
