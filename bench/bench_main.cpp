@@ -69,5 +69,13 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
+    // A year under a typical year's weather, in seconds (its goal: under 0.1 s).
+    const char* weather = "BM_WeatherYear/real_time";
+    if (reporter.Time(weather) > 0) {
+        std::printf("weather year: %.4f s\n", reporter.Time(weather) / 1e9);
+    } else {
+        std::fprintf(stderr, "weather year: not measured, %s must run\n", weather);
+        status = 1;
+    }
     return status;
 }

@@ -369,6 +369,47 @@ TEST_F(CliTest, SitesTableFromAFileOrStandardInputOnly) {
         EXPECT_EQ(Run(std::string("yield --day --sites - --shard ") + shard, table).status, 2) << shard;
 }
 
+TEST_F(CliTest, YieldUnderATypicalYearsWeather) {
+    // A PVGIS day at Eglisau in UTC: light at 11:00 only (its sun at 11:10).
+    std::string csv = "Latitude (decimal degrees): 47.583\nLongitude (decimal degrees): 8.517\nElevation (m): 400\n"
+                      "Irradiance Time Offset (h): 0.1667\nmonth,year\n6,2019\ntime(UTC),T2m,G(h),Gb(n),Gd(h),WS10m\n";
+    for (int h = 0; h < 24; ++h)
+        csv += "20190621:" + std::string(h < 10 ? "0" : "") + std::to_string(h) + "00,20.0," +
+               (h == 11 ? "800.0,700.0,150.0" : "0.0,0.0,0.0") + ",2.0\n";
+    std::ofstream(Path("day.csv")) << csv << "\nT2m: 2-m air temperature\n";
+    ASSERT_EQ(Run("project new " + Path("p.heliora")).status, 0);
+    // With the project in UTC, the file's day is the project's.
+    CProjectData project;
+    ASSERT_TRUE(project.ReadFile(Path("p.heliora")).m_bOk);
+    project.m_AParam.m_timeZone.m_dHours = 0;
+    ASSERT_TRUE(project.WriteFile(Path("p.heliora")).m_bOk);
+
+    CliResult result = Run("yield " + Path("p.heliora") + " --day --date 2019-06-21 --weather " + Path("day.csv") + " --hourly");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const auto lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), 25u);
+    EXPECT_EQ(lines[0], "time_utc,sun_time_utc,zenith,azimuth,ghi,dni,dhi,temp_air,wind_speed,group,aoi,poa_beam,poa_sky,"
+                        "poa_ground,poa_global,poa_effective,temp_cell,energy_kwh");
+    EXPECT_EQ(lines[12].rfind("2019-06-21T11:00:00Z,2019-06-21T11:10:00Z,", 0), 0u) << lines[12];
+    EXPECT_NE(lines[12].find(",S,"), std::string::npos);
+    EXPECT_EQ(lines[11].substr(lines[11].rfind(',')), ",0") << "no light, no energy";
+
+    result = Run("yield " + Path("p.heliora") + " --day --date 2019-06-21 --weather " + Path("day.csv"));
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("\"records\": 24"), std::string::npos);
+    EXPECT_NE(result.out.find("\"weather_format\": \"PVGIS CSV\""), std::string::npos);
+
+    // A bad file: its message, exit 1, nothing computed.
+    std::ofstream(Path("bad.csv")) << csv.substr(0, csv.find("20190621:05"));
+    result = Run("yield --day --weather " + Path("bad.csv"));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "The weather file holds 5 hourly records: from 24 to 8784 are read.\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(Run("yield --day --weather " + Path("day.csv") + " --sky cloudy").status, 2);
+    EXPECT_EQ(Run("yield --day --hourly").status, 2) << "weather options without --weather";
+}
+
 TEST_F(CliTest, RenderTheSunChart) {
     ASSERT_EQ(Run("render --chart sun --date 2020-06-21 --out " + Path("sun.png")).status, 0);
     const std::string png = Read(dir / "sun.png");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,17 @@ struct SitesOptions {
     int shardCount = 1;
     bool quiet = false;   // no progress line
 };
+
+// What yield --weather is given besides the run kind and the project.
+struct WeatherCommand {
+    std::string path;                          // the weather file
+    std::optional<std::string> sky, albedo, loss, gamma;  // as given
+    bool hourly = false;                       // a CSV line per record and group
+    bool csv = false;                          // the bars as CSV
+};
+
+// yield --weather: the project's field under the file's hourly weather.
+int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const ProjectOptions& options);
 
 // yield --sites: the sites of the table with the other parameters of the options' project.
 int RunYieldSitesCommand(const SitesOptions& sites, int kind, const ProjectOptions& options);

@@ -32,6 +32,9 @@ const char kUsage[] =
     "                                        a yield run as JSON, or its bars as CSV\n"
     "  yield --sites SITES.csv|- (--day | --month | --year) [--date D] [--shard K/N] [--quiet] [FILE]\n"
     "                                        the yield of every site of the CSV, a CSV line each\n"
+    "  yield [FILE] (--day | --month | --year) --weather W [--sky perez|haydavies|isotropic] [--albedo A]\n"
+    "        [--loss L] [--gamma G] [--hourly] [--csv]\n"
+    "                                        the yield under a typical year's hourly weather (PVGIS, EPW)\n"
     "  arc AOI N0 N1 N2                      the anti-reflection coating calculator\n"
     "Without FILE the default project (Eglisau) with today's date is used.\n"
     "heliora-cli COMMAND --help shows the command's usage; heliora-cli --version the version.\n";

@@ -99,8 +99,11 @@ int RunYieldCommand(std::vector<std::string> args) {
     const char* usage =
         "usage: heliora-cli yield [FILE] (--day | --month | --year) [--date YYYY-MM-DD] [--height H] [--csv]\n"
         "       heliora-cli yield --sites SITES.csv|- (--day | --month | --year) [--date YYYY-MM-DD] [--shard K/N]\n"
-        "         [--quiet] [FILE]";
-    const CommandLine line(usage, args, {"date", "dst", "height", "sites", "shard"}, {"day", "month", "year", "csv", "quiet"});
+        "         [--quiet] [FILE]\n"
+        "       heliora-cli yield [FILE] (--day | --month | --year) --weather W [--sky perez|haydavies|isotropic]\n"
+        "         [--albedo A] [--loss L] [--gamma G] [--hourly] [--csv] [--date YYYY-MM-DD]";
+    const CommandLine line(usage, args, {"date", "dst", "height", "sites", "shard", "weather", "sky", "albedo", "loss", "gamma"},
+                           {"day", "month", "year", "csv", "quiet", "hourly"});
     const ProjectOptions options = ProjectOptionsOf(line);
     const int kind = line.RunKind();
     const std::optional<std::string> sites = line.Value("sites");
@@ -109,6 +112,15 @@ int RunYieldCommand(std::vector<std::string> args) {
     if (const std::optional<std::string> height = line.Value("height"))
         if (!ParseInteger(*height, plotHeight) || plotHeight <= 0) line.Refuse();
     if (kind < 0) line.Refuse();
+    const bool weatherOptions = line.IsSet("sky") || line.IsSet("albedo") || line.IsSet("loss") ||
+                                line.IsSet("gamma") || line.IsSet("hourly");
+    if (const std::optional<std::string> weather = line.Value("weather")) {
+        if (sites || line.IsSet("height")) line.Refuse();
+        return RunYieldWeatherCommand({*weather, line.Value("sky"), line.Value("albedo"), line.Value("loss"),
+                                       line.Value("gamma"), line.IsSet("hourly"), csv},
+                                      kind, options);
+    }
+    if (weatherOptions) line.Refuse();
     if (sites) {
         // A CSV line a site: --height and --csv have nothing to change there.
         if (csv || line.IsSet("height")) line.Refuse();

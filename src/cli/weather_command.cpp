@@ -1,0 +1,121 @@
+// heliora-cli yield --weather: the yield of the project's field under a typical year's weather.
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "charts/csv.h"
+#include "charts/sun_workspace.h"
+#include "charts/yield_view.h"
+#include "cli/cli_commands.h"
+#include "cli/cli_common.h"
+#include "project/file_reading.h"
+#include "project/text.h"
+#include "weather/weather_run.h"
+#include "yield/yield_validation.h"
+
+namespace {
+
+// ISO 8601 in UTC, to the second: "2019-06-20T12:10:34Z".
+std::string IsoTime(UtcSeconds seconds) {
+    const CivilTime t = SecondsToCivil(std::round(seconds));
+    return FormatUtf8("%04d-%02d-%02dT%02d:%02d:%02dZ", t.year, t.month, t.day, t.hour, t.minute,
+                      static_cast<int>(t.second));
+}
+
+std::string HourlyCsv(const WeatherResult& result) {
+    std::string csv = CsvLine({"time_utc", "sun_time_utc", "zenith", "azimuth", "ghi", "dni", "dhi", "temp_air",
+                               "wind_speed", "group", "aoi", "poa_beam", "poa_sky", "poa_ground", "poa_global",
+                               "poa_effective", "temp_cell", "energy_kwh"});
+    for (const WeatherHour& h : result.m_aHours)
+        csv += CsvLine({IsoTime(h.stamp), IsoTime(h.sun), CsvNumber(h.zenith), CsvNumber(h.azimuth), CsvNumber(h.ghi),
+                        CsvNumber(h.dni), CsvNumber(h.dhi), CsvNumber(h.airTemperature), CsvNumber(h.windSpeed),
+                        std::string(1, h.group), CsvNumber(h.aoi), CsvNumber(h.poaBeam), CsvNumber(h.poaSky),
+                        CsvNumber(h.poaGround), CsvNumber(h.poaGlobal), CsvNumber(h.poaEffective),
+                        CsvNumber(h.cellTemperature), CsvNumber(h.energy)});
+    return csv;
+}
+
+// The bars: slot (hour 0 … 23, day 1 … 31, month 1 … 12) and its energy, kWh.
+std::string BarsCsv(const WeatherResult& result) {
+    std::string csv = CsvLine({"slot", "energy_kwh"});
+    const int first = result.m_nKind == YIELD_DAY ? 0 : 1;
+    for (int b = 0; b < result.m_nValues; ++b)
+        csv += CsvLine({std::to_string(b + first), CsvNumber(result.m_adBars[b])});
+    return csv;
+}
+
+std::string ResultJson(const WeatherResult& result, const std::u16string& format) {
+    nlohmann::ordered_json bars = nlohmann::ordered_json::array();
+    for (int b = 0; b < result.m_nValues; ++b) bars.push_back(result.m_adBars[b]);
+    const char* kinds[3] = {"Day Yield", "Month Yield", "Year Yield"};
+    const nlohmann::ordered_json json = {{"kind", kinds[result.m_nKind]},
+                                         {"weather_format", ToUtf8(format)},
+                                         {"records", result.m_nRecords},
+                                         {"yield_kwh", result.m_dEnergy},
+                                         {"bars_kwh", bars},
+                                         {"ghi_kwh_m2", result.m_dGhi},
+                                         {"poa_global_kwh_m2", result.m_dPoaGlobal},
+                                         {"poa_effective_kwh_m2", result.m_dPoaEffective},
+                                         {"temp_cell_mean", result.m_dCellTemperature},
+                                         {"performance_ratio", result.m_dPerformanceRatio}};
+    return json.dump(2) + '\n';
+}
+
+// A number option within its range; the usage error otherwise.
+double NumberOption(const std::optional<std::string>& text, double fallback, double lo, double hi, const char* name) {
+    if (!text) return fallback;
+    double value = 0;
+    if (!ParseNumber(*text, value) || value < lo || value > hi)
+        throw UsageError{FormatUtf8("%s takes a number from %g to %g, not '%s'", name, lo, hi, text->c_str())};
+    return value;
+}
+
+}  // namespace
+
+int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const ProjectOptions& options) {
+    WeatherOptions weather;
+    if (command.sky) {
+        if (*command.sky == "perez")
+            weather.sky = SkyModel::kPerez;
+        else if (*command.sky == "haydavies")
+            weather.sky = SkyModel::kHayDavies;
+        else if (*command.sky == "isotropic")
+            weather.sky = SkyModel::kIsotropic;
+        else
+            throw UsageError{"--sky takes perez, haydavies or isotropic, not '" + *command.sky + "'"};
+    }
+    weather.albedo = NumberOption(command.albedo, weather.albedo, 0, 1, "--albedo");
+    weather.loss = NumberOption(command.loss, weather.loss, 0, 1, "--loss");
+    weather.gamma = NumberOption(command.gamma, weather.gamma, -0.1, 0.1, "--gamma");
+
+    std::u16string error;
+    const std::optional<std::string> content = ReadRegularFile(command.path, kMaxWeatherFileBytes, error);
+    if (!content) {
+        PrintMessage(error);
+        return kExitError;
+    }
+    const std::optional<WeatherFile> file = ReadWeatherFile(*content, error);
+    if (!file) {
+        PrintMessage(error);
+        return kExitError;
+    }
+    StderrMessages messages;
+    SunWorkspace workspace(messages);
+    if (!PrepareProject(options, workspace)) return kExitError;
+    CProjectData& project = workspace.m_project;
+    const YieldValidation validation = ValidateYieldInputs(project.m_AParam, project.m_RParam, project.m_YParam);
+    if (!validation.Ok()) {
+        for (const std::u16string& message : validation.m_aMessages) PrintMessage(message);
+        return kExitError;
+    }
+    ShowConfiguration(project.m_YParam);
+    const std::optional<WeatherResult> result =
+        RunWeatherYield({project.m_AParam, project.m_RParam, project.m_YParam, project.m_aCurveSamples[CURVE_HORIZON]},
+                        *file, kind, weather, command.hourly);
+    if (!result->m_strWarning.empty()) PrintMessage(result->m_strWarning);
+    if (result->m_nRecords == 0) {
+        PrintMessage(u"The weather file holds no record of the run's day or month.");
+        return kExitError;
+    }
+    std::cout << (command.hourly ? HourlyCsv(*result) : command.csv ? BarsCsv(*result) : ResultJson(*result, file->m_strFormat));
+    return kExitOk;
+}
