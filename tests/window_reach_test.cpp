@@ -89,6 +89,9 @@ TEST_F(WindowReachTest, EveryWindowFitsAndEveryControlIsReachable) {
     main.Controls().Get<QAbstractButton>(1045)->click();
     Settle();
     CheckWindow(*main.YieldDialog().Window());
+    main.YieldDialog().Controls().Get<QAbstractButton>(1129)->click();
+    Settle();
+    CheckWindow(*main.YieldDialog().m_dlgWeather.Window());
     CheckWindow(*main.RefractionDialog().Window());
     main.RefractionDialog().Controls().Get<QAbstractButton>(1111)->click();
     Settle();

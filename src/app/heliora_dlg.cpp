@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <array>
+#include <filesystem>
 #include <QAction>
 #include <QComboBox>
 #include <QScreen>
@@ -10,6 +11,8 @@
 #include "app/about_dlg.h"
 #include "app/project_inputs.h"
 #include "platform/chart_view.h"
+#include "project/file_reading.h"
+#include "project/safe_file.h"
 #include "project/site_checks.h"
 #include "project/text.h"
 
@@ -100,6 +103,8 @@ CHelioraDlg::CHelioraDlg(Prompts& prompts, std::function<QDate()> clock)
     m_dlgYield.m_pMainWindow = this;
     m_dlgYield.m_pPrinting = &m_printing;
     m_dlgYield.m_exportFolder = projectFolder;
+    m_dlgYield.m_pWeatherChoices = &m_weatherChoices;
+    m_dlgYield.m_dlgWeather.m_pChoices = &m_weatherChoices;
     // After a run the "Convertible Power" box and the sun chart follow the power curve.
     m_dlgYield.m_onSunChartChanged = [this] {
         DataExchange dx(m_controls, m_prompts, this, false);
@@ -230,6 +235,13 @@ void CHelioraDlg::OpenProject(const std::string& path) {
     const FileResult result = m_workspace.OpenProject(path);
     // A file that opened but could not be read ends the command here.
     if (!result.m_bOk && !result.m_bOpenFailed) return;
+    if (result.m_bOk) {
+        // The weather choices beside the project, or the defaults where it has none.
+        std::u16string ignored;
+        const std::optional<std::string> json = ReadRegularFile(WeatherChoicesPath(path), kMaxTableFileBytes, ignored);
+        m_weatherChoices = json ? ParseWeatherChoices(*json).value_or(WeatherChoices()) : WeatherChoices();
+        m_dlgYield.m_dlgWeather.ChoicesReplaced();
+    }
     ShowAll();
     if (result.m_bOk) MarkSaved(path);
 }
@@ -253,7 +265,11 @@ bool CHelioraDlg::SaveProject() {
     const std::string name = FileNameOf(*target);
     site.m_strProjectName = FromUtf8(name.substr(0, name.find_last_of('.')));
     site.m_strFileName = site.m_strProjectName + u".heliora";
-    const FileResult result = m_workspace.m_project.WriteFile(*target);
+    FileResult result = m_workspace.m_project.WriteFile(*target);
+    // The weather choices go beside the project, where there are any to keep.
+    const std::string weatherPath = WeatherChoicesPath(*target);
+    if (result.m_bOk && (m_weatherChoices != WeatherChoices() || std::filesystem::exists(weatherPath)))
+        result = ReplaceFileContents(weatherPath, WeatherChoicesJson(m_weatherChoices));
     if (!result.m_bOk) {
         m_prompts.MessageBox(this, result.m_strMessage, kAppName);
         return false;
@@ -396,9 +412,13 @@ std::u16string CHelioraDlg::InputsAsShown() {
     DataExchange dx(m_controls, m_prompts, this, true);
     dx.Quietly();
     DoDataExchange(dx);
+    const WeatherChoices weather = m_weatherChoices;
     m_dlgYield.TakeInputsQuietly();
+    m_dlgYield.m_dlgWeather.TakeInputsQuietly();
     m_dlgRefraction.TakeInputsQuietly();
-    std::u16string inputs = ProjectInputs(project.m_AParam, project.m_RParam, project.m_YParam);
+    std::u16string inputs = ProjectInputs(project.m_AParam, project.m_RParam, project.m_YParam) +
+                            FromUtf8(WeatherChoicesJson(m_weatherChoices));
+    m_weatherChoices = weather;
 
     project.m_AParam = site;
     project.m_RParam = refraction;
@@ -415,7 +435,9 @@ void CHelioraDlg::MarkSaved(const std::string& path) {
 }
 
 bool CHelioraDlg::TakeToolInputs() {
-    const bool yieldTaken = !m_dlgYield.m_bOpen || m_dlgYield.UpdateData(true);
+    CWeatherDlg& weather = m_dlgYield.m_dlgWeather;
+    const bool yieldTaken = (!m_dlgYield.m_bOpen || m_dlgYield.UpdateData(true)) &&
+                            (!weather.m_bOpen || weather.UpdateData(true));
     return yieldTaken && (!m_dlgRefraction.m_bOpen || m_dlgRefraction.UpdateData(true));
 }
 

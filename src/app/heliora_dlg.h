@@ -105,4 +105,5 @@ private:
     QString m_strCaption;          // the template's caption
     std::string m_strProjectPath;  // the project file last opened or saved (UTF-8)
     std::u16string m_savedInputs;  // the inputs as they were last opened or saved
+    WeatherChoices m_weatherChoices;  // kept beside the project file
 };

@@ -20,7 +20,7 @@ constexpr int kYieldTemplate = 134;
 
 }  // namespace
 
-CYieldDlg::CYieldDlg(Prompts& prompts) : ExchangeToolWindow(kYieldTemplate, prompts) {}
+CYieldDlg::CYieldDlg(Prompts& prompts) : ExchangeToolWindow(kYieldTemplate, prompts), m_dlgWeather(prompts) {}
 
 void CYieldDlg::OnInitDialog() {
     QDialog& window = *Window();
@@ -28,7 +28,7 @@ void CYieldDlg::OnInitDialog() {
         {1035, &CYieldDlg::OnDayYield},      {1039, &CYieldDlg::OnMonthYield},
         {1040, &CYieldDlg::OnYearYield},     {1044, &CYieldDlg::OnPrintYield},
         {1077, &CYieldDlg::OnConfiguration}, {1078, &CYieldDlg::OnConfiguration},
-        {1034, &CYieldDlg::OnClose},
+        {1129, &CYieldDlg::OnWeather},       {1034, &CYieldDlg::OnClose},
     };
     for (const auto& [id, command] : commands)
         QObject::connect(Controls().Get<QAbstractButton>(id), &QAbstractButton::clicked, &window,
@@ -207,7 +207,22 @@ void CYieldDlg::OnPrintYield() {
     m_wndChart.m_bScreen = true;
 }
 
+void CYieldDlg::OnWeather() {
+    if (m_dlgWeather.m_bOpen) return;
+    m_dlgWeather.m_pProject = m_pProject;
+    m_dlgWeather.m_pChoices = m_pWeatherChoices;
+    m_dlgWeather.m_pMainDlg = m_pMainDlg;
+    m_dlgWeather.m_pMainWindow = m_pMainWindow;
+    m_dlgWeather.m_pResources = m_pResources;
+    m_dlgWeather.m_pPrinting = m_pPrinting;
+    m_dlgWeather.m_exportFolder = m_exportFolder;
+    m_dlgWeather.m_fileFolder = m_exportFolder;
+    m_dlgWeather.Create(Window());
+}
+
 void CYieldDlg::OnClose() {
+    // The weather window goes with the yield window it belongs to.
+    if (m_dlgWeather.m_bOpen) m_dlgWeather.OnClose();
     if (m_pMainWindow) m_pMainWindow->activateWindow();
     m_pChartView = nullptr;
     DestroyWindow();

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "app/weather_dlg.h"
 #include "app/yield_progress_dlg.h"
 #include "charts/bar_wnd.h"
 #include "charts/yield_view.h"
@@ -31,6 +32,8 @@ public:
     void OnMonthYield();
     void OnYearYield();
     void OnPrintYield();
+    // "Weather…": the weather window, beside this one; nothing when it is open.
+    void OnWeather();
     // S or EW: the configuration's texts and labels, nothing recomputed.
     void OnConfiguration();
     // A new system type: its presets for the panel and the layer stack, the labels here and
@@ -58,9 +61,11 @@ public:
     CPrinting* m_pPrinting = nullptr;
     std::function<void()> m_onSunChartChanged;    // after a run: the sun chart follows its curves
     std::function<std::string()> m_exportFolder;  // where the chart's export starts
+    WeatherChoices* m_pWeatherChoices = nullptr;  // the project's weather choices
     CYieldView m_view;
     CBarWnd m_wndChart;
     CYieldProgressDlg m_dlgProgress;
+    CWeatherDlg m_dlgWeather;
 
 protected:
     void OnInitDialog() override;

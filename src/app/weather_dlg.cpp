@@ -1,0 +1,176 @@
+#include "app/weather_dlg.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <algorithm>
+
+#include "platform/background_run.h"
+#include "platform/chart_view.h"
+#include "platform/data_exchange.h"
+#include "platform/printing.h"
+#include "platform/prompts.h"
+#include "project/file_reading.h"
+#include "project/project_data.h"
+#include "project/text.h"
+#include "weather/weather_run.h"
+#include "yield/yield_progress.h"
+#include "yield/yield_validation.h"
+
+namespace {
+
+constexpr int kWeatherTemplate = 144;
+constexpr char16_t kWeatherFilter[] =
+    u"Weather Files (*.json *.csv *.epw)|*.json;*.csv;*.epw|PVGIS Typical Year, JSON (*.json)|*.json|"
+    u"PVGIS Typical Year, CSV (*.csv)|*.csv|EnergyPlus Weather (*.epw)|*.epw||";
+constexpr char16_t kChartName[] = u"Weather Yield";
+
+// The file at the path read as weather; nothing and the reason otherwise.
+std::optional<WeatherFile> LoadWeather(const std::u16string& path, std::u16string& error) {
+    const std::optional<std::string> content = ReadRegularFile(ToUtf8(path), kMaxWeatherFileBytes, error);
+    if (!content) return std::nullopt;
+    return ReadWeatherFile(*content, error);
+}
+
+}  // namespace
+
+CWeatherDlg::CWeatherDlg(Prompts& prompts) : ExchangeToolWindow(kWeatherTemplate, prompts) {}
+
+void CWeatherDlg::OnInitDialog() {
+    QDialog& window = *Window();
+    const std::pair<int, void (CWeatherDlg::*)()> commands[] = {
+        {2002, &CWeatherDlg::OnReadFile}, {2008, &CWeatherDlg::OnYearYield}, {2009, &CWeatherDlg::OnPrint},
+        {2010, &CWeatherDlg::OnClose}};
+    for (const auto& [id, command] : commands)
+        QObject::connect(Controls().Get<QAbstractButton>(id), &QAbstractButton::clicked, &window,
+                         [this, command = command] { (this->*command)(); });
+
+    QWidget& page = *Controls().Page();
+    Rect chartWindow;
+    m_wndChart.m_layout.ComputeLayout({0, 0, page.width(), page.height()}, 250, 744, 0, chartWindow);
+    m_chartRecord = m_pProject->m_YParam;
+    m_wndChart.m_pResources = m_pResources;
+    m_wndChart.m_pAParam = &m_pProject->m_AParam;
+    m_wndChart.m_pYParam = &m_chartRecord;
+    m_wndChart.m_pView = &m_view;
+    m_pChartView = new ChartView(m_wndChart, &page);
+    m_pChartView->Create(chartWindow);
+    m_pChartView->EnableExport(m_prompts, 2, m_exportFolder, kChartName);
+    m_pChartView->EnableDataExport([this] { return m_view.SeriesCsv(); }, std::u16string(kChartName) + u".csv");
+    m_dlgProgress.m_pOwner = &window;
+    if (!m_file && !m_pChoices->m_strFile.empty()) LoadChosenFile();
+    ShowFileInfo();
+    UpdateData(false);
+}
+
+void CWeatherDlg::DoDataExchange(DataExchange& dx) {
+    WeatherChoices& c = *m_pChoices;
+    dx.Text(2001, c.m_strFile);
+    dx.Index(2004, c.m_nSky, 0, 2);
+    dx.Number(2005, c.m_dAlbedo, 0, 1);
+    dx.Number(2006, c.m_dLossPercent, 0, 100);
+    dx.Number(2007, c.m_dGammaPercent, -10, 10);
+}
+
+void CWeatherDlg::ChoicesReplaced() {
+    m_file.reset();
+    m_strFileInfo.clear();
+    m_strTotals.clear();
+    m_view = CYieldView();
+    if (m_pChoices && !m_pChoices->m_strFile.empty()) LoadChosenFile();
+    if (!m_bOpen) return;
+    ShowFileInfo();
+    UpdateData(false);
+    m_pChartView->update();
+}
+
+void CWeatherDlg::LoadChosenFile() {
+    std::u16string error;
+    m_file = LoadWeather(m_pChoices->m_strFile, error);
+    m_strFileInfo = m_file ? u"" : error;
+}
+
+void CWeatherDlg::ShowFileInfo() {
+    if (m_file) {
+        UtcSeconds first = m_file->m_aRecords.front().stamp, last = first;
+        for (const WeatherRecord& r : m_file->m_aRecords) {
+            first = std::min(first, r.stamp);
+            last = std::max(last, r.stamp);
+        }
+        m_strFileInfo = m_file->m_strFormat +
+                        FormatText(", %.3f %c, %.3f %c, %.0f m, %zu hours of %d", std::fabs(m_file->m_dLatitude),
+                                   m_file->m_dLatitude < 0 ? 'S' : 'N', std::fabs(m_file->m_dLongitude),
+                                   m_file->m_dLongitude < 0 ? 'W' : 'E', m_file->m_dElevation, m_file->m_aRecords.size(),
+                                   SecondsToCivil(first).year);
+        const int lastYear = SecondsToCivil(last).year;
+        if (lastYear != SecondsToCivil(first).year) m_strFileInfo += FormatText(" … %d", lastYear);
+    }
+    Controls().Get<QLabel>(2003)->setText(QString::fromStdU16String(m_strFileInfo).replace('\n', ' '));
+    Controls().Get<QLabel>(2011)->setText(QString::fromStdU16String(m_strTotals));
+}
+
+void CWeatherDlg::OnReadFile() {
+    const std::optional<std::string> path =
+        m_prompts.OpenFileName(Window(), kWeatherFilter, m_fileFolder ? m_fileFolder() : StartFolder(std::string()));
+    if (!path) return;
+    std::u16string error;
+    std::optional<WeatherFile> file = LoadWeather(FromUtf8(*path), error);
+    if (!file) {
+        m_prompts.MessageBox(Window(), error, kAppName);
+        return;
+    }
+    UpdateData(true);
+    m_file = std::move(file);
+    m_pChoices->m_strFile = FromUtf8(*path);
+    ShowFileInfo();
+    UpdateData(false);
+}
+
+void CWeatherDlg::OnYearYield() {
+    if (!m_bOpen) return;
+    if (m_pMainDlg) SendMessage(*m_pMainDlg, UWM_TAKE_INPUTS);
+    if (!UpdateData(true)) return;
+    if (!m_file) {
+        m_prompts.Beep();
+        m_prompts.MessageBox(Window(), u"Read a weather file first.", kAppName);
+        return;
+    }
+    CProjectData& project = *m_pProject;
+    const YieldValidation validation = ValidateYieldInputs(project.m_AParam, project.m_RParam, project.m_YParam);
+    if (!ReportChecks(validation.m_aMessages, !validation.m_bDateFailed)) return;
+    ShowConfiguration(project.m_YParam);
+    const YieldInputs inputs{project.m_AParam, project.m_RParam, project.m_YParam, project.m_aCurveSamples[CURVE_HORIZON]};
+    const WeatherOptions options = m_pChoices->Options();
+    std::optional<WeatherResult> weather;
+    const std::optional<YieldResult> bars = RunInBackground(
+        [&](IYieldProgress* progress) -> std::optional<YieldResult> {
+            weather = RunWeatherYield(inputs, *m_file, YIELD_YEAR, options, false, progress);
+            if (!weather) return std::nullopt;
+            // The months as a year series of the bar chart, in kWh.
+            YieldResult result;
+            result.m_nKind = YIELD_YEAR;
+            result.m_date = inputs.m_site.m_date;
+            result.m_dYield = weather->m_dEnergy;
+            result.m_dCalibration = 1;
+            result.m_nSlots = 12;
+            result.m_nValues = 12;
+            std::copy(weather->m_adBars.begin(), weather->m_adBars.begin() + 12, result.m_adRaw.begin());
+            return result;
+        },
+        m_dlgProgress);
+    if (!bars || !m_bOpen) return;  // stopped: the previous run stays
+    if (!weather->m_strWarning.empty()) m_prompts.MessageBox(Window(), weather->m_strWarning, kAppName);
+    m_chartRecord = project.m_YParam;
+    m_view.ShowRun(*bars, m_chartRecord, m_scratchCurves, m_wndChart.m_layout.m_nPlotHeight);
+    m_strTotals = FormatText("Year %.1f kWh    global horizontal %.1f kWh/m²    on the plane %.1f kWh/m², effective "
+                             "%.1f kWh/m²    cell %.1f °C    performance ratio %.3f",
+                             weather->m_dEnergy, weather->m_dGhi, weather->m_dPoaGlobal, weather->m_dPoaEffective,
+                             weather->m_dCellTemperature, weather->m_dPerformanceRatio);
+    ShowFileInfo();
+    m_pChartView->update();
+}
+
+void CWeatherDlg::OnPrint() {
+    m_wndChart.m_bScreen = false;
+    m_pPrinting->PrintChart(m_wndChart, 2, kChartName);
+    m_wndChart.m_bScreen = true;
+}

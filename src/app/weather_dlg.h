@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/yield_progress_dlg.h"
+#include "charts/bar_wnd.h"
+#include "charts/yield_view.h"
+#include "platform/exchange_window.h"
+#include "weather/weather_choices.h"
+#include "weather/weather_file.h"
+
+class CPrinting;
+class CProjectData;
+class CResources;
+class ChartView;
+class IMessageTarget;
+class Prompts;
+
+// The weather tool window " Weather" (template 144), opened from the yield window: a
+// typical-year weather file, the sky model and the losses, a year run under that weather
+// with its twelve months in a bar chart, and printing.
+class CWeatherDlg : public ExchangeToolWindow {
+public:
+    explicit CWeatherDlg(Prompts& prompts);
+
+    // Asks for a weather file and reads it; a file that cannot be read is reported and
+    // changes nothing.
+    void OnReadFile();
+    // The year under the file's weather, on the worker thread behind the progress window.
+    void OnYearYield();
+    void OnPrint();
+
+    // The choices were replaced (a project was opened): the file they name is read again,
+    // quietly (what cannot be read shows in the window), and the last run is forgotten.
+    void ChoicesReplaced();
+
+    CProjectData* m_pProject = nullptr;
+    WeatherChoices* m_pChoices = nullptr;  // the project's, kept beside its file
+    IMessageTarget* m_pMainDlg = nullptr;  // takes its inputs before a run
+    QWidget* m_pMainWindow = nullptr;
+    CResources* m_pResources = nullptr;
+    CPrinting* m_pPrinting = nullptr;
+    std::function<std::string()> m_exportFolder;
+    std::function<std::string()> m_fileFolder;  // where Read File starts
+    CYieldView m_view;
+    CBarWnd m_wndChart;
+    CYieldProgressDlg m_dlgProgress;
+
+protected:
+    void OnInitDialog() override;
+    void DoDataExchange(DataExchange& dx) override;
+
+private:
+    // The file the choices name, read again; why it cannot be read shows in the window.
+    void LoadChosenFile();
+    // The file's format, site and years, or why there is none.
+    void ShowFileInfo();
+
+    std::optional<WeatherFile> m_file;
+    std::u16string m_strFileInfo;
+    std::u16string m_strTotals;
+    CYParam m_chartRecord;        // the yield record the chart's page shows, with the run's result
+    CurveRecords m_scratchCurves;  // the run's day curves, which the sun chart does not show
+    ChartView* m_pChartView = nullptr;
+};
