@@ -19,14 +19,8 @@ constexpr double kLatitude = 45.0, kLongitude = 8.0, kElevation = 200.0;
 
 // The sun's zenith angle (refraction included) at the site at the UTC instant.
 double Zenith(UtcSeconds instant) {
-    const CivilTime t = SecondsToCivil(instant);
     SpaData spa;
-    spa.year = t.year;
-    spa.month = t.month;
-    spa.day = t.day;
-    spa.hour = t.hour;
-    spa.minute = t.minute;
-    spa.second = std::min(t.second, 59.999);
+    SetSpaInstant(spa, instant);
     spa.latitude = kLatitude;
     spa.longitude = kLongitude;
     spa.elevation = kElevation;

@@ -29,6 +29,18 @@ struct Group {
 
 }  // namespace
 
+CivilTime SetSpaInstant(SpaData& spa, UtcSeconds instant) {
+    const CivilTime t = SecondsToCivil(instant);
+    spa.year = t.year;
+    spa.month = t.month;
+    spa.day = t.day;
+    spa.hour = t.hour;
+    spa.minute = t.minute;
+    spa.second = std::min(t.second, 59.999999);  // (a rounding never reaches the next minute)
+    spa.timezone = 0;
+    return t;
+}
+
 double PhotovoltaicEnergy(int panels, double pmpp, double ratingIrradiance, double poaEffective,
                           double cellTemperature, const WeatherOptions& options) {
     return panels * pmpp * poaEffective / ratingIrradiance * (1 + options.gamma * (cellTemperature - 25)) *
@@ -105,13 +117,7 @@ std::optional<WeatherResult> RunWeatherYield(const YieldInputs& inputs, const We
             if (progress->StopRequested()) return std::nullopt;
         }
 
-        const CivilTime sun = SecondsToCivil(record.sun);
-        spa.year = sun.year;
-        spa.month = sun.month;
-        spa.day = sun.day;
-        spa.hour = sun.hour;
-        spa.minute = sun.minute;
-        spa.second = std::min(sun.second, 59.999999);
+        const CivilTime sun = SetSpaInstant(spa, record.sun);
         if (CSpa::Calculate(spa) != 0) continue;
         const double zenith = spa.zenith, azimuth = spa.azimuth;
         const int dayOfYear =

@@ -19,6 +19,11 @@ struct WeatherOptions {
     double gamma = -0.004; // photovoltaic power per kelvin of cell temperature above 25 °C, a fraction
 };
 
+// Sets the solar position record's date and time to the UTC instant (time zone 0) and
+// returns its civil form.
+struct SpaData;
+CivilTime SetSpaInstant(SpaData& spa, UtcSeconds instant);
+
 // The energy of one hour, kWh: photovoltaic panels at their Pmpp (W at the rating
 // irradiance, W/m²) under the effective irradiance, derated by the cell temperature and the
 // losses; thermal collectors of the gross surface (m²) and efficiency (per cent).
