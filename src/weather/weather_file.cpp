@@ -54,9 +54,9 @@ bool CheckRecords(const std::vector<WeatherRecord>& records, const std::vector<i
 
 // "YYYYMMDD:HHMM", UTC.
 bool PvgisStamp(const std::string& text, UtcSeconds& seconds) {
-    if (text.size() != 13 || text[8] != ':' ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c == ':' || (c >= '0' && c <= '9'); }))
-        return false;
+    if (text.size() != 13 || text[8] != ':') return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (i != 8 && (text[i] < '0' || text[i] > '9')) return false;
     const auto number = [&text](size_t at, size_t count) { return std::stoi(text.substr(at, count)); };
     const int month = number(4, 2), day = number(6, 2), hour = number(9, 2), minute = number(11, 2);
     if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59) return false;
