@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -116,6 +117,48 @@ TEST_F(CliTest, SpaPolarDaysFunctionsAndValidationCodes) {
     EXPECT_EQ(outputs(3)[5], "NA");
     EXPECT_EQ(outputs(3)[8], "NA");
     EXPECT_EQ(outputs(4), std::vector<std::string>({"10", "NA", "NA", "NA", "NA", "NA", "NA", "NA", "NA"}));
+}
+
+// Five hundred random cases across the inputs' ranges and the four functions, with the results
+// this program gave for them when the algorithm was first checked against the report: later
+// changes for speed keep every angle within 1e-12° and every time within the time the sun
+// takes for 1e-12° of hour angle.
+TEST_F(CliTest, SpaKeepsItsResultsOnFiveHundredRandomCases) {
+    const std::string table = Read(HELIORA_TEST_DATA "/spa_random_cases.tsv");
+    const auto expected = Lines(table);
+    ASSERT_EQ(expected.size(), 501u);
+    constexpr size_t kInputs = 18;  // the columns before rc
+    std::string input;
+    for (const std::string& line : expected) {
+        const auto fields = SplitTabs(line);
+        for (size_t i = 0; i < kInputs; ++i) input += fields[i] + (i + 1 < kInputs ? "\t" : "\n");
+    }
+    const CliResult result = Run("spa", input);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), expected.size());
+    EXPECT_EQ(lines[0], expected[0]);
+    // rc jd zenith azimuth incidence eot sunrise sunset transit: the largest difference each
+    // may have, and the period it wraps around (0: none).
+    const double kDegrees = 1e-12, kMinutes = 4 * kDegrees, kHours = kDegrees / 15;
+    const double tolerance[] = {0, 0, kDegrees, kDegrees, kDegrees, kMinutes, kHours, kHours, kHours};
+    const double period[] = {0, 0, 0, 360, 0, 0, 24, 24, 24};
+    for (size_t n = 1; n < lines.size(); ++n) {
+        const auto got = SplitTabs(lines[n]);
+        const auto want = SplitTabs(expected[n]);
+        ASSERT_EQ(got.size(), want.size()) << lines[n];
+        for (size_t i = 0; i + kInputs < want.size(); ++i) {
+            const std::string& a = got[kInputs + i];
+            const std::string& b = want[kInputs + i];
+            if (a == "NA" || b == "NA") {
+                EXPECT_EQ(a, b) << "case " << n << " output " << i;
+                continue;
+            }
+            double difference = std::fabs(std::stod(a) - std::stod(b));
+            if (period[i] > 0) difference = std::min(difference, period[i] - difference);
+            EXPECT_LE(difference, tolerance[i]) << "case " << n << " output " << i << ": " << a << " against " << b;
+        }
+    }
 }
 
 TEST_F(CliTest, SpaRejectsMalformedInput) {
