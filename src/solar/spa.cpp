@@ -124,56 +124,121 @@ void JulianCenturies(SpaData& spa) {
     spa.jme = spa.jce / 10.0;
 }
 
-// The arguments B + C·jme of every row of an earth table, sub-table after sub-table, into
-// `out`; returns the number of rows.
-template <int SubTables, int Rows>
-int EarthArguments(const int (&count)[SubTables], const double (&terms)[SubTables][Rows][3], double jme, double* out) {
-    int n = 0;
-    for (int i = 0; i < SubTables; ++i)
-        for (int row = 0; row < count[i]; ++row) out[n++] = terms[i][row][1] + terms[i][row][2] * jme;
-    return n;
-}
+// The three earth tables (longitude, latitude, radius) as three arrays of their terms,
+// table after table and sub-table after sub-table, so that one vector pass takes every cosine.
+class EarthTerms {
+public:
+    enum Table { kL, kB, kR };
 
-// Σ_i (Σ_rows A·cos(B + C·jme))·jme^i / 10^8, the powers of jme by Horner's rule, from the
-// cosines of EarthArguments' arguments.
-template <int SubTables, int Rows>
-double EarthValue(const int (&count)[SubTables], const double (&terms)[SubTables][Rows][3], const double* cosines,
-                  double jme) {
-    int first[SubTables];
-    for (int i = 0, n = 0; i < SubTables; n += count[i], ++i) first[i] = n;
-    double value = 0;
-    for (int i = SubTables - 1; i >= 0; --i) {
-        double sum = 0;
-        for (int row = 0; row < count[i]; ++row) sum += terms[i][row][0] * cosines[first[i] + row];
-        value = value * jme + sum;
+    EarthTerms() {
+        using namespace spa_terms;
+        Add(kL, kLCount, kLTerms);
+        Add(kB, kBCount, kBTerms);
+        Add(kR, kRCount, kRTerms);
     }
-    return value / 1.0e8;
-}
+
+    // The cosines of every term at jme.
+    void Cosines(double jme, double* cosines) const { vecmath::Cosines(m_phase, m_rate, jme, cosines, m_terms); }
+
+    // Σ_i (Σ_rows A·cos(B + C·jme))·jme^i / 10^8 of a table, the powers of jme by Horner's rule.
+    double Value(Table table, const double* cosines, double jme) const {
+        const Layout& layout = m_layout[table];
+        double value = 0;
+        for (int i = layout.subTables - 1; i >= 0; --i)
+            value = value * jme + Sum(layout.first[i], layout.count[i], layout.inOrder[i], cosines);
+        return value / 1.0e8;
+    }
+
+    static constexpr int kCapacity = 256;
+
+private:
+    // A sub-table whose terms reach this amplitude is summed in its rows' order: the
+    // roundings of sums of 10^8 (the zeroth power of the longitude and of the radius) and of
+    // 6·10^11 (the first power of the longitude) taken in another order move the sun by
+    // 1e-12° today and by 1e-10° in the far centuries. The other sums round far below that.
+    static constexpr double kLargeAmplitude = 1e8;
+
+    struct Layout {
+        int subTables = 0;
+        int first[6] = {}, count[6] = {};
+        bool inOrder[6] = {};
+    };
+
+    template <int SubTables, int Rows>
+    void Add(Table table, const int (&rows)[SubTables], const double (&terms)[SubTables][Rows][3]) {
+        Layout& layout = m_layout[table];
+        layout.subTables = SubTables;
+        for (int i = 0; i < SubTables; ++i) {
+            layout.first[i] = m_terms;
+            layout.count[i] = rows[i];
+            for (int row = 0; row < rows[i]; ++row, ++m_terms) {
+                m_amplitude[m_terms] = terms[i][row][0];
+                m_phase[m_terms] = terms[i][row][1];
+                m_rate[m_terms] = terms[i][row][2];
+                layout.inOrder[i] = layout.inOrder[i] || std::fabs(m_amplitude[m_terms]) >= kLargeAmplitude;
+            }
+        }
+    }
+
+    // Σ A·cos(B + C·jme) over the terms first … first + n − 1, from their cosines: four
+    // partial sums whose additions do not wait for each other, unless the order is kept.
+    double Sum(int first, int n, bool inOrder, const double* cosines) const {
+        const double* a = m_amplitude + first;
+        const double* c = cosines + first;
+        if (inOrder) {
+            double sum = 0;
+            for (int row = 0; row < n; ++row) sum += a[row] * c[row];
+            return sum;
+        }
+        double lanes[4] = {};
+        int row = 0;
+        for (; row + 4 <= n; row += 4)
+            for (int lane = 0; lane < 4; ++lane) lanes[lane] += a[row + lane] * c[row + lane];
+        for (; row < n; ++row) lanes[0] += a[row] * c[row];
+        return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+    }
+
+    Layout m_layout[3];
+    int m_terms = 0;
+    double m_amplitude[kCapacity] = {}, m_phase[kCapacity] = {}, m_rate[kCapacity] = {};
+};
 
 // Earth heliocentric longitude, latitude and radius, then the geocentric longitude and latitude.
-// The cosines of all rows are taken as one array.
 void EarthHeliocentricPosition(SpaData& spa) {
-    using namespace spa_terms;
-    constexpr int kCapacity = kLSubTables * 64 + kBSubTables * 5 + kRSubTables * 40;
-    double cosines[kCapacity];
-    const int lRows = EarthArguments(kLCount, kLTerms, spa.jme, cosines);
-    const int bRows = EarthArguments(kBCount, kBTerms, spa.jme, cosines + lRows);
-    const int rRows = EarthArguments(kRCount, kRTerms, spa.jme, cosines + lRows + bRows);
-    vecmath::Cos(cosines, cosines, lRows + bRows + rRows);
-    spa.l = LimitDegrees(Rad2Deg(EarthValue(kLCount, kLTerms, cosines, spa.jme)));
-    spa.b = Rad2Deg(EarthValue(kBCount, kBTerms, cosines + lRows, spa.jme));
-    spa.r = EarthValue(kRCount, kRTerms, cosines + lRows + bRows, spa.jme);
+    static const EarthTerms kTerms;
+    double cosines[EarthTerms::kCapacity];
+    kTerms.Cosines(spa.jme, cosines);
+    spa.l = LimitDegrees(Rad2Deg(kTerms.Value(EarthTerms::kL, cosines, spa.jme)));
+    spa.b = Rad2Deg(kTerms.Value(EarthTerms::kB, cosines, spa.jme));
+    spa.r = kTerms.Value(EarthTerms::kR, cosines, spa.jme);
     spa.theta = spa.l + 180.0;
     if (spa.theta >= 360.0) spa.theta -= 360.0;
     spa.beta = -spa.b;
 }
 
+// The nutation table as arrays of its columns, padded with zero rows to a multiple of four.
+struct NutationSeries {
+    static constexpr int kRows = (spa_terms::kNutationRows + 3) / 4 * 4;
+    double multiplier[5][kRows] = {};
+    double coefficient[4][kRows] = {};
+
+    NutationSeries() {
+        using namespace spa_terms;
+        for (int row = 0; row < kNutationRows; ++row) {
+            for (int j = 0; j < 5; ++j) multiplier[j][row] = kNutationMultipliers[row][j];
+            for (int j = 0; j < 4; ++j) coefficient[j][row] = kNutationCoefficients[row][j];
+        }
+    }
+};
+
 double ThirdOrderPolynomial(double a, double b, double c, double d, double x) {
     return ((a * x + b) * x + c) * x + d;
 }
 
-// Nutation in longitude and obliquity, mean and true obliquity of the ecliptic.
-void NutationAndObliquity(SpaData& spa) {
+// Nutation in longitude and obliquity, mean and true obliquity of the ecliptic. Built also
+// for the wider vector units, where its loops over the table run several rows at a time;
+// the arithmetic, and so the result, is the same in every build.
+__attribute__((target_clones("avx512f", "avx2", "default"))) void NutationAndObliquity(SpaData& spa) {
     using namespace spa_terms;
     const double jce = spa.jce;
     spa.x0 = ThirdOrderPolynomial(1.0 / 189474.0, -0.0019142, 445267.11148, 297.85036, jce);
@@ -183,21 +248,27 @@ void NutationAndObliquity(SpaData& spa) {
     spa.x4 = ThirdOrderPolynomial(1.0 / 450000.0, 0.0020708, -1934.136261, 125.04452, jce);
     const double x[5] = {spa.x0, spa.x1, spa.x2, spa.x3, spa.x4};
 
-    double arguments[kNutationRows], sines[kNutationRows], cosines[kNutationRows];
-    for (int row = 0; row < kNutationRows; ++row) {
-        const int* multiplier = kNutationMultipliers[row];
-        double argument = 0;
-        for (int j = 0; j < 5; ++j) argument += x[j] * multiplier[j];
-        arguments[row] = Deg2Rad(argument);
+    // Each argument Σ x_j·m_j is summed in the order of j, in degrees, before its conversion.
+    static const NutationSeries kSeries;
+    constexpr int kRows = NutationSeries::kRows;
+    double arguments[kRows] = {}, sines[kRows], cosines[kRows];
+    for (int j = 0; j < 5; ++j)
+        for (int row = 0; row < kRows; ++row) arguments[row] += x[j] * kSeries.multiplier[j][row];
+    for (int row = 0; row < kRows; ++row) arguments[row] = Deg2Rad(arguments[row]);
+    vecmath::Sin(arguments, sines, kRows);
+    vecmath::Cos(arguments, cosines, kRows);
+    // Four partial sums: the additions of one do not wait for the others'.
+    double psi[4] = {}, epsilon[4] = {};
+    const auto& c = kSeries.coefficient;
+    for (int row = 0; row < kRows; row += 4) {
+        for (int lane = 0; lane < 4; ++lane) {
+            const int k = row + lane;
+            psi[lane] += (c[0][k] + jce * c[1][k]) * sines[k];
+            epsilon[lane] += (c[2][k] + jce * c[3][k]) * cosines[k];
+        }
     }
-    vecmath::Sin(arguments, sines, kNutationRows);
-    vecmath::Cos(arguments, cosines, kNutationRows);
-    double sumPsi = 0, sumEpsilon = 0;
-    for (int row = 0; row < kNutationRows; ++row) {
-        const double* coefficient = kNutationCoefficients[row];
-        sumPsi += (coefficient[0] + jce * coefficient[1]) * sines[row];
-        sumEpsilon += (coefficient[2] + jce * coefficient[3]) * cosines[row];
-    }
+    const double sumPsi = (psi[0] + psi[1]) + (psi[2] + psi[3]);
+    const double sumEpsilon = (epsilon[0] + epsilon[1]) + (epsilon[2] + epsilon[3]);
     spa.delta_psi = sumPsi / 36000000.0;
     spa.delta_epsilon = sumEpsilon / 36000000.0;
 
