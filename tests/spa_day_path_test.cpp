@@ -36,8 +36,7 @@ double AngleDifference(double a, double b) {
 
 class SpaDayPathTest : public testing::TestWithParam<Site> {};
 
-TEST_P(SpaDayPathTest, AgreesWithEveryExactStepOfAYear) {
-    const Site& site = GetParam();
+SpaData SiteInputs(const Site& site) {
     SpaData inputs;
     inputs.year = 2024;
     inputs.timezone = site.timezone;
@@ -50,6 +49,12 @@ TEST_P(SpaDayPathTest, AgreesWithEveryExactStepOfAYear) {
     inputs.surface_azimuth = -20;
     inputs.horizon_refraction = 0.5667;
     inputs.function = SPA_WITH_INCIDENCE;
+    return inputs;
+}
+
+TEST_P(SpaDayPathTest, AgreesWithEveryExactStepOfAYear) {
+    const Site& site = GetParam();
+    SpaData inputs = SiteInputs(site);
 
     double zenith = 0, azimuth = 0, incidence = 0;
     SpaDayPath path;
@@ -73,6 +78,52 @@ TEST_P(SpaDayPathTest, AgreesWithEveryExactStepOfAYear) {
     EXPECT_LE(zenith, 1e-9) << site.name;
     EXPECT_LE(incidence, 1e-9) << site.name;
     EXPECT_LE(azimuth, 1e-8) << site.name;
+}
+
+// The steps a site's sun can stand above the horizon: every step left out is below it in
+// the day path, every step kept has the day path's position, and the night is left out.
+// Besides the sites: the refraction's extremes and a site 9000 km up, whose parallax is
+// largest.
+TEST_P(SpaDayPathTest, SunStepsLeaveOutOnlyTheNight) {
+    SpaData base = SiteInputs(GetParam());
+    struct Variant {
+        double horizonRefraction, elevation;
+    };
+    for (const Variant variant : {Variant{0.5667, base.elevation}, Variant{5, base.elevation},
+                                  Variant{-5, base.elevation}, Variant{0.5667, 9e6}}) {
+        SpaData inputs = base;
+        inputs.horizon_refraction = variant.horizonRefraction;
+        inputs.elevation = variant.elevation;
+        long kept = 0, up = 0;
+        SpaDayPath path;
+        SpaGeocentricDay day;
+        SpaSunSteps steps;
+        for (int month = 1; month <= 12; ++month) {
+            for (int date = 1; date <= kMonthDays[month - 1]; ++date) {
+                inputs.month = month;
+                inputs.day = date;
+                ASSERT_EQ(CSpa::CalculateDay(inputs, path), 0);
+                ASSERT_EQ(CSpa::GeocentricDay(inputs, day), 0);
+                ASSERT_EQ(CSpa::SunSteps(inputs, day, steps), 0);
+                int next = 0;  // the next step not yet seen
+                for (int i = 0; i < steps.count; ++i) {
+                    const int k = steps.step[i];
+                    ASSERT_GE(k, next);
+                    for (; next < k; ++next) ASSERT_GE(path.zenith[next], 90) << month << '/' << date << " step " << next;
+                    ++next;
+                    ASSERT_NEAR(steps.zenith[i], path.zenith[k], 1e-12);
+                    ASSERT_LE(AngleDifference(steps.azimuth[i], path.azimuth[k]), 1e-12);
+                }
+                for (; next < SpaDayPath::kSteps; ++next) ASSERT_GE(path.zenith[next], 90) << month << '/' << date;
+                kept += steps.count;
+                for (int k = 0; k < SpaDayPath::kSteps; ++k) up += path.zenith[k] < 90;
+            }
+        }
+        // What is kept beyond the steps above the horizon: the margins, wider near the poles
+        // where the sun skims the horizon (4 % at 48°, 12 % at 78° under the largest
+        // refraction).
+        EXPECT_LE(kept, up * 6 / 5) << variant.horizonRefraction << ' ' << variant.elevation;
+    }
 }
 
 // Named after the site, so that `ctest -R SpaDayPathTest.*Munich` picks one.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <initializer_list>
+#include <vector>
 
 #include "project/units.h"
 #include "solar/spa_terms.h"
@@ -324,8 +325,8 @@ struct SpaSteps {
 };
 
 template <int Capacity>
-void TopocentricSteps(const SpaData& site, SpaSteps<Capacity>& s) {
-    constexpr int n = Capacity;
+void TopocentricSteps(const SpaData& site, SpaSteps<Capacity>& s, int n = Capacity) {
+    if (n <= 0) return;
     double a[Capacity], b[Capacity], c[Capacity], sinXi[Capacity], sinH[Capacity], cosH[Capacity];
     double sinDelta[Capacity], cosDelta[Capacity], denominator[Capacity];
 
@@ -454,6 +455,99 @@ double InterpolateRiseSetValue(const double (&v)[3], double n) {
     return v[1] + n * (a + b + (b - a) * n) / 2.0;
 }
 
+// The Julian day of step k of a day of local standard time, rounded as JulianDay rounds
+// the clock time of the step.
+double StepJulianDay(const SpaGeocentricDay& day, int k) {
+    const int seconds = SpaDayPath::kStepSeconds * k;
+    return JulianDay(day.year, day.month, day.day, seconds / 3600, seconds / 60 % 60, 0, day.delta_ut1, day.timezone);
+}
+
+// The geocentric values of step k of a day into entry `at` of the steps: the sidereal
+// time exactly, the slow terms by Lagrange interpolation through the day's nodes.
+template <int Capacity>
+void GeocentricStep(const SpaGeocentricDay& day, int k, SpaSteps<Capacity>& steps, int at) {
+    constexpr int kNodes = SpaGeocentricDay::kNodes;
+    const double jd = StepJulianDay(day, k);
+    const double jc = (jd - 2451545.0) / 36525.0;
+    const double tk = jd - day.middle;
+    // l_j(t) = Π_{m≠j} (t − t_m) / (t_j − t_m), the products before and after j apart.
+    double before[kNodes], after[kNodes], weight[kNodes];
+    before[0] = after[kNodes - 1] = 1;
+    for (int j = 1; j < kNodes; ++j) before[j] = before[j - 1] * (tk - day.t[j - 1]);
+    for (int j = kNodes - 2; j >= 0; --j) after[j] = after[j + 1] * (tk - day.t[j + 1]);
+    for (int j = 0; j < kNodes; ++j) weight[j] = before[j] * after[j] * day.inverseDenominator[j];
+    double a = 0, d = 0, radius = 0, n = 0;
+    for (int j = 0; j < kNodes; ++j) {
+        a += weight[j] * day.alpha[j];
+        d += weight[j] * day.delta[j];
+        radius += weight[j] * day.r[j];
+        n += weight[j] * day.nutation[j];
+    }
+    steps.nu[at] = MeanSiderealTime(jd, jc) + n;
+    steps.alpha[at] = a;
+    steps.delta[at] = d;
+    steps.r[at] = radius;
+}
+
+// Steps first … last of a day.
+struct StepRange {
+    int first, last;
+};
+
+// The steps of a day when the site's sun can stand above the horizon, as ranges in
+// ascending order. The topocentric elevation without refraction must reach
+// min(0, −(sun radius + horizon refraction)) for the zenith angle to fall below 90°: below it
+// the correction is 0. The geocentric elevation differs from it by the parallax (under
+// 0.01° up to 10 000 km), the declination moves by under 0.5° in a day and the hour angle
+// by under 0.01° from its mean rate, so a margin of 1.5° in elevation and two steps at each
+// end keep every step that counts.
+std::vector<StepRange> StepsAboveHorizon(const SpaData& site, const SpaGeocentricDay& day) {
+    constexpr int kLast = SpaDayPath::kSteps - 1;
+    constexpr double kElevationMargin = 1.5;
+    constexpr int kStepMargin = 2;
+    const std::vector<StepRange> wholeDay = {{0, kLast}};
+    const double lowest = std::min(0.0, -(kSunRadius + site.horizon_refraction)) - kElevationMargin;
+
+    // The hour angle's bound from the declination at the middle of the day (node weights at 0).
+    double delta = 0;
+    for (int j = 0; j < SpaGeocentricDay::kNodes; ++j) {
+        double weight = day.inverseDenominator[j];
+        for (int m = 0; m < SpaGeocentricDay::kNodes; ++m)
+            if (m != j) weight *= -day.t[m];
+        delta += weight * day.delta[j];
+    }
+    const double latRad = Deg2Rad(site.latitude), deltaRad = Deg2Rad(delta);
+    const double numerator = std::sin(Deg2Rad(lowest)) - std::sin(latRad) * std::sin(deltaRad);
+    const double denominator = std::cos(latRad) * std::cos(deltaRad);
+    // cos H must reach numerator / denominator; near a pole only the sign counts.
+    if (denominator < 1e-9) return numerator <= 0 ? wholeDay : std::vector<StepRange>{};
+    const double bound = numerator / denominator;
+    if (bound <= -1) return wholeDay;
+    if (bound >= 1) return {};
+    const double largest = Rad2Deg(std::acos(bound));
+
+    // The hour angle at the first step and its mean rate over the day.
+    SpaSteps<2> ends;
+    GeocentricStep(day, 0, ends, 0);
+    GeocentricStep(day, kLast, ends, 1);
+    const double start = LimitDegrees180pm(ends.nu[0] + site.longitude - ends.alpha[0]);
+    const double turn = 360.98564736629 * (StepJulianDay(day, kLast) - StepJulianDay(day, 0)) - (ends.alpha[1] - ends.alpha[0]);
+    const double rate = turn / kLast;  // degrees per step
+
+    // |start + rate·k − 360·m| ≤ largest for some whole m.
+    std::vector<StepRange> ranges;
+    for (int m = -1; m <= 2; ++m) {
+        const int first = std::max(0, static_cast<int>(std::ceil((360.0 * m - largest - start) / rate)) - kStepMargin);
+        const int last = std::min(kLast, static_cast<int>(std::floor((360.0 * m + largest - start) / rate)) + kStepMargin);
+        if (first > last) continue;
+        if (!ranges.empty() && first <= ranges.back().last + 1)
+            ranges.back().last = std::max(ranges.back().last, last);
+        else
+            ranges.push_back({first, last});
+    }
+    return ranges;
+}
+
 }  // namespace
 
 int CSpa::Calculate(SpaData& spa) {
@@ -468,74 +562,81 @@ int CSpa::Calculate(SpaData& spa) {
 }
 
 int CSpa::CalculateDay(const SpaData& inputs, SpaDayPath& path) {
-    SpaData day = inputs;
-    day.hour = day.minute = 0;
-    day.second = 0;
-    const int result = ValidateInputs(day);
+    SpaGeocentricDay day;
+    const int result = GeocentricDay(inputs, day);
+    if (result != 0) return result;
+    auto steps = std::make_unique_for_overwrite<SpaSteps<SpaDayPath::kSteps>>();
+    for (int k = 0; k < SpaDayPath::kSteps; ++k) GeocentricStep(day, k, *steps, k);
+    TopocentricSteps(inputs, *steps);
+    std::copy(steps->zenith, steps->zenith + SpaDayPath::kSteps, path.zenith);
+    std::copy(steps->azimuth, steps->azimuth + SpaDayPath::kSteps, path.azimuth);
+    if (WantsIncidence(inputs.function))
+        std::copy(steps->incidence, steps->incidence + SpaDayPath::kSteps, path.incidence);
+    return 0;
+}
+
+int CSpa::GeocentricDay(const SpaData& inputs, SpaGeocentricDay& day) {
+    SpaData record = inputs;
+    record.hour = record.minute = 0;
+    record.second = 0;
+    const int result = ValidateInputs(record);
     if (result != 0) return result;
 
-    const auto julianDayAt = [&day](int hour, int minute) {
-        return JulianDay(day.year, day.month, day.day, hour, minute, 0, day.delta_ut1, day.timezone);
-    };
-    const double first = julianDayAt(0, 0);
-    const double last = julianDayAt(24, 0);
-    const double middle = (first + last) / 2;
+    day.year = record.year;
+    day.month = record.month;
+    day.day = record.day;
+    day.timezone = record.timezone;
+    day.delta_ut1 = record.delta_ut1;
+    day.delta_t = record.delta_t;
+    const double first = StepJulianDay(day, 0);
+    const double last = StepJulianDay(day, SpaDayPath::kSteps - 1);
+    day.middle = (first + last) / 2;
     const double half = (last - first) / 2;
 
     // The slow terms at the nodes. The right ascension is unwrapped across 0°/360°;
     // the nodes' offsets from the middle of the day are exact differences of Julian days.
-    constexpr int kNodes = 7;
-    double t[kNodes], alpha[kNodes], delta[kNodes], r[kNodes], nutation[kNodes];
+    constexpr int kNodes = SpaGeocentricDay::kNodes;
     for (int j = 0; j < kNodes; ++j) {
-        SpaData node = day;
-        node.jd = middle + half * std::cos((2 * j + 1) * std::numbers::pi / (2 * kNodes));
+        SpaData node = record;
+        node.jd = day.middle + half * std::cos((2 * j + 1) * std::numbers::pi / (2 * kNodes));
         GeocentricSun(node);
-        t[j] = node.jd - middle;
-        alpha[j] = node.alpha;
-        if (j > 0 && alpha[j] - alpha[0] > 180.0) alpha[j] -= 360.0;
-        if (j > 0 && alpha[j] - alpha[0] < -180.0) alpha[j] += 360.0;
-        delta[j] = node.delta;
-        r[j] = node.r;
-        nutation[j] = SiderealNutation(node);
+        day.t[j] = node.jd - day.middle;
+        day.alpha[j] = node.alpha;
+        if (j > 0 && day.alpha[j] - day.alpha[0] > 180.0) day.alpha[j] -= 360.0;
+        if (j > 0 && day.alpha[j] - day.alpha[0] < -180.0) day.alpha[j] += 360.0;
+        day.delta[j] = node.delta;
+        day.r[j] = node.r;
+        day.nutation[j] = SiderealNutation(node);
     }
-
-    // Lagrange interpolation through the nodes at each step's Julian day.
-    double inverseDenominator[kNodes];
     for (int j = 0; j < kNodes; ++j) {
         double product = 1;
         for (int m = 0; m < kNodes; ++m)
-            if (m != j) product *= t[j] - t[m];
-        inverseDenominator[j] = 1 / product;
+            if (m != j) product *= day.t[j] - day.t[m];
+        day.inverseDenominator[j] = 1 / product;
     }
-    auto steps = std::make_unique_for_overwrite<SpaSteps<SpaDayPath::kSteps>>();
-    for (int k = 0; k < SpaDayPath::kSteps; ++k) {
-        const int seconds = SpaDayPath::kStepSeconds * k;
-        const double jd = julianDayAt(seconds / 3600, seconds / 60 % 60);
-        const double jc = (jd - 2451545.0) / 36525.0;
-        const double tk = jd - middle;
-        // l_j(t) = Π_{m≠j} (t − t_m) / (t_j − t_m), the products before and after j apart.
-        double before[kNodes], after[kNodes], weight[kNodes];
-        before[0] = after[kNodes - 1] = 1;
-        for (int j = 1; j < kNodes; ++j) before[j] = before[j - 1] * (tk - t[j - 1]);
-        for (int j = kNodes - 2; j >= 0; --j) after[j] = after[j + 1] * (tk - t[j + 1]);
-        for (int j = 0; j < kNodes; ++j) weight[j] = before[j] * after[j] * inverseDenominator[j];
-        double a = 0, d = 0, radius = 0, n = 0;
-        for (int j = 0; j < kNodes; ++j) {
-            a += weight[j] * alpha[j];
-            d += weight[j] * delta[j];
-            radius += weight[j] * r[j];
-            n += weight[j] * nutation[j];
+    return 0;
+}
+
+int CSpa::SunSteps(const SpaData& site, const SpaGeocentricDay& day, SpaSunSteps& steps) {
+    SpaData record = site;
+    record.hour = record.minute = 0;
+    record.second = 0;
+    record.function = SPA_ZENITH_AZIMUTH;
+    const int result = ValidateInputs(record);
+    if (result != 0) return result;
+
+    const std::vector<StepRange> ranges = StepsAboveHorizon(record, day);
+    auto sun = std::make_unique_for_overwrite<SpaSteps<SpaDayPath::kSteps>>();
+    int n = 0;
+    for (const StepRange& range : ranges)
+        for (int k = range.first; k <= range.last; ++k) {
+            steps.step[n] = k;
+            GeocentricStep(day, k, *sun, n++);
         }
-        steps->nu[k] = MeanSiderealTime(jd, jc) + n;
-        steps->alpha[k] = a;
-        steps->delta[k] = d;
-        steps->r[k] = radius;
-    }
-    TopocentricSteps(day, *steps);
-    std::copy(steps->zenith, steps->zenith + SpaDayPath::kSteps, path.zenith);
-    std::copy(steps->azimuth, steps->azimuth + SpaDayPath::kSteps, path.azimuth);
-    if (WantsIncidence(day.function))
-        std::copy(steps->incidence, steps->incidence + SpaDayPath::kSteps, path.incidence);
+    TopocentricSteps(record, *sun, n);
+    steps.count = n;
+    std::copy(sun->zenith, sun->zenith + n, steps.zenith);
+    std::copy(sun->azimuth, sun->azimuth + n, steps.azimuth);
     return 0;
 }
 

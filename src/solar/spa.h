@@ -73,6 +73,30 @@ struct SpaDayPath {
     double incidence[kSteps];  // when the function asks for it
 };
 
+// The geocentric sun over one day of local standard time: the slow terms (right ascension,
+// declination, radius vector and the nutation of the sidereal time) at seven instants of the
+// day (Chebyshev nodes), from which each step's values are interpolated. It depends only on
+// the date, the time zone, delta_ut1 and delta_t, so every site of a time zone shares it.
+struct SpaGeocentricDay {
+    static constexpr int kNodes = 7;
+    int year = 0, month = 0, day = 0;
+    double timezone = 0, delta_ut1 = 0, delta_t = 0;
+    double middle = 0;  // Julian day of the middle of the day
+    double t[kNodes] = {};  // the nodes, days from the middle
+    double alpha[kNodes] = {}, delta[kNodes] = {}, r[kNodes] = {}, nutation[kNodes] = {};  // right ascension unwrapped
+    double inverseDenominator[kNodes] = {};  // of each node's Lagrange polynomial
+};
+
+// The sun of one site at the steps of a day when it can stand above the horizon (the
+// others, with a margin, left out): SpaDayPath's step indices in ascending order with the
+// zenith angle and azimuth of each.
+struct SpaSunSteps {
+    int count = 0;
+    int step[SpaDayPath::kSteps];
+    double zenith[SpaDayPath::kSteps];
+    double azimuth[SpaDayPath::kSteps];  // eastward from north, 0..360
+};
+
 class CSpa {
 public:
     virtual ~CSpa() = default;
@@ -90,6 +114,17 @@ public:
     // instants of the day (Chebyshev nodes) and interpolated; the rest is computed at every
     // step. Returns 0, or the first failing validation code with `path` unchanged.
     static int CalculateDay(const SpaData& inputs, SpaDayPath& path);
+
+    // The geocentric part of CalculateDay for the record's date, time zone, delta_ut1 and
+    // delta_t. Returns 0, or the first failing validation code of the record (its hour,
+    // minute and second not read) with `day` unchanged.
+    static int GeocentricDay(const SpaData& inputs, SpaGeocentricDay& day);
+
+    // The site's sun (the record's position, elevation, pressure, temperature and refraction)
+    // over a geocentric day at the steps where its zenith angle can be below 90°: the same
+    // values as CalculateDay's at those steps. Every step left out has a zenith angle of 90°
+    // or more. Returns 0, or the first failing validation code of the record.
+    static int SunSteps(const SpaData& site, const SpaGeocentricDay& day, SpaSunSteps& steps);
 
     // From jd and delta_t: jc .. delta (geocentric right ascension and declination).
     static void GeocentricSun(SpaData& spa);
