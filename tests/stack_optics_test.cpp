@@ -1,5 +1,6 @@
 #include "optics/stack_optics.h"
 #include "optics/stack_power.h"
+#include "optics/stack_power_table.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,41 @@ TEST(StackPower, AgreesWithTheAngleBasedOptics) {
             EXPECT_NEAR(power.ConvertiblePower(std::cos(aoi), std::sin(aoi)), optics.m_dConvertiblePower, 1e-14)
                 << degrees << "°";
         }
+    }
+}
+
+// The table of a run's optics against the stack, on a grid far finer than its parts: within
+// its tolerance everywhere, from the stack's own computation where a part cannot hold it.
+TEST(StackPowerTable, AgreesWithTheStack) {
+    CRParam coated = ParsedDefaults();
+    coated.m_bPanelArc = coated.m_bCellArc = 1;
+    CRParam bare = ParsedDefaults();
+    bare.m_bPanelArc = bare.m_bCellArc = 0;
+    CRParam reflecting = coated;  // total reflection at the cell coating beyond some 53°
+    reflecting.m_dCellArcIndex = 0.8;
+    CRParam dense = coated;  // a dense glass on a light EVA under a dense cell coating
+    dense.m_dPanelIndex = 1.9;
+    dense.m_dEvaIndex = 1.3;
+    dense.m_dCellArcIndex = 2.6;
+    struct Case {
+        const char* name;
+        const CRParam& param;
+        bool smooth;  // every part a polynomial (not so where rays are totally reflected)
+    };
+    for (const Case& c : {Case{"coated", coated, true}, Case{"bare", bare, true}, Case{"reflecting", reflecting, false},
+                          Case{"dense", dense, true}}) {
+        const CStackPower stack(c.param);
+        const CStackPowerTable table(stack);
+        if (c.smooth) {
+            EXPECT_EQ(table.ExactPieces(), 0) << c.name;
+        }
+        double worst = 0;
+        for (int i = 0; i <= 200000; ++i) {
+            const double cosine = i / 200000.0;
+            const double exact = stack.ConvertiblePower(cosine, std::sqrt((1 - cosine) * (1 + cosine)));
+            worst = std::max(worst, std::fabs(table.ConvertiblePower(cosine) - exact));
+        }
+        EXPECT_LE(worst, CStackPowerTable::kTolerance) << c.name;
     }
 }
 
