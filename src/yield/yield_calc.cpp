@@ -17,6 +17,7 @@
 
 CYieldCalc::CYieldCalc(const YieldInputs& inputs, YieldPath path)
     : m_inputs(inputs), m_path(path), m_stackPower(inputs.m_refraction) {
+    m_dNormalPower = m_stackPower.ConvertiblePower(1, 0);
     m_spa.m_pParam = &m_inputs.m_site;
     m_configuration = ConfigurationOf(m_inputs.m_yield);
     m_rows = RowGeometryOf(m_inputs.m_yield, m_configuration.m_dSeparation);
@@ -67,10 +68,10 @@ void CYieldCalc::Calibrate() {
     SpaData& spa = m_spa.m_spa.m_data;
     spa.month = 3;
     spa.day = 21;
-    CalculateSunPath(spa);
+    CalculateSunSteps(spa);
     int sunSteps = 0;
-    for (int k = 0; k < kDaySteps; ++k)
-        if (m_sunPath.incidence[k] < 90) ++sunSteps;  // the zenith angle: the surface is horizontal
+    for (int i = 0; i < m_sunSteps.count; ++i)
+        if (m_sunSteps.zenith[i] < 90) ++sunSteps;
     if (y.m_nSystemType != 0 && y.m_nSystemType != 1) {
         m_dCalibration = 1;
         return;
@@ -85,27 +86,50 @@ void CYieldCalc::Calibrate() {
     m_dCalibration = m_configuration.m_nTotalPanels * m_dPanelDayEnergy / (normal.m_dTransmission * sunSteps);
 }
 
-void CYieldCalc::CalculateSunPath(SpaData& spa) {
+void CYieldCalc::CalculateSunSteps(SpaData& spa) {
     if (m_path == YieldPath::kFast) {
-        CSpa::CalculateDay(spa, m_sunPath);
+        SpaGeocentricDay own;
+        std::shared_ptr<const SpaGeocentricDay> shared;
+        int code = 0;
+        if (m_pSharedDays)
+            shared = m_pSharedDays->Day(spa, code);
+        else
+            code = CSpa::GeocentricDay(spa, own);
+        if (code == 0) code = CSpa::SunSteps(spa, shared ? *shared : own, m_sunSteps);
+        if (code != 0) m_sunSteps.count = 0;  // the inputs were checked: no sun rather than a wrong one
         return;
     }
+    // The zenith angle as the incidence on the horizontal surface.
     for (int k = 0; k < kDaySteps; ++k) {
         const int seconds = SpaDayPath::kStepSeconds * k;
         spa.hour = seconds / 3600;
         spa.minute = seconds / 60 % 60;
         spa.second = 0;
         CSpa::Calculate(spa);
-        m_sunPath.zenith[k] = spa.zenith;
-        m_sunPath.azimuth[k] = spa.azimuth;
-        m_sunPath.incidence[k] = spa.incidence;
+        m_sunSteps.step[k] = k;
+        m_sunSteps.zenith[k] = spa.incidence;
+        m_sunSteps.azimuth[k] = spa.azimuth;
     }
+    m_sunSteps.count = kDaySteps;
+}
+
+std::array<double, kDaySteps> CYieldCalc::LastDayAzimuths() const {
+    std::array<double, kDaySteps> azimuths{};
+    if (!m_lastDay) return azimuths;
+    SpaData spa = m_spa.m_spa.m_data;
+    spa.month = m_lastDay->monthIndex + 1;
+    spa.day = m_lastDay->day;
+    SpaDayPath path;
+    if (CSpa::CalculateDay(spa, path) == 0) std::copy(path.azimuth, path.azimuth + kDaySteps, azimuths.begin());
+    return azimuths;
 }
 
 double CYieldCalc::ConvertiblePower(double cosAoi, bool normal) const {
-    if (m_path == YieldPath::kFast)
-        return normal ? m_stackPower.ConvertiblePower(1, 0)
-                      : m_stackPower.ConvertiblePower(cosAoi, std::sqrt((1 - cosAoi) * (1 + cosAoi)));
+    if (m_path == YieldPath::kFast) {
+        if (normal) return m_dNormalPower;
+        return m_table ? m_table->ConvertiblePower(cosAoi)
+                       : m_stackPower.ConvertiblePower(cosAoi, std::sqrt((1 - cosAoi) * (1 + cosAoi)));
+    }
     StackOptics optics;
     CalcStackOptics(m_inputs.m_refraction, normal ? 0 : std::acos(cosAoi), optics);
     return optics.m_dConvertiblePower;
@@ -116,11 +140,13 @@ void CYieldCalc::ComputeSunDay(int year, int monthIndex, int day) {
     spa.year = year;
     spa.month = monthIndex + 1;
     spa.day = day;
-    CalculateSunPath(spa);
-    std::array<double, kDaySteps> zenithRad;
-    for (int k = 0; k < kDaySteps; ++k) zenithRad[k] = ToRadians(m_sunPath.incidence[k]);
-    vecmath::Sin(zenithRad.data(), m_adSinZenith.data(), kDaySteps);
-    vecmath::Cos(zenithRad.data(), m_adCosZenith.data(), kDaySteps);
+    CalculateSunSteps(spa);
+    m_lastDay = RunDay{monthIndex, day};
+    const int n = m_sunSteps.count;
+    std::array<double, kDaySteps> zenithRad{};
+    for (int i = 0; i < n; ++i) zenithRad[i] = ToRadians(m_sunSteps.zenith[i]);
+    vecmath::Sin(zenithRad.data(), m_adSinZenith.data(), n);
+    vecmath::Cos(zenithRad.data(), m_adCosZenith.data(), n);
 }
 
 void CYieldCalc::ComputeGroupDay(int monthIndex, int g) {
@@ -134,31 +160,35 @@ void CYieldCalc::ComputeGroupDay(int monthIndex, int g) {
     const double panelElevationRad = ToRadians(y.m_dPanelElevation);
     const double sinPanel = std::sin(panelElevationRad);
     const double cosPanel = std::cos(panelElevationRad);
+    const int n = m_sunSteps.count;
 
-    // The cosine of the sun's azimuth from the group's, over the whole day at once.
-    std::array<double, kDaySteps> cosAzimuth;
-    for (int k = 0; k < kDaySteps; ++k) cosAzimuth[k] = ToRadians(m_sunPath.azimuth[k]) - groupAzimuthRad;
-    vecmath::Cos(cosAzimuth.data(), cosAzimuth.data(), kDaySteps);
+    // The cosine of the sun's azimuth from the group's, over the day's steps at once.
+    std::array<double, kDaySteps> cosAzimuth{};
+    for (int i = 0; i < n; ++i) cosAzimuth[i] = ToRadians(m_sunSteps.azimuth[i]) - groupAzimuthRad;
+    vecmath::Cos(cosAzimuth.data(), cosAzimuth.data(), n);
 
+    // The steps left out are night: nothing.
+    group.m_adFactor.fill(0);
+    group.m_adWeighted.fill(0);
     group.m_dDaySum = 0;
-    for (int k = 0; k < kDaySteps; ++k) {
-        const double azimuth = m_sunPath.azimuth[k];
-        const double zenith = m_sunPath.incidence[k];  // the zenith angle: the surface is horizontal
-        const int i = std::clamp(RoundToInt(2 * azimuth), 0, kCurvePoints - 1);
+    for (int i = 0; i < n; ++i) {
+        const double azimuth = m_sunSteps.azimuth[i];
+        const double zenith = m_sunSteps.zenith[i];
+        if (!(zenith < 90)) continue;
+        const int k = m_sunSteps.step[i];
+        const int h = std::clamp(RoundToInt(2 * azimuth), 0, kCurvePoints - 1);
         double f = 0;
-        if (zenith < 90) {
-            const double c = cosAzimuth[k] * m_adSinZenith[k] * sinPanel + m_adCosZenith[k] * cosPanel;
-            // Within a millionth of normal incidence the light counts as normal. The angle
-            // is below 90° where its cosine is positive, the last few units in the last place
-            // above 0 decided by the angle itself.
-            const bool normal = c > 0.999999;
-            if (normal || c > 1e-15 || (c > 0 && std::acos(c) < std::numbers::pi / 2)) {
-                f = ConvertiblePower(c, normal);
-                if (horizonShading && zenith >= horizon[i].m_dZenithDeg)
-                    f = 0;
-                else if (rowShading)
-                    f *= RowShadingFactor(i, g, azimuth, zenith);
-            }
+        const double c = cosAzimuth[i] * m_adSinZenith[i] * sinPanel + m_adCosZenith[i] * cosPanel;
+        // Within a millionth of normal incidence the light counts as normal. The angle
+        // is below 90° where its cosine is positive, the last few units in the last place
+        // above 0 decided by the angle itself.
+        const bool normal = c > 0.999999;
+        if (normal || c > 1e-15 || (c > 0 && std::acos(c) < std::numbers::pi / 2)) {
+            f = ConvertiblePower(c, normal);
+            if (horizonShading && zenith >= horizon[h].m_dZenithDeg)
+                f = 0;
+            else if (rowShading)
+                f *= RowShadingFactor(h, g, azimuth, zenith);
         }
         const double w = sunshine * f / 100;
         group.m_dDaySum += w;
@@ -217,6 +247,8 @@ void CYieldCalc::AddMonth(int monthIndex, const double* values) {
 
 void CYieldCalc::Start(int kind) {
     m_aSeriesValues[kind] = SeriesValues{};
+    // A month's or a year's steps repay the table; a day's do not.
+    if (m_path == YieldPath::kFast && kind != YIELD_DAY && !m_table) m_table.emplace(m_stackPower);
     Prepare();
 }
 
@@ -230,7 +262,7 @@ YieldResult CYieldCalc::Result(int kind, double yield) const {
     result.m_nSlots = kYieldSlots[kind];
     result.m_nValues = m_aSeriesValues[kind].values;
     result.m_adRaw = m_aSeriesValues[kind].raw;
-    std::copy(m_sunPath.azimuth, m_sunPath.azimuth + kDaySteps, result.m_adSunAzimuth.begin());
+    result.m_adSunAzimuth = LastDayAzimuths();
     result.m_adPower = m_adDayPower;
     result.m_adShadingLimit = m_adShadingLimit;
     result.m_abShadingLimit = m_abShadingLimit;
@@ -282,6 +314,8 @@ bool CYieldCalc::ComputeDays(const std::vector<RunDay>& days, double* values, IY
     std::optional<CYieldCalc> later;
     if (split < count) {
         later.emplace(m_inputs, m_path);
+        later->m_pSharedDays = m_pSharedDays;
+        later->m_table = m_table;
         later->Prepare();
     }
     std::mutex mutex;
@@ -341,7 +375,7 @@ bool CYieldCalc::ComputeDays(const std::vector<RunDay>& days, double* values, IY
 
     // The run ends with the later calculator's last day; its row shading overwrites the
     // earlier days' as one calculator's later days would.
-    m_sunPath = later->m_sunPath;
+    m_lastDay = later->m_lastDay;
     m_adDayPower = later->m_adDayPower;
     m_aSeriesValues[YIELD_DAY] = later->m_aSeriesValues[YIELD_DAY];
     for (int i = 0; i < kCurvePoints; ++i) {

@@ -9,6 +9,8 @@
 #include "project/rparam.h"
 #include "project/yparam.h"
 #include "optics/stack_power.h"
+#include "optics/stack_power_table.h"
+#include "solar/geocentric_days.h"
 #include "solar/spa_interface.h"
 #include "yield/row_shading.h"
 #include "yield/yield_configuration.h"
@@ -63,9 +65,10 @@ struct YieldResult {
     std::array<bool, kCurvePoints> m_abShadingLimit{};
 };
 
-// How a calculator computes the sun and the optics of each step: the day path and the
-// sine-and-cosine optics, or the reference they agree with (to 1e-10 relative in every
-// yield): the exact algorithm at every step and the angle-based optics.
+// How a calculator computes the sun and the optics of each step: the day path at the steps
+// the sun can stand above the horizon and the optics tabulated on the cosine of incidence
+// (a day run: the sine-and-cosine optics), or the reference they agree with (to 1e-10
+// relative in every yield): the exact algorithm at every step and the angle-based optics.
 enum class YieldPath { kFast, kReference };
 
 // A group of panels facing one azimuth.
@@ -98,14 +101,21 @@ public:
     std::optional<YieldResult> RunYearYield(IYieldProgress* progress);
 
     int m_nThreads = 2;  // threads of month and year runs, 1 or 2
+    // The geocentric days a batch of runs shares, or none: each run makes its own.
+    CGeocentricDays* m_pSharedDays = nullptr;
 
 private:
+    // A day of a month or year run.
+    struct RunDay {
+        int monthIndex;
+        int day;
+    };
+
     // The steps of a run, in their order.
     void Prepare();
     void Calibrate();
-    // The sun at every step of the day into m_sunPath (its incidence on the horizontal is
-    // the zenith angle) with the sine and cosine of the zenith angle; both panel groups of
-    // the day use them.
+    // The sun at the steps of the day that can count into m_sunSteps, with the sine and
+    // cosine of each zenith angle; both panel groups of the day use them.
     void ComputeSunDay(int year, int monthIndex, int day);
     // Group g over the day whose sun positions ComputeSunDay left.
     void ComputeGroupDay(int monthIndex, int g);
@@ -121,8 +131,9 @@ private:
     double m_dDayLength = 0;       // hours from sunrise to sunset on 21 March
     double m_dPanelDayEnergy = 0;  // kWh of one panel at rated power over m_dDayLength
     double m_dCalibration = 0;     // kWh of the field per unit of summed step factor
-    SpaDayPath m_sunPath;  // the last computed day
-    std::array<double, kDaySteps> m_adSinZenith{}, m_adCosZenith{};
+    SpaSunSteps m_sunSteps;  // the last computed day
+    std::array<double, kDaySteps> m_adSinZenith{}, m_adCosZenith{};  // per entry of m_sunSteps
+    std::optional<RunDay> m_lastDay;  // the day m_sunSteps holds
     std::array<CPanelGroup, 2> m_aGroup;
     std::array<double, 12> m_adMonthTotal{};  // summed day values of each month
     // Row shading over the run so far, per half degree of azimuth (see YieldResult).
@@ -133,15 +144,12 @@ private:
     YieldResult Result(int kind, double yield) const;
     // A run's first steps: the series of its kind emptied, then Prepare.
     void Start(int kind);
-    // A day of a month or year run.
-    struct RunDay {
-        int monthIndex;
-        int day;
-    };
     // The day values of the run's days into `values`, on two threads; false when stopped.
     bool ComputeDays(const std::vector<RunDay>& days, double* values, IYieldProgress* progress);
-    // The sun at every step of the SPA record's date into m_sunPath.
-    void CalculateSunPath(SpaData& spa);
+    // The sun at the steps of the SPA record's date that can count into m_sunSteps.
+    void CalculateSunSteps(SpaData& spa);
+    // The sun's azimuth at every step of the last computed day.
+    std::array<double, kDaySteps> LastDayAzimuths() const;
     // The stack's convertible power at an angle of incidence given by its cosine, or at
     // normal incidence.
     double ConvertiblePower(double cosAoi, bool normal) const;
@@ -150,6 +158,8 @@ private:
     YieldPath m_path;
     CSpaInterface m_spa;  // works on m_inputs.m_site
     CStackPower m_stackPower;  // the optics of m_inputs.m_refraction
+    double m_dNormalPower = 0;  // m_stackPower's convertible power at normal incidence
+    std::optional<CStackPowerTable> m_table;  // m_stackPower tabulated, for month and year runs
     // The raw values of the three series (hours, days, months) as they are filled and the
     // last day's power.
     struct SeriesValues {
