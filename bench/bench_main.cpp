@@ -1,5 +1,6 @@
 // Runs every benchmark and ends with how a year run compares with its SPA evaluations:
-// (year run time) ÷ (262 800 × the time of one CSpa::Calculate with the incidence).
+// (year run time) ÷ (262 800 × the time of one CSpa::Calculate with the incidence), and so
+// for one site's year in a batch of 200.
 // Each benchmark is measured in several repetitions, in random order across benchmarks, so
 // that a busy machine slows the call and the year runs alike; the ratios use the medians.
 #include <benchmark/benchmark.h>
@@ -37,6 +38,7 @@ private:
 };
 
 constexpr double kYearSteps = 262800;  // 365 days × 720 two-minute steps
+constexpr double kBatchSites = 200;    // the sites of BM_SitesYearBatch
 
 }  // namespace
 
@@ -68,6 +70,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: not measured, %s and %s must both run\n", label, call, year);
             status = 1;
         }
+    }
+    // One site's year in a batch of 200 that share their geocentric days.
+    const char* batch = "BM_SitesYearBatch/min_time:2.000/real_time";
+    if (reporter.Time(call) > 0 && reporter.Time(batch) > 0) {
+        std::printf("ratio sites: %.3f\n", reporter.Time(batch) / kBatchSites / (kYearSteps * reporter.Time(call)));
+    } else {
+        std::fprintf(stderr, "ratio sites: not measured, %s and %s must both run\n", call, batch);
+        status = 1;
     }
     // A year under a typical year's weather, in seconds (its goal: under 0.1 s).
     const char* weather = "BM_WeatherYear/real_time";

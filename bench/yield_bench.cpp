@@ -1,7 +1,12 @@
 // Speed of the yield runs, against the solar position algorithm that dominates them.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <vector>
+
 #include "project/project_data.h"
+#include "project/sites_table.h"
+#include "solar/geocentric_days.h"
 #include "yield/yield_calc.h"
 #include "yield/yield_validation.h"
 
@@ -41,5 +46,42 @@ BENCHMARK(BM_YearYield)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.5)
     ->UseRealTime();
+
+// Sites of a batch: 200 places between 36° and 55° N and 9° W and 24° E, each in the time
+// zone of its longitude (0, 1 or 2 hours).
+constexpr int kBatchSites = 200;
+
+std::vector<YieldInputs> BatchInputs() {
+    std::vector<YieldInputs> sites;
+    for (int i = 0; i < kBatchSites; ++i) {
+        SiteRow row;
+        row.latitude = 36 + 19.0 * (i % 20) / 19;
+        row.longitude = -9 + 33.0 * (i / 20) / 9;
+        row.elevation = 10 * (i % 37);
+        row.timeZone = std::round(row.longitude / 15);
+        CProjectData project;
+        project.m_AParam.m_date.m_nYear = 2020;
+        ApplySiteRow(row, project.m_AParam, project.m_YParam);
+        ValidateYieldInputs(project.m_AParam, project.m_RParam, project.m_YParam);
+        sites.push_back({project.m_AParam, project.m_RParam, project.m_YParam, project.m_aCurveSamples[CURVE_HORIZON]});
+    }
+    return sites;
+}
+
+// The batch's year runs on one thread, sharing their geocentric days, as heliora-cli
+// yield --sites runs each of its threads.
+void BM_SitesYearBatch(benchmark::State& state) {
+    const std::vector<YieldInputs> sites = BatchInputs();
+    for (auto _ : state) {
+        CGeocentricDays days;
+        for (const YieldInputs& inputs : sites) {
+            CYieldCalc calc(inputs);
+            calc.m_nThreads = 1;
+            calc.m_pSharedDays = &days;
+            benchmark::DoNotOptimize(calc.RunYearYield(nullptr));
+        }
+    }
+}
+BENCHMARK(BM_SitesYearBatch)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
 
 }  // namespace

@@ -39,7 +39,7 @@ std::u16string OneLine(const std::vector<std::u16string>& messages) {
     return text;
 }
 
-SiteResult RunSite(const SiteRow& row, const CProjectData& project, int kind) {
+SiteResult RunSite(const SiteRow& row, const CProjectData& project, int kind, CGeocentricDays& days) {
     if (!row.error.empty()) return {std::nullopt, OneLine({row.error})};
     CAParam site = project.m_AParam;
     CRParam refraction = project.m_RParam;
@@ -51,6 +51,7 @@ SiteResult RunSite(const SiteRow& row, const CProjectData& project, int kind) {
     // The sites share the cores: each run keeps to its own thread.
     CYieldCalc calc({site, refraction, yield, project.m_aCurveSamples[CURVE_HORIZON]});
     calc.m_nThreads = 1;
+    calc.m_pSharedDays = &days;
     return {RunYieldKind(calc, kind).m_dYield, u""};
 }
 
@@ -127,9 +128,11 @@ int RunYieldSitesCommand(const SitesOptions& sites, int kind, const ProjectOptio
     std::condition_variable siteDone;
     std::atomic<size_t> next = 0;
     std::atomic<bool> stop = false;
+    // The sites of a time zone share each date's geocentric sun.
+    CGeocentricDays days;
     const auto work = [&] {
         for (size_t i; !stop && (i = next++) < count;) {
-            SiteResult result = RunSite((*rows)[i], workspace.m_project, kind);
+            SiteResult result = RunSite((*rows)[i], workspace.m_project, kind, days);
             {
                 std::lock_guard lock(mutex);
                 results[i] = std::move(result);

@@ -325,7 +325,7 @@ struct SpaSteps {
 };
 
 template <int Capacity>
-void TopocentricSteps(const SpaData& site, SpaSteps<Capacity>& s, int n = Capacity) {
+[[gnu::always_inline]] inline void TopocentricSteps(const SpaData& site, SpaSteps<Capacity>& s, int n = Capacity) {
     if (n <= 0) return;
     double a[Capacity], b[Capacity], c[Capacity], sinXi[Capacity], sinH[Capacity], cosH[Capacity];
     double sinDelta[Capacity], cosDelta[Capacity], denominator[Capacity];
@@ -416,6 +416,15 @@ void TopocentricSteps(const SpaData& site, SpaSteps<Capacity>& s, int n = Capaci
     for (int k = 0; k < n; ++k) s.incidence[k] = Rad2Deg(c[k]);
 }
 
+// TopocentricSteps over the first n steps of a day, built also for the wider vector units,
+// which take several steps at a time; the arithmetic, and so the result, is the same in
+// every build.
+using DaySteps = SpaSteps<SpaDayPath::kSteps>;
+__attribute__((target_clones("avx512f", "avx2", "default"))) void TopocentricDaySteps(const SpaData& site,
+                                                                                      DaySteps& steps, int n) {
+    TopocentricSteps(site, steps, n);
+}
+
 // Steps 4 and 5 for the record's own instant.
 void TopocentricPosition(SpaData& spa) {
     SpaSteps<1> step;
@@ -455,38 +464,72 @@ double InterpolateRiseSetValue(const double (&v)[3], double n) {
     return v[1] + n * (a + b + (b - a) * n) / 2.0;
 }
 
-// The Julian day of step k of a day of local standard time, rounded as JulianDay rounds
-// the clock time of the step.
-double StepJulianDay(const SpaGeocentricDay& day, int k) {
-    const int seconds = SpaDayPath::kStepSeconds * k;
-    return JulianDay(day.year, day.month, day.day, seconds / 3600, seconds / 60 % 60, 0, day.delta_ut1, day.timezone);
+// The Julian day of every step of a day of local standard time, rounded as JulianDay rounds
+// the clock time of each step: the parts that do not change within the day taken once.
+void StepJulianDays(const SpaGeocentricDay& day, double* jd) {
+    int year = day.year, month = day.month;
+    if (month < 3) {
+        month += 12;
+        year--;
+    }
+    const int whole = static_cast<int>(365.25 * (year + 4716.0)) + static_cast<int>(30.6001 * (month + 1));
+    const double a = static_cast<int>(year / 100);
+    const double gregorian = 2 - a + static_cast<int>(a / 4);
+    for (int k = 0; k < SpaGeocentricDay::kSteps; ++k) {
+        const int seconds = SpaDayPath::kStepSeconds * k;
+        const int hour = seconds / 3600, minute = seconds / 60 % 60;
+        const double dayDecimal = day.day + (hour - day.timezone + (minute + (0.0 + day.delta_ut1) / 60.0) / 60.0) / 24.0;
+        const double julian = whole + dayDecimal - 1524.5;
+        jd[k] = julian > 2299160.0 ? julian + gregorian : julian;
+    }
 }
 
-// The geocentric values of step k of a day into entry `at` of the steps: the sidereal
-// time exactly, the slow terms by Lagrange interpolation through the day's nodes.
+// Every step's geocentric values of a day whose nodes are set: the sidereal time exactly,
+// the slow terms by Lagrange interpolation. Built also for the wider vector units, which
+// take several steps at a time; the arithmetic, and so the result, is the same in every build.
+__attribute__((target_clones("avx512f", "avx2", "default"))) void InterpolateSteps(SpaGeocentricDay& day) {
+    constexpr int kNodes = SpaGeocentricDay::kNodes;
+    constexpr int kBlock = 64;
+    for (int first = 0; first < SpaGeocentricDay::kSteps; first += kBlock) {
+        const int n = std::min(kBlock, SpaGeocentricDay::kSteps - first);
+        // l_j(t) = Π_{m≠j} (t − t_m) / (t_j − t_m), the products before and after j apart.
+        double tk[kBlock], before[kNodes][kBlock], after[kNodes][kBlock];
+        for (int i = 0; i < n; ++i) {
+            tk[i] = day.stepJd[first + i] - day.middle;
+            before[0][i] = after[kNodes - 1][i] = 1;
+        }
+        for (int j = 1; j < kNodes; ++j)
+            for (int i = 0; i < n; ++i) before[j][i] = before[j - 1][i] * (tk[i] - day.t[j - 1]);
+        for (int j = kNodes - 2; j >= 0; --j)
+            for (int i = 0; i < n; ++i) after[j][i] = after[j + 1][i] * (tk[i] - day.t[j + 1]);
+        double a[kBlock] = {}, d[kBlock] = {}, radius[kBlock] = {}, nutation[kBlock] = {};
+        for (int j = 0; j < kNodes; ++j) {
+            for (int i = 0; i < n; ++i) {
+                const double weight = before[j][i] * after[j][i] * day.inverseDenominator[j];
+                a[i] += weight * day.alpha[j];
+                d[i] += weight * day.delta[j];
+                radius[i] += weight * day.r[j];
+                nutation[i] += weight * day.nutation[j];
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            const double jd = day.stepJd[first + i];
+            const double jc = (jd - 2451545.0) / 36525.0;
+            day.stepNu[first + i] = MeanSiderealTime(jd, jc) + nutation[i];
+            day.stepAlpha[first + i] = a[i];
+            day.stepDelta[first + i] = d[i];
+            day.stepR[first + i] = radius[i];
+        }
+    }
+}
+
+// The geocentric values of step k of a day into entry `at` of the steps.
 template <int Capacity>
 void GeocentricStep(const SpaGeocentricDay& day, int k, SpaSteps<Capacity>& steps, int at) {
-    constexpr int kNodes = SpaGeocentricDay::kNodes;
-    const double jd = StepJulianDay(day, k);
-    const double jc = (jd - 2451545.0) / 36525.0;
-    const double tk = jd - day.middle;
-    // l_j(t) = Π_{m≠j} (t − t_m) / (t_j − t_m), the products before and after j apart.
-    double before[kNodes], after[kNodes], weight[kNodes];
-    before[0] = after[kNodes - 1] = 1;
-    for (int j = 1; j < kNodes; ++j) before[j] = before[j - 1] * (tk - day.t[j - 1]);
-    for (int j = kNodes - 2; j >= 0; --j) after[j] = after[j + 1] * (tk - day.t[j + 1]);
-    for (int j = 0; j < kNodes; ++j) weight[j] = before[j] * after[j] * day.inverseDenominator[j];
-    double a = 0, d = 0, radius = 0, n = 0;
-    for (int j = 0; j < kNodes; ++j) {
-        a += weight[j] * day.alpha[j];
-        d += weight[j] * day.delta[j];
-        radius += weight[j] * day.r[j];
-        n += weight[j] * day.nutation[j];
-    }
-    steps.nu[at] = MeanSiderealTime(jd, jc) + n;
-    steps.alpha[at] = a;
-    steps.delta[at] = d;
-    steps.r[at] = radius;
+    steps.nu[at] = day.stepNu[k];
+    steps.alpha[at] = day.stepAlpha[k];
+    steps.delta[at] = day.stepDelta[k];
+    steps.r[at] = day.stepR[k];
 }
 
 // Steps first … last of a day.
@@ -531,7 +574,7 @@ std::vector<StepRange> StepsAboveHorizon(const SpaData& site, const SpaGeocentri
     GeocentricStep(day, 0, ends, 0);
     GeocentricStep(day, kLast, ends, 1);
     const double start = LimitDegrees180pm(ends.nu[0] + site.longitude - ends.alpha[0]);
-    const double turn = 360.98564736629 * (StepJulianDay(day, kLast) - StepJulianDay(day, 0)) - (ends.alpha[1] - ends.alpha[0]);
+    const double turn = 360.98564736629 * (day.stepJd[kLast] - day.stepJd[0]) - (ends.alpha[1] - ends.alpha[0]);
     const double rate = turn / kLast;  // degrees per step
 
     // |start + rate·k − 360·m| ≤ largest for some whole m.
@@ -567,7 +610,7 @@ int CSpa::CalculateDay(const SpaData& inputs, SpaDayPath& path) {
     if (result != 0) return result;
     auto steps = std::make_unique_for_overwrite<SpaSteps<SpaDayPath::kSteps>>();
     for (int k = 0; k < SpaDayPath::kSteps; ++k) GeocentricStep(day, k, *steps, k);
-    TopocentricSteps(inputs, *steps);
+    TopocentricDaySteps(inputs, *steps, SpaDayPath::kSteps);
     std::copy(steps->zenith, steps->zenith + SpaDayPath::kSteps, path.zenith);
     std::copy(steps->azimuth, steps->azimuth + SpaDayPath::kSteps, path.azimuth);
     if (WantsIncidence(inputs.function))
@@ -588,8 +631,9 @@ int CSpa::GeocentricDay(const SpaData& inputs, SpaGeocentricDay& day) {
     day.timezone = record.timezone;
     day.delta_ut1 = record.delta_ut1;
     day.delta_t = record.delta_t;
-    const double first = StepJulianDay(day, 0);
-    const double last = StepJulianDay(day, SpaDayPath::kSteps - 1);
+    StepJulianDays(day, day.stepJd);
+    const double first = day.stepJd[0];
+    const double last = day.stepJd[SpaDayPath::kSteps - 1];
     day.middle = (first + last) / 2;
     const double half = (last - first) / 2;
 
@@ -614,6 +658,7 @@ int CSpa::GeocentricDay(const SpaData& inputs, SpaGeocentricDay& day) {
             if (m != j) product *= day.t[j] - day.t[m];
         day.inverseDenominator[j] = 1 / product;
     }
+    InterpolateSteps(day);
     return 0;
 }
 
@@ -633,7 +678,7 @@ int CSpa::SunSteps(const SpaData& site, const SpaGeocentricDay& day, SpaSunSteps
             steps.step[n] = k;
             GeocentricStep(day, k, *sun, n++);
         }
-    TopocentricSteps(record, *sun, n);
+    TopocentricDaySteps(record, *sun, n);
     steps.count = n;
     std::copy(sun->zenith, sun->zenith + n, steps.zenith);
     std::copy(sun->azimuth, sun->azimuth + n, steps.azimuth);

@@ -73,18 +73,23 @@ struct SpaDayPath {
     double incidence[kSteps];  // when the function asks for it
 };
 
-// The geocentric sun over one day of local standard time: the slow terms (right ascension,
-// declination, radius vector and the nutation of the sidereal time) at seven instants of the
-// day (Chebyshev nodes), from which each step's values are interpolated. It depends only on
-// the date, the time zone, delta_ut1 and delta_t, so every site of a time zone shares it.
+// The geocentric sun over one day of local standard time at every step of SpaDayPath: the
+// apparent sidereal time exactly, the slow terms (right ascension, declination, radius vector
+// and the nutation of the sidereal time) interpolated through their values at seven instants
+// of the day (Chebyshev nodes). It depends only on the date, the time zone, delta_ut1 and
+// delta_t, so every site of a time zone shares it.
 struct SpaGeocentricDay {
     static constexpr int kNodes = 7;
+    static constexpr int kSteps = SpaDayPath::kSteps;
     int year = 0, month = 0, day = 0;
     double timezone = 0, delta_ut1 = 0, delta_t = 0;
     double middle = 0;  // Julian day of the middle of the day
     double t[kNodes] = {};  // the nodes, days from the middle
     double alpha[kNodes] = {}, delta[kNodes] = {}, r[kNodes] = {}, nutation[kNodes] = {};  // right ascension unwrapped
     double inverseDenominator[kNodes] = {};  // of each node's Lagrange polynomial
+    // Each step's Julian day, apparent sidereal time, right ascension (unwrapped as the
+    // nodes'), declination and radius vector.
+    double stepJd[kSteps], stepNu[kSteps], stepAlpha[kSteps], stepDelta[kSteps], stepR[kSteps];
 };
 
 // The sun of one site at the steps of a day when it can stand above the horizon (the
