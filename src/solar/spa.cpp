@@ -466,7 +466,7 @@ double InterpolateRiseSetValue(const double (&v)[3], double n) {
 
 // The Julian day of every step of a day of local standard time, rounded as JulianDay rounds
 // the clock time of each step: the parts that do not change within the day taken once.
-void StepJulianDays(const SpaGeocentricDay& day, double* jd) {
+[[gnu::always_inline]] inline void StepJulianDays(const SpaGeocentricDay& day, double* jd) {
     int year = day.year, month = day.month;
     if (month < 3) {
         month += 12;
@@ -475,12 +475,18 @@ void StepJulianDays(const SpaGeocentricDay& day, double* jd) {
     const int whole = static_cast<int>(365.25 * (year + 4716.0)) + static_cast<int>(30.6001 * (month + 1));
     const double a = static_cast<int>(year / 100);
     const double gregorian = 2 - a + static_cast<int>(a / 4);
-    for (int k = 0; k < SpaGeocentricDay::kSteps; ++k) {
-        const int seconds = SpaDayPath::kStepSeconds * k;
-        const int hour = seconds / 3600, minute = seconds / 60 % 60;
-        const double dayDecimal = day.day + (hour - day.timezone + (minute + (0.0 + day.delta_ut1) / 60.0) / 60.0) / 24.0;
-        const double julian = whole + dayDecimal - 1524.5;
-        jd[k] = julian > 2299160.0 ? julian + gregorian : julian;
+    // Step k is at hour k / 30, minute 2·(k mod 30); the last step at 24:00.
+    constexpr int kStepsPerHour = 3600 / SpaDayPath::kStepSeconds;
+    const double second = 0.0 + day.delta_ut1;
+    for (int hour = 0; hour <= 24; ++hour) {
+        const int steps = hour < 24 ? kStepsPerHour : 1;
+        double* out = jd + hour * kStepsPerHour;
+        for (int step = 0; step < steps; ++step) {
+            const double minute = (SpaDayPath::kStepSeconds / 60) * step;
+            const double dayDecimal = day.day + (hour - day.timezone + (minute + second / 60.0) / 60.0) / 24.0;
+            const double julian = whole + dayDecimal - 1524.5;
+            out[step] = julian + (julian > 2299160.0 ? gregorian : 0.0);
+        }
     }
 }
 
@@ -490,6 +496,7 @@ void StepJulianDays(const SpaGeocentricDay& day, double* jd) {
 __attribute__((target_clones("avx512f", "avx2", "default"))) void InterpolateSteps(SpaGeocentricDay& day) {
     constexpr int kNodes = SpaGeocentricDay::kNodes;
     constexpr int kBlock = 64;
+    StepJulianDays(day, day.stepJd);
     for (int first = 0; first < SpaGeocentricDay::kSteps; first += kBlock) {
         const int n = std::min(kBlock, SpaGeocentricDay::kSteps - first);
         // l_j(t) = Π_{m≠j} (t − t_m) / (t_j − t_m), the products before and after j apart.
@@ -515,7 +522,11 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void InterpolateSte
         for (int i = 0; i < n; ++i) {
             const double jd = day.stepJd[first + i];
             const double jc = (jd - 2451545.0) / 36525.0;
-            day.stepNu[first + i] = MeanSiderealTime(jd, jc) + nutation[i];
+            // MeanSiderealTime without its branch, so that the steps go several at a time.
+            const double turns = (280.46061837 + 360.98564736629 * (jd - 2451545.0) +
+                                  jc * jc * (0.000387933 - jc / 38710000.0)) / 360.0;
+            const double limited = 360.0 * (turns - std::floor(turns));
+            day.stepNu[first + i] = (limited < 0 ? limited + 360.0 : limited) + nutation[i];
             day.stepAlpha[first + i] = a[i];
             day.stepDelta[first + i] = d[i];
             day.stepR[first + i] = radius[i];
@@ -631,9 +642,8 @@ int CSpa::GeocentricDay(const SpaData& inputs, SpaGeocentricDay& day) {
     day.timezone = record.timezone;
     day.delta_ut1 = record.delta_ut1;
     day.delta_t = record.delta_t;
-    StepJulianDays(day, day.stepJd);
-    const double first = day.stepJd[0];
-    const double last = day.stepJd[SpaDayPath::kSteps - 1];
+    const double first = JulianDay(day.year, day.month, day.day, 0, 0, 0, day.delta_ut1, day.timezone);
+    const double last = JulianDay(day.year, day.month, day.day, 24, 0, 0, day.delta_ut1, day.timezone);
     day.middle = (first + last) / 2;
     const double half = (last - first) / 2;
 
