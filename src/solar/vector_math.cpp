@@ -7,19 +7,21 @@
 
 // glibc's libmvec entry points for four doubles in an AVX2 register and eight in an
 // AVX-512 register.
+#define HELIORA_AVX2 __attribute__((target("avx2")))
+#define HELIORA_AVX512 __attribute__((target("avx512f")))
 extern "C" {
-__m256d _ZGVdN4v_sin(__m256d);
-__m256d _ZGVdN4v_cos(__m256d);
-__m256d _ZGVdN4v_tan(__m256d);
-__m256d _ZGVdN4v_asin(__m256d);
-__m256d _ZGVdN4v_acos(__m256d);
-__m256d _ZGVdN4vv_atan2(__m256d, __m256d);
-__m512d _ZGVeN8v_sin(__m512d);
-__m512d _ZGVeN8v_cos(__m512d);
-__m512d _ZGVeN8v_tan(__m512d);
-__m512d _ZGVeN8v_asin(__m512d);
-__m512d _ZGVeN8v_acos(__m512d);
-__m512d _ZGVeN8vv_atan2(__m512d, __m512d);
+HELIORA_AVX2 __m256d _ZGVdN4v_sin(__m256d);
+HELIORA_AVX2 __m256d _ZGVdN4v_cos(__m256d);
+HELIORA_AVX2 __m256d _ZGVdN4v_tan(__m256d);
+HELIORA_AVX2 __m256d _ZGVdN4v_asin(__m256d);
+HELIORA_AVX2 __m256d _ZGVdN4v_acos(__m256d);
+HELIORA_AVX2 __m256d _ZGVdN4vv_atan2(__m256d, __m256d);
+HELIORA_AVX512 __m512d _ZGVeN8v_sin(__m512d);
+HELIORA_AVX512 __m512d _ZGVeN8v_cos(__m512d);
+HELIORA_AVX512 __m512d _ZGVeN8v_tan(__m512d);
+HELIORA_AVX512 __m512d _ZGVeN8v_asin(__m512d);
+HELIORA_AVX512 __m512d _ZGVeN8v_acos(__m512d);
+HELIORA_AVX512 __m512d _ZGVeN8vv_atan2(__m512d, __m512d);
 }
 #endif
 
