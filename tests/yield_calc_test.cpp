@@ -454,6 +454,36 @@ TEST_F(YieldCalcTest, YearRunOnTwoThreadsEqualsOneThreadBitForBit) {
     EXPECT_EQ(a->m_abShadingLimit, b->m_abShadingLimit);
 }
 
+// Runs of a batch that share their geocentric days give each site the result of its run
+// alone: three sites, two of them in one time zone, each run once more after the others
+// have filled the shared days.
+TEST_F(YieldCalcTest, SitesSharingTheirGeocentricDaysGetTheirOwnResults) {
+    y().m_nConfiguration = 1;
+    y().m_nRows = 4;
+    y().m_strPitch = u"2.0";
+    y().m_bRowShading = 1;
+    struct Place {
+        int latitude, longitude;
+        double zone;
+    };
+    CGeocentricDays shared;
+    for (const Place& place : {Place{47, 8, 1}, Place{52, 13, 1}, Place{38, 23, 2}, Place{47, 8, 1}}) {
+        project.m_AParam.m_latitude.m_nDegrees = place.latitude;
+        project.m_AParam.m_longitude.m_nDegrees = place.longitude;
+        project.m_AParam.m_timeZone.m_dHours = place.zone;
+        Validate();
+        const YieldInputs inputs{project.m_AParam, project.m_RParam, y(), project.m_aCurveSamples[CURVE_HORIZON]};
+        CYieldCalc alone(inputs), inBatch(inputs);
+        inBatch.m_pSharedDays = &shared;
+        const std::optional<YieldResult> a = alone.RunYearYield(nullptr);
+        const std::optional<YieldResult> b = inBatch.RunYearYield(nullptr);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->m_dYield, b->m_dYield) << place.latitude;
+        EXPECT_EQ(a->m_adRaw, b->m_adRaw) << place.latitude;
+        EXPECT_EQ(a->m_adPower, b->m_adPower) << place.latitude;
+    }
+}
+
 // The fast path (day path, sine-and-cosine optics) against the reference path (the exact
 // algorithm at every step, angle-based optics): every run kind, both configurations, both
 // system types, row and horizon shading, north and south, east and west.
