@@ -67,6 +67,14 @@ double DayFractionToLocalHour(double dayFraction, double timezone) {
     return 24.0 * LimitZeroToOne(dayFraction + timezone / 24.0);
 }
 
+// The record at 0:00 of its date.
+SpaData AtMidnight(const SpaData& spa) {
+    SpaData day = spa;
+    day.hour = day.minute = 0;
+    day.second = 0;
+    return day;
+}
+
 bool WantsIncidence(int function) { return function == SPA_WITH_INCIDENCE || function == SPA_ALL_OUTPUTS; }
 bool WantsRiseSet(int function) { return function == SPA_WITH_RISE_SET || function == SPA_ALL_OUTPUTS; }
 
@@ -630,9 +638,7 @@ int CSpa::CalculateDay(const SpaData& inputs, SpaDayPath& path) {
 }
 
 int CSpa::GeocentricDay(const SpaData& inputs, SpaGeocentricDay& day) {
-    SpaData record = inputs;
-    record.hour = record.minute = 0;
-    record.second = 0;
+    const SpaData record = AtMidnight(inputs);
     const int result = ValidateInputs(record);
     if (result != 0) return result;
 
@@ -673,9 +679,7 @@ int CSpa::GeocentricDay(const SpaData& inputs, SpaGeocentricDay& day) {
 }
 
 int CSpa::SunSteps(const SpaData& site, const SpaGeocentricDay& day, SpaSunSteps& steps) {
-    SpaData record = site;
-    record.hour = record.minute = 0;
-    record.second = 0;
+    SpaData record = AtMidnight(site);
     record.function = SPA_ZENITH_AZIMUTH;
     const int result = ValidateInputs(record);
     if (result != 0) return result;
@@ -711,9 +715,7 @@ void CSpa::RiseTransitSet(SpaData& spa) {
     spa.eot = LimitMinutes(4.0 * (m - 0.0057183 - spa.alpha + SiderealNutation(spa)));
 
     // Sidereal time at 0:00 UT of the date: only the nutation and obliquity feed it.
-    SpaData day = spa;
-    day.hour = day.minute = 0;
-    day.second = 0;
+    SpaData day = AtMidnight(spa);
     day.delta_ut1 = day.timezone = 0;
     day.jd = JulianDay(day.year, day.month, day.day, 0, 0, 0, 0, 0);
     JulianCenturies(day);
