@@ -20,12 +20,11 @@ constexpr double kSunRadius = 0.26667;  // apparent solar radius, degrees
 double Deg2Rad(double degrees) { return (std::numbers::pi / 180.0) * degrees; }
 double Rad2Deg(double radians) { return (180.0 / std::numbers::pi) * radians; }
 
-// Reduces to [0, 360).
+// Reduces to [0, 360). Without a branch, so that loops over steps take several at a time.
 double LimitDegrees(double degrees) {
     degrees /= 360.0;
-    double limited = 360.0 * (degrees - std::floor(degrees));
-    if (limited < 0) limited += 360.0;
-    return limited;
+    const double limited = 360.0 * (degrees - std::floor(degrees));
+    return limited < 0 ? limited + 360.0 : limited;
 }
 
 // Reduces to [0, 180).
@@ -530,11 +529,7 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void InterpolateSte
         for (int i = 0; i < n; ++i) {
             const double jd = day.stepJd[first + i];
             const double jc = (jd - 2451545.0) / 36525.0;
-            // MeanSiderealTime without its branch, so that the steps go several at a time.
-            const double turns = (280.46061837 + 360.98564736629 * (jd - 2451545.0) +
-                                  jc * jc * (0.000387933 - jc / 38710000.0)) / 360.0;
-            const double limited = 360.0 * (turns - std::floor(turns));
-            day.stepNu[first + i] = (limited < 0 ? limited + 360.0 : limited) + nutation[i];
+            day.stepNu[first + i] = MeanSiderealTime(jd, jc) + nutation[i];
             day.stepAlpha[first + i] = a[i];
             day.stepDelta[first + i] = d[i];
             day.stepR[first + i] = radius[i];
@@ -560,9 +555,9 @@ struct StepRange {
 // ascending order. The topocentric elevation without refraction must reach
 // min(0, −(sun radius + horizon refraction)) for the zenith angle to fall below 90°: below it
 // the correction is 0. The geocentric elevation differs from it by the parallax (under
-// 0.01° up to 10 000 km), the declination moves by under 0.5° in a day and the hour angle
-// by under 0.01° from its mean rate, so a margin of 1.5° in elevation and two steps at each
-// end keep every step that counts.
+// 0.01° up to 10 000 km), the declination moves by under 0.25° from its noon value and the
+// hour angle by under 0.01° from its mean rate, so a margin of 1.5° in elevation and two
+// steps at each end keep every step that counts.
 std::vector<StepRange> StepsAboveHorizon(const SpaData& site, const SpaGeocentricDay& day) {
     constexpr int kLast = SpaDayPath::kSteps - 1;
     constexpr double kElevationMargin = 1.5;
@@ -570,14 +565,8 @@ std::vector<StepRange> StepsAboveHorizon(const SpaData& site, const SpaGeocentri
     const std::vector<StepRange> wholeDay = {{0, kLast}};
     const double lowest = std::min(0.0, -(kSunRadius + site.horizon_refraction)) - kElevationMargin;
 
-    // The hour angle's bound from the declination at the middle of the day (node weights at 0).
-    double delta = 0;
-    for (int j = 0; j < SpaGeocentricDay::kNodes; ++j) {
-        double weight = day.inverseDenominator[j];
-        for (int m = 0; m < SpaGeocentricDay::kNodes; ++m)
-            if (m != j) weight *= -day.t[m];
-        delta += weight * day.delta[j];
-    }
+    // The hour angle's bound from the declination at noon.
+    const double delta = day.stepDelta[kLast / 2];
     const double latRad = Deg2Rad(site.latitude), deltaRad = Deg2Rad(delta);
     const double numerator = std::sin(Deg2Rad(lowest)) - std::sin(latRad) * std::sin(deltaRad);
     const double denominator = std::cos(latRad) * std::cos(deltaRad);
@@ -589,11 +578,8 @@ std::vector<StepRange> StepsAboveHorizon(const SpaData& site, const SpaGeocentri
     const double largest = Rad2Deg(std::acos(bound));
 
     // The hour angle at the first step and its mean rate over the day.
-    SpaSteps<2> ends;
-    GeocentricStep(day, 0, ends, 0);
-    GeocentricStep(day, kLast, ends, 1);
-    const double start = LimitDegrees180pm(ends.nu[0] + site.longitude - ends.alpha[0]);
-    const double turn = 360.98564736629 * (day.stepJd[kLast] - day.stepJd[0]) - (ends.alpha[1] - ends.alpha[0]);
+    const double start = LimitDegrees180pm(day.stepNu[0] + site.longitude - day.stepAlpha[0]);
+    const double turn = 360.98564736629 * (day.stepJd[kLast] - day.stepJd[0]) - (day.stepAlpha[kLast] - day.stepAlpha[0]);
     const double rate = turn / kLast;  // degrees per step
 
     // |start + rate·k − 360·m| ≤ largest for some whole m.
