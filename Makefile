@@ -3,13 +3,14 @@ SHELL := /bin/bash
 BUILD_DIR ?= build
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release
 SANITIZE_DIR ?= build-sanitize
+CLANG_DIR ?= build-clang
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_HARNESSES = project project_load horizon spa_table numbers sites cli_args weather
 FUZZ_MAX_LEN ?= 65536
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
-.PHONY: all deps configure build test run bench fuzz test-sanitize clean
+.PHONY: all deps configure build test run bench fuzz test-sanitize test-clang clean
 
 all: build
 
@@ -40,6 +41,14 @@ run: build
 
 bench: build
 	$(BUILD_DIR)/bench/heliora_bench
+
+# The whole suite built with clang in Release, as a user's build may be: the compiler's own
+# code generation is tested, not only under the sanitizers.
+test-clang: deps
+	cmake -S . -B $(CLANG_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DHELIORA_BENCH=OFF -DHELIORA_MAN_PAGES=OFF \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(CLANG_DIR)
+	ctest --test-dir $(CLANG_DIR) --output-on-failure
 
 # The whole suite built with clang under AddressSanitizer, UndefinedBehaviorSanitizer and
 # leak detection; the first report fails the run.
@@ -77,4 +86,4 @@ fuzz: deps
 	done
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(CLANG_DIR) $(FUZZ_DIR)

@@ -3,8 +3,10 @@
 // and the energy on hand-computed hours.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "project/project_data.h"
 #include "project/text.h"
@@ -160,6 +162,81 @@ TEST(WeatherFile, BadFilesAreRefusedWithTheirLine) {
     std::u16string error;
     EXPECT_FALSE(ReadWeatherFile(negative, error));
     EXPECT_EQ(error.substr(0, 16), u"Error in line 20");
+}
+
+// An EPW of whole days (year, month, day), 24 dark hours each.
+std::string EpwDays(const std::vector<std::array<int, 3>>& days) {
+    std::string text = "LOCATION,Site,-,-,test,000000,45.000,8.000,1.0,200.0\n";
+    text += "DESIGN CONDITIONS,0\nTYPICAL/EXTREME PERIODS,0\nGROUND TEMPERATURES,0\nHOLIDAYS/DAYLIGHT SAVINGS,No,0,0,0\n";
+    text += "COMMENTS 1,made for the tests\nCOMMENTS 2,\nDATA PERIODS,1,1,Data,Thursday,1/1,12/31\n";
+    for (const auto& [year, month, day] : days)
+        for (int hour = 1; hour <= 24; ++hour)
+            text += FormatUtf8("%d,%d,%d,%d,60,A7,10.0,5.0,50,98000,0,0,300,0,0,0,0,0,0,0,180,2.0,0,0\n", year, month,
+                               day, hour);
+    return text;
+}
+
+// The content with the first occurrence of `from` replaced by `to`.
+std::string Replaced(std::string content, const std::string& from, const std::string& to) {
+    const size_t at = content.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return content.replace(at, from.size(), to);
+}
+
+TEST(WeatherFile, ValuesOutOfTheirRangeMissingCodesAndBrokenSequencesAreRefused) {
+    const std::string csv = PvgisCsv(0), epw = EpwDays({{2019, 1, 30}, {2019, 1, 31}, {2015, 2, 1}});
+    std::string csvRecord13 = csv.substr(csv.find("20190620:1200"));
+    csvRecord13 = csvRecord13.substr(0, csvRecord13.find('\n'));
+    // Line 20 of the CSV holds 20190620:1200; line 57 of the EPW is 1 February, hour 1.
+    const std::string firstFebruary = "2015,2,1,1,60,A7,10.0,";
+    struct Case {
+        const char* what;
+        std::string content;
+        std::u16string message;
+    };
+    const Case cases[] = {
+        {"global above 1500", Replaced(csv, csvRecord13, "20190620:1200,20.0,50.0,1600,500,100,300.0,2.0,180.0,98000"),
+         u"Error in line 20:\nThe field G(h) holds 1600 W/m², above 1500 W/m²."},
+        {"direct above the sun's", Replaced(csv, csvRecord13, "20190620:1200,20.0,50.0,900,1400,100,300.0,2.0,180.0,98000"),
+         u"Error in line 20:\nThe field Gb(n) holds 1400 W/m², above the 1323 W/m² outside the atmosphere that day."},
+        {"air at 1e308", Replaced(csv, csvRecord13, "20190620:1200,1e308,50.0,900,500,100,300.0,2.0,180.0,98000"),
+         u"Error in line 20:\nThe field T2m holds 1e+308 °C, outside -90 … 65 °C."},
+        {"negative wind", Replaced(csv, csvRecord13, "20190620:1200,20.0,50.0,900,500,100,300.0,-5,180.0,98000"),
+         u"Error in line 20:\nThe field WS10m holds -5 m/s, outside 0 … 75 m/s."},
+        {"EPW's missing irradiance", Replaced(epw, firstFebruary + "5.0,50,98000,0,0,300,0,", firstFebruary + "5.0,50,98000,0,0,300,9999,"),
+         u"Error in line 57:\nThe field Global Horizontal Radiation holds 9999, the code of a missing value: a typical "
+         u"year has none."},
+        {"EPW's missing temperature", Replaced(epw, firstFebruary, "2015,2,1,1,60,A7,99.9,"),
+         u"Error in line 57:\nThe field Dry Bulb Temperature holds 99.9, the code of a missing value: a typical year "
+         u"has none."},
+        {"EPW's missing wind", Replaced(epw, "0,0,0,0,180,2.0,0,0\n2015,2,1,2,", "0,0,0,0,180,999,0,0\n2015,2,1,2,"),
+         u"Error in line 57:\nThe field Wind Speed holds 999, the code of a missing value: a typical year has none."},
+        {"a missing day", EpwDays({{2019, 1, 29}, {2019, 1, 31}}),
+         u"Error in line 33:\nThe records must follow each other hour by hour."},
+        {"a doubled day", EpwDays({{2019, 1, 30}, {2019, 1, 30}}),
+         u"Error in line 33:\nThe records must follow each other hour by hour."},
+        {"a month that ends early", EpwDays({{2019, 1, 30}, {2019, 2, 1}}),
+         u"Error in line 33:\nThe records must follow each other hour by hour."},
+        {"30 February", EpwDays({{2020, 2, 28}, {2020, 2, 29}, {2020, 2, 30}}),
+         u"Error in line 57:\n2020-02-30 is no date."},
+        {"a year the sun is not computed for", EpwDays({{7000, 1, 1}, {7000, 1, 2}}),
+         u"Error in line 9:\nThe year 7000 lies outside -2000 … 6000, the years the sun's position is computed for."},
+        {"a cut table", Replaced(csv, "\n" + csvRecord13, "\n\n" + csvRecord13),
+         u"Error in line 20:\nA blank line cuts the table before its last record."},
+        {"a time offset of 1e300 h", Replaced(csv, "Irradiance Time Offset (h): 0.1761", "Irradiance Time Offset (h): 1e300"),
+         u"The file's Irradiance Time Offset holds 1e+300 h.\nThe irradiance time offset must lie within -1 … 1 h."},
+    };
+    for (const Case& c : cases) {
+        std::u16string error;
+        EXPECT_FALSE(ReadWeatherFile(c.content, error)) << c.what;
+        EXPECT_EQ(ToUtf8(error), ToUtf8(c.message)) << c.what;
+    }
+    // A typical year's months from different years follow each other, and February may end
+    // on the 28th of a leap year.
+    std::u16string error;
+    EXPECT_TRUE(ReadWeatherFile(epw, error)) << ToUtf8(error);
+    EXPECT_TRUE(ReadWeatherFile(EpwDays({{2004, 2, 28}, {2011, 3, 1}}), error)) << ToUtf8(error);
+    EXPECT_TRUE(ReadWeatherFile(EpwDays({{2011, 12, 31}, {2005, 1, 1}}), error)) << ToUtf8(error);
 }
 
 TEST(SkyModel, ThreeModelsOnAHandComputedHour) {

@@ -17,4 +17,9 @@ void Atan2(const double* y, const double* x, double* out, int n);
 // sum, never fused.
 void Cosines(const double* phase, const double* rate, double t, double* out, int n);
 
+// The widest vector the functions use from now on: 8, 4 or 1 lanes (no wider than the
+// processor has), so that tests reach every path on one machine. Not for use while other
+// threads compute.
+void LimitLanes(int lanes);
+
 }  // namespace vecmath

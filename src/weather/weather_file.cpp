@@ -1,28 +1,25 @@
 #include "weather/weather_file.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "project/table_text.h"
 #include "project/text.h"
+#include "weather/sky_model.h"
 
 namespace {
 
 constexpr size_t kMinRecords = 24;
 constexpr size_t kMaxRecords = 8784;
 constexpr double kRoundingFloor = -0.5;  // W/m²: a little below 0 is the rounding of 0
-
-// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant, "chrono-compatible
-// low-level date algorithms", days_from_civil).
-long long DaysFromCivil(long long y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<long long>(doe) - 719468;
-}
+constexpr double kMaxIrradiance = 1500;  // W/m², global and diffuse: more is no reading
+constexpr double kMinTemperature = -90, kMaxTemperature = 65;  // °C, the air's
+constexpr double kMaxWindSpeed = 75;                           // m/s
+constexpr double kMaxTimeOffset = 1;                           // hours, the irradiance's
+constexpr double kMaxTimeZone = 14;                            // hours from UTC
+constexpr int kFirstYear = -2000, kLastYear = 6000;            // the years the sun is computed for
 
 std::u16string LineError(int line, const char* reason) { return FormatText("Error in line %d:\n%s", line, reason); }
 
@@ -33,34 +30,138 @@ bool Irradiance(double value, double& out) {
     return true;
 }
 
-// The count, the spacing (one hour of the day after the other) and the irradiance of the
-// records; a message naming the line of the first fault.
-bool CheckRecords(const std::vector<WeatherRecord>& records, const std::vector<int>& lines, std::u16string& error) {
-    if (records.size() < kMinRecords || records.size() > kMaxRecords) {
-        error = FormatText("The weather file holds %zu hourly records: from %zu to %zu are read.", records.size(),
-                           kMinRecords, kMaxRecords);
-        return false;
+// Where a record stands in its file ("Error in line 12:", "Error in entry 3 of
+// outputs.tmy_hourly:") and the date and hour its file gives it, on the file's own clock:
+// hours 0 … 23 (PVGIS) or 1 … 24 (EPW, the hour ending then).
+struct RecordLabel {
+    int number = 0;  // line, or entry of a JSON list
+    int year = 0, month = 1, day = 1, hour = 0, minute = 0;
+};
+
+// The names of a format's fields in its messages.
+struct FieldNames {
+    const char* ghi;
+    const char* dni;
+    const char* dhi;
+    const char* temperature;
+    const char* wind;
+};
+constexpr FieldNames kPvgisFields{"G(h)", "Gb(n)", "Gd(h)", "T2m", "WS10m"};
+constexpr FieldNames kEpwFields{"Global Horizontal Radiation", "Direct Normal Radiation",
+                                "Diffuse Horizontal Radiation", "Dry Bulb Temperature", "Wind Speed"};
+
+class RecordChecks {
+public:
+    RecordChecks(bool json, int firstHour, const FieldNames& names) : m_bJson(json), m_nFirstHour(firstHour), m_names(names) {}
+
+    // The message of a fault of the record at the number, with its reason.
+    std::u16string Error(int number, const std::u16string& reason) const {
+        return (m_bJson ? FormatText("Error in entry %d of outputs.tmy_hourly:\n", number)
+                        : FormatText("Error in line %d:\n", number)) +
+               reason;
     }
-    for (size_t i = 1; i < records.size(); ++i) {
-        // Typical years mix years from month to month: the hour of the day goes on by one.
-        const double step = std::fmod(std::fmod(records[i].stamp - records[i - 1].stamp, 86400.0) + 86400.0, 86400.0);
-        if (step != 3600) {
-            error = LineError(lines[i], "The records must follow each other hour by hour.");
-            return false;
+
+    // The label's date, then the record's values against their physical ranges; an empty
+    // text when they hold.
+    std::u16string Check(const RecordLabel& label, const WeatherRecord& record) const {
+        using namespace std::chrono;
+        const year_month_day date{year{label.year}, month{static_cast<unsigned>(label.month)},
+                                  day{static_cast<unsigned>(label.day)}};
+        if (label.year < kFirstYear || label.year > kLastYear)
+            return Error(label.number, FormatText("The year %d lies outside %d … %d, the years the sun's position is "
+                                                  "computed for.",
+                                                  label.year, kFirstYear, kLastYear));
+        if (!date.ok())
+            return Error(label.number, FormatText("%04d-%02d-%02d is no date.", label.year, label.month, label.day));
+        const int dayOfYear = (sys_days{date} - sys_days{date.year() / January / 1}).count() + 1;
+        const auto above = [this, &label](const char* field, double value, double limit, const char* unit) {
+            return Error(label.number, FormatText("The field %s holds %g %s, above %g %s.", field, value, unit, limit, unit));
+        };
+        if (record.ghi > kMaxIrradiance) return above(m_names.ghi, record.ghi, kMaxIrradiance, "W/m²");
+        if (record.dhi > kMaxIrradiance) return above(m_names.dhi, record.dhi, kMaxIrradiance, "W/m²");
+        const double extraterrestrial = ExtraterrestrialIrradiance(dayOfYear);
+        if (record.dni > extraterrestrial)
+            return Error(label.number, FormatText("The field %s holds %g W/m², above the %.0f W/m² outside the "
+                                                  "atmosphere that day.",
+                                                  m_names.dni, record.dni, extraterrestrial));
+        if (!(record.airTemperature >= kMinTemperature && record.airTemperature <= kMaxTemperature))
+            return Error(label.number, FormatText("The field %s holds %g °C, outside %g … %g °C.", m_names.temperature,
+                                                  record.airTemperature, kMinTemperature, kMaxTemperature));
+        if (!(record.windSpeed >= 0 && record.windSpeed <= kMaxWindSpeed))
+            return Error(label.number, FormatText("The field %s holds %g m/s, outside 0 … %g m/s.", m_names.wind,
+                                                  record.windSpeed, kMaxWindSpeed));
+        return {};
+    }
+
+    // The count of the records, and that they run hour after hour: within a month each
+    // record is the hour after the one before; a typical year's months may come from
+    // different years, so a new month begins at its first hour after the last hour of the
+    // month before (February may end on the 28th of a leap year: typical years leave its
+    // 29th out).
+    std::u16string CheckSequence(const std::vector<RecordLabel>& labels) const {
+        if (labels.size() < kMinRecords || labels.size() > kMaxRecords)
+            return FormatText("The weather file holds %zu hourly records: from %zu to %zu are read.", labels.size(),
+                              kMinRecords, kMaxRecords);
+        for (size_t i = 1; i < labels.size(); ++i) {
+            const RecordLabel &before = labels[i - 1], &label = labels[i];
+            bool follows;
+            if (label.year == before.year && label.month == before.month) {
+                follows = HourOfMonth(label) == HourOfMonth(before) + 1 && label.minute == before.minute;
+            } else {
+                const bool leapFebruary = before.month == 2 && HourOfMonth(before) == 28 * 24 - 1;
+                follows = label.month == before.month % 12 + 1 && HourOfMonth(label) == 0 &&
+                          label.minute == before.minute &&
+                          (HourOfMonth(before) == HoursOfMonth(before) - 1 || leapFebruary);
+            }
+            if (!follows) return Error(label.number, u"The records must follow each other hour by hour.");
         }
+        return {};
     }
-    return true;
+
+private:
+    int HourOfMonth(const RecordLabel& label) const { return (label.day - 1) * 24 + label.hour - m_nFirstHour; }
+    static int HoursOfMonth(const RecordLabel& label) {
+        using namespace std::chrono;
+        const year_month_day_last last{year{label.year}, month_day_last{month{static_cast<unsigned>(label.month)}}};
+        return static_cast<int>(static_cast<unsigned>(last.day())) * 24;
+    }
+
+    bool m_bJson;
+    int m_nFirstHour;
+    FieldNames m_names;
+};
+
+// Each record's date and values, then their sequence; an empty text when all hold.
+std::u16string CheckRecords(const RecordChecks& checks, const std::vector<WeatherRecord>& records,
+                            const std::vector<RecordLabel>& labels) {
+    for (size_t i = 0; i < records.size(); ++i)
+        if (std::u16string fault = checks.Check(labels[i], records[i]); !fault.empty()) return fault;
+    return checks.CheckSequence(labels);
 }
 
-// "YYYYMMDD:HHMM", UTC.
-bool PvgisStamp(const std::string& text, UtcSeconds& seconds) {
+// An irradiance time offset, hours: a finite number within ±1 h.
+bool TimeOffset(double hours) { return std::fabs(hours) <= kMaxTimeOffset; }
+constexpr const char* kTimeOffsetReason = "The irradiance time offset must lie within -1 … 1 h.";
+
+// "YYYYMMDD:HHMM", UTC: its date and time into the label (the date is checked with the
+// record's values), its instant into the record.
+bool PvgisStamp(std::string_view text, RecordLabel& label, WeatherRecord& record) {
     if (text.size() != 13 || text[8] != ':') return false;
     for (size_t i = 0; i < text.size(); ++i)
         if (i != 8 && (text[i] < '0' || text[i] > '9')) return false;
-    const auto number = [&text](size_t at, size_t count) { return std::stoi(text.substr(at, count)); };
-    const int month = number(4, 2), day = number(6, 2), hour = number(9, 2), minute = number(11, 2);
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59) return false;
-    seconds = CivilToSeconds(number(0, 4), month, day, hour, minute, 0);
+    const auto number = [&text](size_t at, size_t count) {
+        int value = 0;
+        for (size_t i = at; i < at + count; ++i) value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    label.year = number(0, 4);
+    label.month = number(4, 2);
+    label.day = number(6, 2);
+    label.hour = number(9, 2);
+    label.minute = number(11, 2);
+    if (label.month < 1 || label.month > 12 || label.day < 1 || label.day > 31 || label.hour > 23 || label.minute > 59)
+        return false;
+    record.stamp = CivilToSeconds(label.year, label.month, label.day, label.hour, label.minute, 0);
     return true;
 }
 
@@ -96,28 +197,34 @@ std::optional<WeatherFile> ReadPvgisJson(const std::string& content, std::u16str
     file.m_dLongitude = *number(*location, "longitude");
     file.m_dElevation = *number(*location, "elevation");
     const double offset = number(*location, "irradiance_time_offset").value_or(0);
-    std::vector<int> entries;
+    if (!TimeOffset(offset)) {
+        error = FormatText("inputs.location.irradiance_time_offset holds %g h.\n%s", offset, kTimeOffsetReason);
+        return std::nullopt;
+    }
+    const RecordChecks checks(true, 0, kPvgisFields);
+    std::vector<RecordLabel> labels;
     for (const nlohmann::json& item : *hourly) {
-        const int entry = static_cast<int>(entries.size()) + 1;
+        RecordLabel label;
+        label.number = static_cast<int>(labels.size()) + 1;
         WeatherRecord record;
         const std::optional<double> t = number(item, "T2m"), g = number(item, "G(h)"), b = number(item, "Gb(n)"),
                                     d = number(item, "Gd(h)"), w = number(item, "WS10m");
         const bool stamped = item.is_object() && item.contains("time(UTC)") && item["time(UTC)"].is_string() &&
-                             PvgisStamp(item["time(UTC)"].get<std::string>(), record.stamp);
+                             PvgisStamp(item["time(UTC)"].get<std::string>(), label, record);
         if (!stamped || !t || !w || !g || !b || !d || !Irradiance(*g, record.ghi) || !Irradiance(*b, record.dni) ||
             !Irradiance(*d, record.dhi)) {
-            error = FormatText("Error in entry %d of outputs.tmy_hourly:\nA record needs time(UTC), T2m, G(h), "
-                               "Gb(n), Gd(h) and WS10m, the irradiance at least 0.",
-                               entry);
+            error = checks.Error(label.number, u"A record needs time(UTC), T2m, G(h), Gb(n), Gd(h) and WS10m, the "
+                                               u"irradiance at least 0.");
             return std::nullopt;
         }
         record.airTemperature = *t;
         record.windSpeed = *w;
         record.sun = record.stamp + offset * 3600;
         file.m_aRecords.push_back(record);
-        entries.push_back(entry);
+        labels.push_back(label);
     }
-    if (!CheckRecords(file.m_aRecords, entries, error)) return std::nullopt;
+    error = CheckRecords(checks, file.m_aRecords, labels);
+    if (!error.empty()) return std::nullopt;
     return file;
 }
 
@@ -147,6 +254,10 @@ std::optional<WeatherFile> ReadPvgisCsv(const std::vector<std::string_view>& lin
         error = u"The CSV file names no latitude, longitude and elevation and no time(UTC) table of a PVGIS typical year.";
         return std::nullopt;
     }
+    if (!TimeOffset(offset)) {
+        error = FormatText("The file's Irradiance Time Offset holds %g h.\n%s", offset, kTimeOffsetReason);
+        return std::nullopt;
+    }
     file.m_dLatitude = *latitude;
     file.m_dLongitude = *longitude;
     file.m_dElevation = *elevation;
@@ -160,18 +271,22 @@ std::optional<WeatherFile> ReadPvgisCsv(const std::vector<std::string_view>& lin
         error = LineError(static_cast<int>(header) + 1, "The table must name the columns T2m, G(h), Gb(n), Gd(h) and WS10m.");
         return std::nullopt;
     }
-    std::vector<int> numbers;
+    const RecordChecks checks(false, 0, kPvgisFields);
+    std::vector<RecordLabel> labels;
     // The records run to the first blank line; the legend follows.
-    for (size_t i = header + 1; i < lines.size() && !IsBlankLine(lines[i]); ++i) {
+    size_t i = header + 1;
+    for (; i < lines.size() && !IsBlankLine(lines[i]); ++i) {
         const std::vector<std::string> fields = SplitFields(lines[i], ',');
+        RecordLabel label;
+        label.number = static_cast<int>(i) + 1;
         WeatherRecord record;
         double values[5];
         const size_t at[5] = {t, g, b, d, w};
-        bool ok = std::max({time, t, g, b, d, w}) < fields.size() && PvgisStamp(fields[time], record.stamp);
+        bool ok = std::max({time, t, g, b, d, w}) < fields.size() && PvgisStamp(fields[time], label, record);
         for (int k = 0; ok && k < 5; ++k) ok = ParseTableNumber(fields[at[k]], false, values[k]);
         if (!ok || !Irradiance(values[1], record.ghi) || !Irradiance(values[2], record.dni) ||
             !Irradiance(values[3], record.dhi)) {
-            error = LineError(static_cast<int>(i) + 1,
+            error = LineError(label.number,
                               "A record needs time(UTC) and the numbers T2m, G(h), Gb(n), Gd(h) and WS10m, "
                               "the irradiance at least 0.");
             return std::nullopt;
@@ -180,9 +295,21 @@ std::optional<WeatherFile> ReadPvgisCsv(const std::vector<std::string_view>& lin
         record.windSpeed = values[4];
         record.sun = record.stamp + offset * 3600;
         file.m_aRecords.push_back(record);
-        numbers.push_back(static_cast<int>(i) + 1);
+        labels.push_back(label);
     }
-    if (!CheckRecords(file.m_aRecords, numbers, error)) return std::nullopt;
+    // A record after the blank line: the table was cut, not ended.
+    const size_t blank = i;
+    for (; i < lines.size(); ++i) {
+        RecordLabel label;
+        WeatherRecord record;
+        const std::string_view line = lines[i];
+        if (PvgisStamp(line.substr(0, line.find(',')), label, record)) {
+            error = LineError(static_cast<int>(blank) + 1, "A blank line cuts the table before its last record.");
+            return std::nullopt;
+        }
+    }
+    error = CheckRecords(checks, file.m_aRecords, labels);
+    if (!error.empty()) return std::nullopt;
     return file;
 }
 
@@ -195,6 +322,10 @@ std::optional<WeatherFile> ReadEpw(const std::vector<std::string_view>& lines, s
         !ParseTableNumber(location[7], false, file.m_dLongitude) || !ParseTableNumber(location[8], false, zone) ||
         !ParseTableNumber(location[9], false, file.m_dElevation)) {
         error = LineError(1, "The LOCATION line must give latitude, longitude, time zone and elevation.");
+        return std::nullopt;
+    }
+    if (std::fabs(zone) > kMaxTimeZone) {
+        error = LineError(1, "The LOCATION line's time zone must lie within -14 … 14 h.");
         return std::nullopt;
     }
     // PVGIS writes its EPW in UTC and says so in the second comment line.
@@ -214,7 +345,12 @@ std::optional<WeatherFile> ReadEpw(const std::vector<std::string_view>& lines, s
         error = LineError(static_cast<int>(std::min(first, lines.size())), "The eighth line must be the DATA PERIODS line.");
         return std::nullopt;
     }
-    std::vector<int> numbers;
+    if (pvgisOffset && !TimeOffset(*pvgisOffset)) {
+        error = FormatText("COMMENTS 2 gives an Irradiance Time Offset of %g h.\n%s", *pvgisOffset, kTimeOffsetReason);
+        return std::nullopt;
+    }
+    const RecordChecks checks(false, 1, kEpwFields);
+    std::vector<RecordLabel> labels;
     for (size_t i = first; i < lines.size(); ++i) {
         if (IsBlankLine(lines[i])) continue;
         const std::vector<std::string> fields = SplitFields(lines[i], ',');
@@ -222,19 +358,41 @@ std::optional<WeatherFile> ReadEpw(const std::vector<std::string_view>& lines, s
         const int needed[] = {0, 1, 2, 3, 6, 13, 14, 15, 21};  // fields 1 … 4, 7, 14 … 16, 22
         bool ok = fields.size() >= 22;
         for (const int k : needed) ok = ok && ParseTableNumber(fields[k], false, v[k]);
-        WeatherRecord record;
+        RecordLabel label;
+        label.number = static_cast<int>(i) + 1;
         ok = ok && v[1] >= 1 && v[1] <= 12 && v[2] >= 1 && v[2] <= 31 && v[3] >= 1 && v[3] <= 24 && v[0] > 0 &&
-             v[0] < 10000 && Irradiance(v[13], record.ghi) && Irradiance(v[14], record.dni) &&
-             Irradiance(v[15], record.dhi);
+             v[0] < 10000;
         if (!ok) {
-            error = LineError(static_cast<int>(i) + 1,
+            error = LineError(label.number,
                               "A record needs year, month, day, hour 1 … 24, dry-bulb temperature, global, direct and "
                               "diffuse irradiance (at least 0) and wind speed.");
             return std::nullopt;
         }
+        // EnergyPlus's codes of a value that was not measured: a typical year has no gaps.
+        const struct {
+            int field;
+            double code;
+            const char* name;
+        } missing[] = {{13, 9999, kEpwFields.ghi}, {14, 9999, kEpwFields.dni}, {15, 9999, kEpwFields.dhi},
+                       {6, 99.9, kEpwFields.temperature}, {21, 999, kEpwFields.wind}};
+        for (const auto& m : missing)
+            if (v[m.field] == m.code) {
+                error = LineError(label.number, FormatUtf8("The field %s holds %g, the code of a missing value: a "
+                                                           "typical year has none.",
+                                                           m.name, m.code).c_str());
+                return std::nullopt;
+            }
+        WeatherRecord record;
+        if (!Irradiance(v[13], record.ghi) || !Irradiance(v[14], record.dni) || !Irradiance(v[15], record.dhi)) {
+            error = LineError(label.number, "The global, direct and diffuse irradiance must be at least 0.");
+            return std::nullopt;
+        }
+        label.year = static_cast<int>(v[0]);
+        label.month = static_cast<int>(v[1]);
+        label.day = static_cast<int>(v[2]);
+        label.hour = static_cast<int>(v[3]);
         // Hour h ends at h:00 (24:00 is the next day's 00:00).
-        const UtcSeconds clock = CivilToSeconds(static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), 0,
-                                                0, 0) + v[3] * 3600;
+        const UtcSeconds clock = CivilToSeconds(label.year, label.month, label.day, 0, 0, 0) + v[3] * 3600;
         if (pvgisOffset) {
             record.stamp = clock;
             record.sun = clock + *pvgisOffset * 3600;
@@ -245,33 +403,32 @@ std::optional<WeatherFile> ReadEpw(const std::vector<std::string_view>& lines, s
         record.airTemperature = v[6];
         record.windSpeed = v[21];
         file.m_aRecords.push_back(record);
-        numbers.push_back(static_cast<int>(i) + 1);
+        labels.push_back(label);
     }
-    if (!CheckRecords(file.m_aRecords, numbers, error)) return std::nullopt;
+    error = CheckRecords(checks, file.m_aRecords, labels);
+    if (!error.empty()) return std::nullopt;
     return file;
 }
 
 }  // namespace
 
 UtcSeconds CivilToSeconds(int year, int month, int day, int hour, int minute, double second) {
-    return static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day))) * 86400 +
-           hour * 3600.0 + minute * 60.0 + second;
+    using namespace std::chrono;
+    // A day past the month's end counts on into the next month (hour 24 of an EPW day).
+    const sys_days date = sys_days{std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / 1} +
+                          days{day - 1};
+    return static_cast<double>(date.time_since_epoch().count()) * 86400 + hour * 3600.0 + minute * 60.0 + second;
 }
 
 CivilTime SecondsToCivil(UtcSeconds seconds) {
-    // H. Hinnant's civil_from_days.
-    const long long days = static_cast<long long>(std::floor(seconds / 86400));
-    const double rest = seconds - static_cast<double>(days) * 86400;
-    const long long z = days + 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
+    using namespace std::chrono;
+    const double dayNumber = std::floor(seconds / 86400);
+    const double rest = seconds - dayNumber * 86400;
+    const year_month_day date{sys_days{days{static_cast<long long>(dayNumber)}}};
     CivilTime time;
-    time.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    time.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    time.year = static_cast<int>(static_cast<long long>(yoe) + era * 400 + (time.month <= 2));
+    time.year = static_cast<int>(date.year());
+    time.month = static_cast<int>(static_cast<unsigned>(date.month()));
+    time.day = static_cast<int>(static_cast<unsigned>(date.day()));
     time.hour = static_cast<int>(rest / 3600);
     time.minute = static_cast<int>((rest - time.hour * 3600.0) / 60);
     time.second = rest - time.hour * 3600.0 - time.minute * 60.0;

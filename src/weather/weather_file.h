@@ -42,8 +42,13 @@ struct WeatherFile {
     std::vector<WeatherRecord> m_aRecords;  // one an hour
 };
 
-// The whole content read, or nothing and the message naming the line at fault. Missing
-// columns, numbers that are not numbers, irradiance that is not finite or below 0 (beyond
-// rounding), fewer than 24 or more than 8784 records, or records not an hour apart are
-// refused.
+// The whole content read, or nothing and the message naming the line (or JSON entry) and
+// the field at fault. Refused: missing columns, numbers that are not numbers, irradiance
+// that is not finite or below 0 (beyond rounding), global or diffuse irradiance above
+// 1500 W/m², direct above the extraterrestrial irradiance of the day, air temperature
+// outside −90 … 65 °C, wind speed outside 0 … 75 m/s, EPW's missing-value codes, dates
+// that do not exist or lie outside the years −2000 … 6000, an irradiance time offset
+// outside ±1 h, fewer than 24 or more than 8784 records, records that do not run hour
+// after hour (within each month; each month after the last hour of the one before), and a
+// PVGIS table cut by a blank line.
 std::optional<WeatherFile> ReadWeatherFile(const std::string& content, std::u16string& error);
