@@ -10,8 +10,8 @@
 #include "platform/prompts.h"
 
 // Prompts for tests: records every message, question and beep, answers file dialogs from
-// a queue (an empty answer is a cancel), the questions from queues (replace: Yes; save
-// changes: Discard, when empty) and the print dialog with a PDF file or a cancel.
+// a queue (an empty answer is a cancel), the questions from queues (replace: Yes; yes or
+// no: No; save changes: Discard, when empty) and the print dialog with a PDF file or a cancel.
 class FakePrompts : public Prompts {
 public:
     struct Message {
@@ -39,6 +39,10 @@ public:
     bool ConfirmReplace(QWidget*, const std::string& path) override {
         replaceQuestions.push_back(path);
         return Pop(replaceAnswers, true);
+    }
+    bool AskYesNo(QWidget*, const std::u16string& text) override {
+        yesNoQuestions.push_back(text);
+        return Pop(yesNoAnswers, false);
     }
     SaveChoice AskSaveChanges(QWidget*, const std::u16string& name) override {
         saveQuestions.push_back(name);
@@ -68,6 +72,8 @@ public:
     std::vector<std::string> folders;
     std::vector<std::string> replaceQuestions;  // the paths asked about
     std::deque<bool> replaceAnswers;
+    std::vector<std::u16string> yesNoQuestions;
+    std::deque<bool> yesNoAnswers;  // No when empty
     std::vector<std::u16string> saveQuestions;  // the names asked about
     std::deque<SaveChoice> saveAnswers;
     std::string printTo;  // empty: the print dialog is cancelled

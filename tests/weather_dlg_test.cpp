@@ -93,4 +93,90 @@ TEST_F(WeatherDialogTest, AYearNeedsAFileAndClosesWithTheYieldWindow) {
     EXPECT_FALSE(Weather().m_bOpen);
 }
 
+std::string Content(const std::string& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+TEST_F(WeatherDialogTest, ASettingsFileThatFailsItsChecksIsReportedAndReplacedOnlyOnAYes) {
+    Weather().Controls().Get<QLineEdit>(2005)->setText("0.3");
+    prompts.fileAnswers = {Path("Field.heliora")};
+    main.Controls().Get<QLineEdit>(1037)->setText("Field");
+    main.Controls().Get<QAbstractButton>(1057)->click();
+    const std::string planted =
+        "{\"albedo\": \"0.5\", \"loss_percent\": 120, \"sky\": \"Perez\", \"gamma_percent_per_kelvin\": -0.5}\n";
+    std::ofstream(Path("Field.heliora-weather")) << planted;
+
+    prompts.messages.clear();
+    prompts.fileAnswers = {Path("Field.heliora")};
+    main.Controls().Get<QAbstractButton>(1056)->click();
+    EXPECT_EQ(prompts.Texts(),
+              std::vector<std::u16string>{u"The weather settings in " + FromUtf8(Path("Field.heliora-weather")) +
+                                          u" hold values that were refused:\nsky \"Perez\": perez, haydavies or "
+                                          u"isotropic\nalbedo \"0.5\": a number from 0 to 1\n"
+                                          u"loss_percent 120: a number from 0 to 100\nThese keep their defaults; the others were read."});
+    EXPECT_EQ(Shown(2007), "-0.5") << "the value that held is kept";
+    EXPECT_EQ(Shown(2005), "0.2");
+
+    // No: the project is saved, the file stays as it was; Yes: it is replaced.
+    prompts.fileAnswers = {Path("Field.heliora")};
+    prompts.yesNoAnswers = {false};
+    main.Controls().Get<QAbstractButton>(1057)->click();
+    ASSERT_EQ(prompts.yesNoQuestions.size(), 1u);
+    EXPECT_EQ(Content(Path("Field.heliora-weather")), planted);
+    prompts.fileAnswers = {Path("Field.heliora")};
+    prompts.yesNoAnswers = {true};
+    main.Controls().Get<QAbstractButton>(1057)->click();
+    EXPECT_EQ(prompts.yesNoQuestions.size(), 2u);
+    EXPECT_NE(Content(Path("Field.heliora-weather")).find("\"gamma_percent_per_kelvin\": -0.5"), std::string::npos);
+    prompts.fileAnswers = {Path("Field.heliora")};
+    main.Controls().Get<QAbstractButton>(1057)->click();
+    EXPECT_EQ(prompts.yesNoQuestions.size(), 2u) << "a file written since is not asked about";
+
+    // Larger than 1 MB: refused with its message, not read.
+    std::ofstream(Path("Field.heliora-weather")) << "{\"file\": \"" << std::string(1 << 20, 'x') << "\"}";
+    prompts.messages.clear();
+    prompts.fileAnswers = {Path("Field.heliora")};
+    main.Controls().Get<QAbstractButton>(1056)->click();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_NE(prompts.messages[0].text.find(u"is larger than 1 MB."), std::u16string::npos);
+    EXPECT_EQ(Shown(2005), "0.2");
+}
+
+TEST_F(WeatherDialogTest, SaveReplacesAPlantedLinkAndWritesBothFilesOrNeither) {
+    Weather().Controls().Get<QLineEdit>(2005)->setText("0.3");
+    std::ofstream(Path("victim.txt")) << "not the program's";
+    std::filesystem::create_symlink(Path("victim.txt"), Path("Field.heliora-weather"));
+    std::filesystem::create_symlink("Loop.heliora-weather", Path("Loop.heliora-weather"));
+    main.Controls().Get<QLineEdit>(1037)->setText("Field");
+    prompts.fileAnswers = {Path("Field.heliora")};
+    main.Controls().Get<QAbstractButton>(1057)->click();
+    EXPECT_EQ(Content(Path("victim.txt")), "not the program's");
+    EXPECT_FALSE(std::filesystem::is_symlink(Path("Field.heliora-weather")));
+    EXPECT_NE(Content(Path("Field.heliora-weather")).find("\"albedo\": 0.3"), std::string::npos);
+
+    main.Controls().Get<QLineEdit>(1037)->setText("Loop");
+    prompts.fileAnswers = {Path("Loop.heliora")};
+    main.Controls().Get<QAbstractButton>(1057)->click();
+    EXPECT_TRUE(std::filesystem::is_regular_file(Path("Loop.heliora-weather")));
+
+    // A file name that leaves no room for the settings file's: neither file is written.
+    const std::string name(240, 'n');
+    prompts.messages.clear();
+    prompts.fileAnswers = {Path(name + ".heliora")};
+    main.Controls().Get<QAbstractButton>(1057)->click();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, u"The weather settings cannot be written to " +
+                                             FromUtf8(Path(name + ".heliora-weather")) + u":\nCannot open file " +
+                                             FromUtf8(Path(name + ".heliora-weather")) + u"\nThe project was not saved.");
+    EXPECT_FALSE(std::filesystem::exists(Path(name + ".heliora")));
+    // With the default choices there is nothing to keep beside it: the project is saved.
+    Weather().Controls().Get<QLineEdit>(2005)->setText("0.2");
+    prompts.messages.clear();
+    prompts.fileAnswers = {Path(name + ".heliora")};
+    main.Controls().Get<QAbstractButton>(1057)->click();
+    EXPECT_TRUE(prompts.messages.empty()) << ToUtf8(prompts.messages[0].text);
+    EXPECT_TRUE(std::filesystem::exists(Path(name + ".heliora")));
+}
+
 }  // namespace

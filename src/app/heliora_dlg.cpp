@@ -235,15 +235,19 @@ void CHelioraDlg::OpenProject(const std::string& path) {
     const FileResult result = m_workspace.OpenProject(path);
     // A file that opened but could not be read ends the command here.
     if (!result.m_bOk && !result.m_bOpenFailed) return;
+    std::u16string weatherProblem;
     if (result.m_bOk) {
         // The weather choices beside the project, or the defaults where it has none.
-        std::u16string ignored;
-        const std::optional<std::string> json = ReadRegularFile(WeatherChoicesPath(path), kMaxTableFileBytes, ignored);
-        m_weatherChoices = json ? ParseWeatherChoices(*json).value_or(WeatherChoices()) : WeatherChoices();
+        const std::string weatherPath = WeatherChoicesPath(path);
+        WeatherChoicesReading weather = ReadWeatherChoicesFile(weatherPath);
+        m_weatherChoices = weather.m_choices;
+        weatherProblem = std::move(weather.m_strProblem);
+        m_strUnreadWeatherPath = weatherProblem.empty() ? std::string() : weatherPath;
         m_dlgYield.m_dlgWeather.ChoicesReplaced();
     }
     ShowAll();
     if (result.m_bOk) MarkSaved(path);
+    if (!weatherProblem.empty()) m_prompts.MessageBox(this, weatherProblem, kAppName);
 }
 
 void CHelioraDlg::OnSaveProject() { SaveProject(); }
@@ -265,14 +269,48 @@ bool CHelioraDlg::SaveProject() {
     const std::string name = FileNameOf(*target);
     site.m_strProjectName = FromUtf8(name.substr(0, name.find_last_of('.')));
     site.m_strFileName = site.m_strProjectName + u".heliora";
-    FileResult result = m_workspace.m_project.WriteFile(*target);
-    // The weather choices go beside the project, where there are any to keep.
+    // The weather choices go beside the project, where there are any to keep: written first
+    // to a temporary file, so that a failure there leaves the project file as it was too.
     const std::string weatherPath = WeatherChoicesPath(*target);
-    if (result.m_bOk && (m_weatherChoices != WeatherChoices() || std::filesystem::exists(weatherPath)))
-        result = ReplaceFileContents(weatherPath, WeatherChoicesJson(m_weatherChoices));
+    std::error_code statusError;
+    const bool weatherFound = std::filesystem::symlink_status(weatherPath, statusError).type() !=
+                                  std::filesystem::file_type::not_found &&
+                              !statusError;
+    bool writeWeather = m_weatherChoices != WeatherChoices() || weatherFound;
+    // A choices file that could not be read when the project was opened is replaced only on a Yes.
+    if (writeWeather && weatherFound && weatherPath == m_strUnreadWeatherPath)
+        writeWeather = m_prompts.AskYesNo(this, u"The weather settings in " + FromUtf8(weatherPath) +
+                                                    u" could not all be read when the project was opened.\n"
+                                                    u"Replace them with the settings the program holds now?");
+    std::optional<PendingFile> weather;
+    if (writeWeather) {
+        weather.emplace(weatherPath, WeatherChoicesJson(m_weatherChoices), LinkHandling::kReplace);
+        if (!weather->Written().m_bOk) {
+            m_prompts.MessageBox(this,
+                                 u"The weather settings cannot be written to " + FromUtf8(weatherPath) + u":\n" +
+                                     weather->Written().m_strMessage + u"\nThe project was not saved.",
+                                 kAppName);
+            return false;
+        }
+    }
+    const FileResult result = m_workspace.m_project.WriteFile(*target);
     if (!result.m_bOk) {
         m_prompts.MessageBox(this, result.m_strMessage, kAppName);
         return false;
+    }
+    if (weather) {
+        const FileResult placed = weather->Commit();
+        if (!placed.m_bOk) {
+            // The project is on disk; its weather choices are not: leaving asks to save again.
+            MarkSaved(*target);
+            m_savedInputs.clear();
+            m_prompts.MessageBox(this,
+                                 u"The project itself was saved, but its weather settings could not be written to " +
+                                     FromUtf8(weatherPath) + u":\n" + placed.m_strMessage,
+                                 kAppName);
+            return false;
+        }
+        m_strUnreadWeatherPath.clear();
     }
     // The name box shows the name the file was saved under.
     DataExchange dx(m_controls, m_prompts, this, false);

@@ -106,4 +106,5 @@ private:
     std::string m_strProjectPath;  // the project file last opened or saved (UTF-8)
     std::u16string m_savedInputs;  // the inputs as they were last opened or saved
     WeatherChoices m_weatherChoices;  // kept beside the project file
+    std::string m_strUnreadWeatherPath;  // a choices file that could not all be read when opened
 };

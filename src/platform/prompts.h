@@ -32,6 +32,8 @@ public:
                                                     bool appendExtension) = 0;
     // "<name> already exists. Do you want to replace it?"; true for Yes.
     virtual bool ConfirmReplace(QWidget* owner, const std::string& path) = 0;
+    // A question with Yes and No (the default); true for Yes.
+    virtual bool AskYesNo(QWidget* owner, const std::u16string& text) = 0;
     // "Save changes to <name>?" with Save, Discard and Cancel.
     virtual SaveChoice AskSaveChanges(QWidget* owner, const std::u16string& name) = 0;
     // The print dialog on a printer set up with the defaults ("Print to File (PDF)" among

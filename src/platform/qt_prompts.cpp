@@ -79,6 +79,11 @@ bool QtPrompts::ConfirmReplace(QWidget* owner, const std::string& path) {
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool QtPrompts::AskYesNo(QWidget* owner, const std::u16string& text) {
+    return QMessageBox::question(owner, QString::fromStdU16String(kAppName), QString::fromStdU16String(text),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
 Prompts::SaveChoice QtPrompts::AskSaveChanges(QWidget* owner, const std::u16string& name) {
     QMessageBox box(QMessageBox::Question, QString::fromStdU16String(kAppName),
                     QStringLiteral("Save changes to %1?").arg(QString::fromStdU16String(name)),

@@ -13,6 +13,7 @@ public:
                                             const std::u16string& initialName, const std::string& folder,
                                             bool appendExtension) override;
     bool ConfirmReplace(QWidget* owner, const std::string& path) override;
+    bool AskYesNo(QWidget* owner, const std::u16string& text) override;
     SaveChoice AskSaveChanges(QWidget* owner, const std::u16string& name) override;
     bool ChoosePrinter(QPrinter& printer) override;
 };

@@ -5,16 +5,10 @@
 
 #include "project/aparam.h"
 #include "project/curve_samples.h"
+#include "project/file_result.h"
 #include "project/object.h"
 #include "project/rparam.h"
 #include "project/yparam.h"
-
-// Outcome of reading or writing a project file: the message to show when it failed.
-struct FileResult {
-    bool m_bOk = true;
-    std::u16string m_strMessage;
-    bool m_bOpenFailed = false;  // the file could not be opened at all
-};
 
 // The project: site, refraction and yield parameters, and the per-curve samples.
 // Its archive is the project file.

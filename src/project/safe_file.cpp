@@ -7,10 +7,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "project/archive.h"
-#include "project/project_data.h"
 #include "project/text.h"
 
 namespace {
@@ -24,49 +24,88 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// The file that a write to the path replaces: the target of a symbolic link.
-std::string ResolveTarget(const std::string& path) {
+// The file that a write to the path replaces: the target of a symbolic link when links are
+// followed.
+std::string ResolveTarget(const std::string& path, LinkHandling links) {
     char resolved[PATH_MAX];
     struct stat info;
-    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && ::realpath(path.c_str(), resolved))
+    if (links == LinkHandling::kFollow && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) &&
+        ::realpath(path.c_str(), resolved))
         return resolved;
     return path;
 }
 
-// Permissions of the new file: those of the file it replaces, or the usual ones under the umask.
+// Permissions of the new file: those of the regular file it replaces, or the usual ones
+// under the umask.
 mode_t NewFileMode(const std::string& target) {
     struct stat info;
-    if (::stat(target.c_str(), &info) == 0) return info.st_mode & 07777;
+    if (::lstat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
+}
+
+// Removes the temporary files that writes of the target killed before their rename left
+// beside it: regular files named target.XXXXXX (six letters or digits, as mkstemp makes them).
+void RemoveStaleTemporaries(const std::string& target) {
+    namespace fs = std::filesystem;
+    const fs::path path(target);
+    const std::string prefix = path.filename().string() + '.';
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        bool random = true;
+        for (size_t i = prefix.size(); i < name.size(); ++i)
+            random = random && ((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'z') ||
+                                (name[i] >= 'A' && name[i] <= 'Z'));
+        std::error_code ignored;
+        if (random && it->symlink_status(ignored).type() == fs::file_type::regular) fs::remove(it->path(), ignored);
+    }
 }
 
 }  // namespace
 
 std::u16string CannotOpenFileMessage(const std::string& path) { return u"Cannot open file " + FromUtf8(path); }
 
-FileResult ReplaceFileContents(const std::string& path, std::string_view bytes) {
-    const std::string target = ResolveTarget(path);
+PendingFile::PendingFile(const std::string& path, std::string_view bytes, LinkHandling links)
+    : m_strPath(path), m_strTarget(ResolveTarget(path, links)) {
     struct stat info;
-    if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return {false, CannotOpenFileMessage(path)};
+    const int found = links == LinkHandling::kFollow ? ::stat(m_strTarget.c_str(), &info)
+                                                     : ::lstat(m_strTarget.c_str(), &info);
+    if (found == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
+        m_written = {false, CannotOpenFileMessage(path)};
+        return;
+    }
+    RemoveStaleTemporaries(m_strTarget);
 
-    std::string temporary = target + ".XXXXXX";
+    std::string temporary = m_strTarget + ".XXXXXX";
     std::vector<char> name(temporary.begin(), temporary.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
-    if (fd < 0) return {false, CannotOpenFileMessage(path)};
-    temporary = name.data();
-
-    const bool written = ::fchmod(fd, NewFileMode(target)) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    if (fd < 0) {
+        m_written = {false, CannotOpenFileMessage(path)};
+        return;
+    }
+    m_strTemporary = name.data();
+    const bool written = ::fchmod(fd, NewFileMode(m_strTarget)) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        ::unlink(temporary.c_str());
-        return {false, ArchiveError(ArchiveError::kDiskFull).Message(FromUtf8(path))};
-    }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return {false, CannotOpenFileMessage(path)};
-    }
+    if (!written || !closed) m_written = {false, ArchiveError(ArchiveError::kDiskFull).Message(FromUtf8(path))};
+}
+
+PendingFile::~PendingFile() {
+    if (!m_strTemporary.empty()) ::unlink(m_strTemporary.c_str());
+}
+
+FileResult PendingFile::Commit() {
+    if (!m_written.m_bOk) return m_written;
+    if (::rename(m_strTemporary.c_str(), m_strTarget.c_str()) != 0) return {false, CannotOpenFileMessage(m_strPath)};
+    m_strTemporary.clear();
     return {};
+}
+
+FileResult ReplaceFileContents(const std::string& path, std::string_view bytes, LinkHandling links) {
+    PendingFile file(path, bytes, links);
+    return file.Commit();
 }

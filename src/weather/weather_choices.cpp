@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "project/file_reading.h"
 #include "project/text.h"
 
 namespace {
@@ -32,7 +34,7 @@ std::string WeatherChoicesJson(const WeatherChoices& choices) {
     return json.dump(2) + '\n';
 }
 
-std::optional<WeatherChoices> ParseWeatherChoices(const std::string& text) {
+std::optional<WeatherChoices> ParseWeatherChoices(const std::string& text, std::vector<std::u16string>& refused) {
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(text);
@@ -41,24 +43,62 @@ std::optional<WeatherChoices> ParseWeatherChoices(const std::string& text) {
     }
     if (!json.is_object()) return std::nullopt;
     WeatherChoices choices;
-    const auto number = [&json](const char* key, double& value, double lo, double hi) {
-        if (!json.contains(key)) return true;
-        if (!json[key].is_number()) return false;
-        value = json[key].get<double>();
-        return std::isfinite(value) && value >= lo && value <= hi;
+    // "albedo "0.5": a number from 0 to 1"
+    const auto refuse = [&](const char* key, const char* range) {
+        refused.push_back(FormatText("%s %s: %s", key, json[key].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str(), range));
+    };
+    const auto number = [&](const char* key, double& value, double lo, double hi, const char* range) {
+        if (!json.contains(key)) return;
+        const nlohmann::json& item = json[key];
+        if (item.is_number() && std::isfinite(item.get<double>()) && item.get<double>() >= lo && item.get<double>() <= hi)
+            value = item.get<double>();
+        else
+            refuse(key, range);
     };
     if (json.contains("file")) {
-        if (!json["file"].is_string()) return std::nullopt;
-        choices.m_strFile = FromUtf8(json["file"].get<std::string>());
+        if (json["file"].is_string())
+            choices.m_strFile = FromUtf8(json["file"].get<std::string>());
+        else
+            refuse("file", "a path as text");
     }
     if (json.contains("sky")) {
         const auto name = json["sky"].is_string() ? json["sky"].get<std::string>() : std::string();
         const auto found = std::find(std::begin(kSkyNames), std::end(kSkyNames), name);
-        if (found == std::end(kSkyNames)) return std::nullopt;
-        choices.m_nSky = static_cast<int>(found - std::begin(kSkyNames));
+        if (found != std::end(kSkyNames))
+            choices.m_nSky = static_cast<int>(found - std::begin(kSkyNames));
+        else
+            refuse("sky", "perez, haydavies or isotropic");
     }
-    if (!number("albedo", choices.m_dAlbedo, 0, 1) || !number("loss_percent", choices.m_dLossPercent, 0, 100) ||
-        !number("gamma_percent_per_kelvin", choices.m_dGammaPercent, -10, 10))
-        return std::nullopt;
+    number("albedo", choices.m_dAlbedo, 0, 1, "a number from 0 to 1");
+    number("loss_percent", choices.m_dLossPercent, 0, 100, "a number from 0 to 100");
+    number("gamma_percent_per_kelvin", choices.m_dGammaPercent, -10, 10, "a number from -10 to 10");
     return choices;
+}
+
+WeatherChoicesReading ReadWeatherChoicesFile(const std::string& path) {
+    WeatherChoicesReading reading;
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    // No file can stand at a path whose folder cannot be searched or whose name is too long.
+    if (error || status.type() == std::filesystem::file_type::not_found) return reading;
+    const std::u16string name = FromUtf8(path);
+    std::u16string message;
+    const std::optional<std::string> text = ReadRegularFile(path, kMaxWeatherChoicesBytes, message);
+    if (!text) {
+        reading.m_strProblem = message + u"\nThe weather settings keep their defaults.";
+        return reading;
+    }
+    std::vector<std::u16string> refused;
+    const std::optional<WeatherChoices> choices = ParseWeatherChoices(*text, refused);
+    if (!choices) {
+        reading.m_strProblem = u"The weather settings in " + name + u" are no JSON object.\nThey keep their defaults.";
+        return reading;
+    }
+    reading.m_choices = *choices;
+    if (!refused.empty()) {
+        reading.m_strProblem = u"The weather settings in " + name + u" hold values that were refused:";
+        for (const std::u16string& value : refused) reading.m_strProblem += u"\n" + value;
+        reading.m_strProblem += u"\nThese keep their defaults; the others were read.";
+    }
+    return reading;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "weather/weather_run.h"
 
@@ -23,7 +25,20 @@ struct WeatherChoices {
 // The file beside a project file that holds its weather choices: Roof.heliora → Roof.heliora-weather.
 std::string WeatherChoicesPath(const std::string& projectPath);
 
-// The choices as JSON, and back; nothing for a text that is no such JSON or holds values
-// out of their ranges (albedo 0 … 1, loss 0 … 100 %, γ −10 … 10 %/K, sky 0 … 2).
+// The largest choices file that is read: far beyond the few hundred bytes of a real one.
+inline constexpr size_t kMaxWeatherChoicesBytes = size_t{1} << 20;
+
+// The choices as JSON, and back: nothing for a text that is no JSON object; a value of the
+// wrong kind or out of its range (albedo 0 … 1, loss 0 … 100 %, γ −10 … 10 %/K, sky perez,
+// haydavies or isotropic) keeps its default, and `refused` names it, its value and its range.
 std::string WeatherChoicesJson(const WeatherChoices& choices);
-std::optional<WeatherChoices> ParseWeatherChoices(const std::string& json);
+std::optional<WeatherChoices> ParseWeatherChoices(const std::string& json, std::vector<std::u16string>& refused);
+
+// The choices file beside a project, read: its choices (the defaults where it has none or
+// a value was refused) and what could not be read of it (empty when all was, or when there
+// is no file), a message for the user.
+struct WeatherChoicesReading {
+    WeatherChoices m_choices;
+    std::u16string m_strProblem;
+};
+WeatherChoicesReading ReadWeatherChoicesFile(const std::string& path);
