@@ -1,5 +1,6 @@
 // heliora-cli end to end: runs the built program and checks its output and exit status.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -199,6 +200,11 @@ TEST_F(CliTest, ProjectNewShowResave) {
     ASSERT_EQ(Run("project resave " + Path("a.heliora") + " " + Path("b.heliora")).status, 0);
     EXPECT_EQ(Read(dir / "a.heliora"), Read(dir / "b.heliora"));
 
+    // A date the program does not compute for is not written.
+    const CliResult yearZero = Run("project new " + Path("z.heliora") + " --date 0000-01-01");
+    EXPECT_EQ(yearZero.status, 1);
+    EXPECT_EQ(yearZero.err, "2010 <= Year <= 2080\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "z.heliora"));
     ASSERT_EQ(Run("project new " + Path("d.heliora") + " --date 2024-02-29").status, 0);
     EXPECT_NE(Run("project show " + Path("d.heliora")).out.find("\"m_nYear\": 2024,\n      \"m_nMonth\": 1,"),
               std::string::npos);
@@ -369,6 +375,30 @@ TEST_F(CliTest, YieldOfManySites) {
     EXPECT_EQ(bad.err,
               "Error in line 1:\nThe header must name the columns name, latitude, longitude, elevation and time "
               "zone.\n");
+}
+
+// Sites in as many time zones as there are sites keep the batch's memory bounded: the
+// geocentric days of a zone are not all kept to the end (they took 10.5 MB a zone).
+TEST_F(CliTest, ABatchOfManyTimeZonesKeepsItsMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine";
+#endif
+#endif
+    std::string table = "name,latitude,longitude,elevation,time zone\n";
+    for (int i = 0; i < 60; ++i) {
+        const double longitude = -170 + 5.7 * i;
+        table += FormatUtf8("S%d,%d,%.2f,100,%.3f\n", i, 30 + i % 25, longitude, longitude / 15 + 0.001 * i);
+    }
+    std::ofstream(Path("zones.csv")) << table;
+    const CliResult result = Run("yield --year --quiet --sites " + Path("zones.csv"));
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(Lines(result.out).size(), 61u);
+    rusage usage{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 300 * 1024) << "kB at the peak";
 }
 
 TEST_F(CliTest, SitesTableFromAFileOrStandardInputOnly) {
@@ -731,7 +761,10 @@ TEST_F(CliTest, OutputThatCannotBeWrittenIsAFailure) {
 
 TEST_F(CliTest, BadUsageExitsWithTwo) {
     for (const char* args : {"", "nonsense", "sunrise --date 2020-13-01", "sunrise --date yesterday",
-                             "sunrise --dst 2", "project", "project show", "project resave a", "spa extra"})
+                             "sunrise --dst 2", "project", "project show", "project resave a", "spa extra",
+                             "project new x.heliora --date 2020-02-30", "sunrise --date 2021-02-29",
+                             "yield --year --weather w.csv --shard 1/2", "yield --year --weather w.csv --quiet",
+                             "yield --day --weather w.csv --hourly --csv"})
         EXPECT_EQ(Run(args).status, 2) << args;
 }
 

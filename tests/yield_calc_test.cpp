@@ -456,7 +456,8 @@ TEST_F(YieldCalcTest, YearRunOnTwoThreadsEqualsOneThreadBitForBit) {
 
 // Runs of a batch that share their geocentric days give each site the result of its run
 // alone: three sites, two of them in one time zone, each run once more after the others
-// have filled the shared days.
+// have filled the shared days; the same when the shared days hold fewer than a year, and
+// they never hold more than that.
 TEST_F(YieldCalcTest, SitesSharingTheirGeocentricDaysGetTheirOwnResults) {
     y().m_nConfiguration = 1;
     y().m_nRows = 4;
@@ -466,22 +467,26 @@ TEST_F(YieldCalcTest, SitesSharingTheirGeocentricDaysGetTheirOwnResults) {
         int latitude, longitude;
         double zone;
     };
-    CGeocentricDays shared;
+    CGeocentricDays shared, few(100);
     for (const Place& place : {Place{47, 8, 1}, Place{52, 13, 1}, Place{38, 23, 2}, Place{47, 8, 1}}) {
         project.m_AParam.m_latitude.m_nDegrees = place.latitude;
         project.m_AParam.m_longitude.m_nDegrees = place.longitude;
         project.m_AParam.m_timeZone.m_dHours = place.zone;
         Validate();
         const YieldInputs inputs{project.m_AParam, project.m_RParam, y(), project.m_aCurveSamples[CURVE_HORIZON]};
-        CYieldCalc alone(inputs), inBatch(inputs);
+        CYieldCalc alone(inputs), inBatch(inputs), inSmallBatch(inputs);
         inBatch.m_pSharedDays = &shared;
+        inSmallBatch.m_pSharedDays = &few;
         const std::optional<YieldResult> a = alone.RunYearYield(nullptr);
-        const std::optional<YieldResult> b = inBatch.RunYearYield(nullptr);
-        ASSERT_TRUE(a && b);
-        EXPECT_EQ(a->m_dYield, b->m_dYield) << place.latitude;
-        EXPECT_EQ(a->m_adRaw, b->m_adRaw) << place.latitude;
-        EXPECT_EQ(a->m_adPower, b->m_adPower) << place.latitude;
+        for (const std::optional<YieldResult>& b : {inBatch.RunYearYield(nullptr), inSmallBatch.RunYearYield(nullptr)}) {
+            ASSERT_TRUE(a && b);
+            EXPECT_EQ(a->m_dYield, b->m_dYield) << place.latitude;
+            EXPECT_EQ(a->m_adRaw, b->m_adRaw) << place.latitude;
+            EXPECT_EQ(a->m_adPower, b->m_adPower) << place.latitude;
+        }
+        EXPECT_LE(few.Size(), 100u);
     }
+    EXPECT_EQ(shared.Size(), 2u * 365) << "two time zones' years";
 }
 
 // The fast path (day path, sine-and-cosine optics) against the reference path (the exact

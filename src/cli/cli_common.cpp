@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <iostream>
@@ -31,8 +32,11 @@ CalendarDate ParseDate(const std::string& text) {
     static const std::regex pattern(R"((-?\d{4})-(\d{2})-(\d{2}))");
     std::smatch match;
     if (std::regex_match(text, match, pattern)) {
-        CalendarDate date{std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3])};
-        if (date.month >= 1 && date.month <= 12 && date.day >= 1 && date.day <= 31) return date;
+        const CalendarDate date{std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3])};
+        const std::chrono::year_month_day day{std::chrono::year{date.year},
+                                              std::chrono::month{static_cast<unsigned>(date.month)},
+                                              std::chrono::day{static_cast<unsigned>(date.day)}};
+        if (day.ok()) return date;
     }
     throw UsageError{"--date takes a date YYYY-MM-DD, not '" + text + "'"};
 }

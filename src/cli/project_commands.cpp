@@ -6,6 +6,7 @@
 #include "cli/cli_common.h"
 #include "cli/command_line.h"
 #include "project/project_data.h"
+#include "project/site_checks.h"
 #include "project/text.h"
 
 namespace {
@@ -130,7 +131,14 @@ int New(const std::vector<std::string>& args) {
     const ProjectOptions options = ProjectOptionsOf(line);
     if (!options.file) line.Refuse();
     CProjectData project;
-    if (options.date) SetDate(project.m_AParam.m_date, *options.date);
+    if (options.date) {
+        SetDate(project.m_AParam.m_date, *options.date);
+        // A project holds only a date the program computes for.
+        if (const std::u16string message = CheckDate(project.m_AParam.m_date); !message.empty()) {
+            PrintMessage(message);
+            return kExitError;
+        }
+    }
     return Save(project, *options.file);
 }
 

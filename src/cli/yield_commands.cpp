@@ -115,7 +115,10 @@ int RunYieldCommand(std::vector<std::string> args) {
     const bool weatherOptions = line.IsSet("sky") || line.IsSet("albedo") || line.IsSet("loss") ||
                                 line.IsSet("gamma") || line.IsSet("hourly");
     if (const std::optional<std::string> weather = line.Value("weather")) {
-        if (sites || line.IsSet("height")) line.Refuse();
+        // One file, one run: no batch options; the hourly table is CSV already.
+        if (sites || line.IsSet("height") || line.IsSet("shard") || line.IsSet("quiet") ||
+            (csv && line.IsSet("hourly")))
+            line.Refuse();
         return RunYieldWeatherCommand({*weather, line.Value("sky"), line.Value("albedo"), line.Value("loss"),
                                        line.Value("gamma"), line.IsSet("hourly"), csv},
                                       kind, options);

@@ -11,6 +11,20 @@
 #include "solar/spa_terms.h"
 #include "solar/vector_math.h"
 
+// Built for AVX-512, AVX2 and the base instruction set, the processor's choice made when the
+// library is loaded. Not in a ThreadSanitizer build: the choosing function runs before the
+// sanitizer's runtime is ready and would end the program at its start.
+#if defined(__SANITIZE_THREAD__)
+#define HELIORA_CLONES
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define HELIORA_CLONES
+#endif
+#endif
+#if !defined(HELIORA_CLONES)
+#define HELIORA_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+
 namespace {
 
 constexpr double kSunRadius = 0.26667;  // apparent solar radius, degrees
@@ -246,7 +260,7 @@ double ThirdOrderPolynomial(double a, double b, double c, double d, double x) {
 // Nutation in longitude and obliquity, mean and true obliquity of the ecliptic. Built also
 // for the wider vector units, where its loops over the table run several rows at a time;
 // the arithmetic, and so the result, is the same in every build.
-__attribute__((target_clones("avx512f", "avx2", "default"))) void NutationAndObliquity(SpaData& spa) {
+HELIORA_CLONES void NutationAndObliquity(SpaData& spa) {
     using namespace spa_terms;
     const double jce = spa.jce;
     spa.x0 = ThirdOrderPolynomial(1.0 / 189474.0, -0.0019142, 445267.11148, 297.85036, jce);
@@ -427,8 +441,7 @@ template <int Capacity>
 // which take several steps at a time; the arithmetic, and so the result, is the same in
 // every build.
 using DaySteps = SpaSteps<SpaDayPath::kSteps>;
-__attribute__((target_clones("avx512f", "avx2", "default"))) void TopocentricDaySteps(const SpaData& site,
-                                                                                      DaySteps& steps, int n) {
+HELIORA_CLONES void TopocentricDaySteps(const SpaData& site, DaySteps& steps, int n) {
     TopocentricSteps(site, steps, n);
 }
 
@@ -500,7 +513,7 @@ double InterpolateRiseSetValue(const double (&v)[3], double n) {
 // Every step's geocentric values of a day whose nodes are set: the sidereal time exactly,
 // the slow terms by Lagrange interpolation. Built also for the wider vector units, which
 // take several steps at a time; the arithmetic, and so the result, is the same in every build.
-__attribute__((target_clones("avx512f", "avx2", "default"))) void InterpolateSteps(SpaGeocentricDay& day) {
+HELIORA_CLONES void InterpolateSteps(SpaGeocentricDay& day) {
     constexpr int kNodes = SpaGeocentricDay::kNodes;
     constexpr int kBlock = 64;
     StepJulianDays(day, day.stepJd);
