@@ -7,10 +7,12 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "main_window_fixture.h"
+#include "recording_canvas.h"
 #include "project/text.h"
 
 namespace {
@@ -83,6 +85,21 @@ TEST_F(WeatherDialogTest, ReadsAFileRunsTheYearAndKeepsItsChoicesBesideTheProjec
     EXPECT_EQ(prompts.Texts(),
               std::vector<std::u16string>{u"Error in line 1:\nNot a weather file: PVGIS typical year (JSON or CSV) or EPW."});
     EXPECT_EQ(Shown(2001).toStdString(), Path("weather.csv"));
+}
+
+// Open replaces the window's view: the fresh one draws as the empty chart.
+TEST_F(WeatherDialogTest, OpeningAProjectWithTheWindowOpenDrawsAnEmptyChart) {
+    main.Controls().Get<QLineEdit>(1037)->setText("Field");
+    prompts.fileAnswers = {Path("Field.heliora")};
+    main.Controls().Get<QAbstractButton>(1057)->click();
+    prompts.fileAnswers = {Path("Field.heliora")};
+    main.Controls().Get<QAbstractButton>(1056)->click();
+    Settle();
+    RecordingCanvas canvas;
+    Weather().m_wndChart.DrawChart(canvas);
+    const auto january = std::find_if(canvas.Items().begin(), canvas.Items().end(),
+                                      [](const RecordingCanvas::Item& item) { return item.text == u"Jan"; });
+    EXPECT_NE(january, canvas.Items().end());
 }
 
 TEST_F(WeatherDialogTest, AYearNeedsAFileAndClosesWithTheYieldWindow) {

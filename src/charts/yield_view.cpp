@@ -70,6 +70,10 @@ ConfigurationLabels ShowConfiguration(CYParam& y) {
     return c.m_bEastWest ? ConfigurationLabels{u"E", u"Azimuth East"} : ConfigurationLabels{u"S", u"Azimuth South"};
 }
 
+CYieldView::CYieldView() {
+    for (int s = 0; s < 3; ++s) SelectSeries(s);
+}
+
 void CYieldView::ShowRun(const YieldResult& result, CYParam& y, CurveRecords& curves, int plotHeight) {
     const int kind = result.m_nKind;
     m_runDate = result.m_date;

@@ -50,6 +50,10 @@ ConfigurationLabels ShowConfiguration(CYParam& y);
 // the results the computation returns.
 class CYieldView {
 public:
+    // Every series empty with its slots, name and axis, the year's current: a fresh view
+    // draws as the empty chart.
+    CYieldView();
+
     // A completed run: the record's result and its texts, the run's bar series scaled to
     // the plot height (pixels) and made current, and the sun chart's power and
     // row-shading curves (shown after a day run, hidden after a month or year run).
