@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
@@ -14,27 +15,37 @@
 #include "main_window_fixture.h"
 #include "recording_canvas.h"
 #include "project/text.h"
+#include "weather/weather_file.h"
 
 namespace {
 
 class WeatherDialogTest : public MainWindowFixture {
 protected:
     WeatherDialogTest() {
-        // Two days of PVGIS weather at Eglisau, light around noon.
-        std::string csv = "Latitude (decimal degrees): 47.583\nLongitude (decimal degrees): 8.517\nElevation (m): 400\n"
-                          "month,year\n6,2020\ntime(UTC),T2m,G(h),Gb(n),Gd(h),WS10m\n";
-        for (int k = 0; k < 48; ++k) {
-            const int h = k % 24;
-            const bool light = h >= 8 && h <= 15;
-            csv += FormatUtf8("202006%02d:%02d00,20.0,%s,2.0\n", 21 + k / 24, h, light ? "700.0,600.0,150.0" : "0.0,0.0,0.0");
-        }
-        std::ofstream(Path("weather.csv")) << csv;
+        std::ofstream(Path("weather.csv")) << Year(2019, 365);
+        std::ofstream(Path("spring.csv")) << Year(2019, 150);
         main.Controls().Get<QAbstractButton>(1029)->click();
         Settle();
         main.YieldDialog().Controls().Get<QAbstractButton>(1129)->click();
         Settle();
     }
     std::string Path(const std::string& name) const { return (dir / name).string(); }
+    // PVGIS weather at Eglisau in UTC for the first days of the year, light from 8:00 to
+    // 15:00, brighter from April to September.
+    static std::string Year(int year, int days) {
+        std::string csv = "Latitude (decimal degrees): 47.583\nLongitude (decimal degrees): 8.517\nElevation (m): 400\n"
+                          "time(UTC),T2m,G(h),Gb(n),Gd(h),WS10m\n";
+        for (int d = 0; d < days; ++d) {
+            const CivilTime day = SecondsToCivil(CivilToSeconds(year, 1, 1 + d, 0, 0, 0));
+            const bool summer = day.month >= 4 && day.month <= 9;
+            for (int h = 0; h < 24; ++h) {
+                const bool light = h >= 8 && h <= 15;
+                csv += FormatUtf8("%04d%02d%02d:%02d00,10.0,%s,2.0\n", day.year, day.month, day.day, h,
+                                  !light ? "0.0,0.0,0.0" : summer ? "700.0,600.0,150.0" : "300.0,200.0,100.0");
+            }
+        }
+        return csv;
+    }
     CWeatherDlg& Weather() { return main.YieldDialog().m_dlgWeather; }
     QString Label(int id) { return Weather().Controls().Get<QLabel>(id)->text(); }
     QString Shown(int id) { return Weather().Controls().Get<QLineEdit>(id)->text(); }
@@ -46,7 +57,7 @@ TEST_F(WeatherDialogTest, ReadsAFileRunsTheYearAndKeepsItsChoicesBesideTheProjec
     prompts.fileAnswers = {Path("weather.csv")};
     Click(2002);
     EXPECT_TRUE(prompts.messages.empty());
-    EXPECT_EQ(Label(2003), "PVGIS CSV, 47.583 N, 8.517 E, 400 m, 48 hours of 2020");
+    EXPECT_EQ(Label(2003), "PVGIS CSV, 47.583 N, 8.517 E, 400 m, 8760 hours of 2019");
     EXPECT_EQ(Shown(2001).toStdString(), Path("weather.csv"));
 
     Click(2008);
@@ -54,8 +65,7 @@ TEST_F(WeatherDialogTest, ReadsAFileRunsTheYearAndKeepsItsChoicesBesideTheProjec
     EXPECT_TRUE(Label(2011).startsWith("Year ")) << Label(2011).toStdString();
     const CYieldSeries& months = Weather().m_view.m_aSeries[YIELD_YEAR];
     EXPECT_EQ(months.m_nValues, 12);
-    EXPECT_GT(months.m_aBar[5].m_dEnergy, 0) << "June";
-    EXPECT_EQ(months.m_aBar[0].m_dEnergy, 0);
+    for (int m = 0; m < 12; ++m) EXPECT_GT(months.m_aBar[m].m_dEnergy, 0) << m;
 
     // Saved beside the project; opened back with it; another project has its own.
     Weather().Controls().Get<QLineEdit>(2005)->setText("0.3");
@@ -75,7 +85,7 @@ TEST_F(WeatherDialogTest, ReadsAFileRunsTheYearAndKeepsItsChoicesBesideTheProjec
     prompts.fileAnswers = {Path("Field.heliora")};
     main.Controls().Get<QAbstractButton>(1056)->click();
     EXPECT_EQ(Shown(2005), "0.3");
-    EXPECT_EQ(Label(2003), "PVGIS CSV, 47.583 N, 8.517 E, 400 m, 48 hours of 2020");
+    EXPECT_EQ(Label(2003), "PVGIS CSV, 47.583 N, 8.517 E, 400 m, 8760 hours of 2019");
 
     // A file that is no weather: its message, and everything stays.
     std::ofstream(Path("notes.csv")) << "some,notes\n";
@@ -100,6 +110,52 @@ TEST_F(WeatherDialogTest, OpeningAProjectWithTheWindowOpenDrawsAnEmptyChart) {
     const auto january = std::find_if(canvas.Items().begin(), canvas.Items().end(),
                                       [](const RecordingCanvas::Item& item) { return item.text == u"Jan"; });
     EXPECT_NE(january, canvas.Items().end());
+}
+
+// The run takes what the Yield window shows; a file of five months gives no year; another
+// file or sky model takes the figures of the last run away; the page prints the weather
+// run's own parameters.
+TEST_F(WeatherDialogTest, ARunTakesTheShownInputsNeedsAYearAndItsFiguresFollowTheFile) {
+    prompts.fileAnswers = {Path("weather.csv")};
+    Click(2002);
+    Click(2008);
+    Settle();
+    const QString at30 = Label(2011);
+    main.YieldDialog().Controls().Get<QLineEdit>(1032)->setText("60");
+    Click(2008);
+    Settle();
+    EXPECT_EQ(main.Workspace().m_project.m_YParam.m_nPanelElevation, 60);
+    EXPECT_NE(Label(2011), at30) << at30.toStdString();
+
+    prompts.printTo = Path("weather.pdf");
+    Weather().OnPrint();
+    RecordingCanvas page;
+    Weather().m_wndChart.m_bScreen = false;
+    Weather().m_wndChart.DrawChart(page);
+    Weather().m_wndChart.m_bScreen = true;
+    std::vector<std::u16string> texts;
+    for (const RecordingCanvas::Item& item : page.Items()) texts.push_back(item.text);
+    for (const char16_t* expected : {u" 2019", u"Sky Model", u"Perez", u"Albedo", u"0.20", u"Data Years", u"Year Yield",
+                                     u"Performance Ratio", u"Project:       Weather:   weather.csv"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << ToUtf8(expected);
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), u"Sunshine Data Location:"), texts.end());
+
+    Weather().Controls().Get<QComboBox>(2004)->setCurrentIndex(2);
+    EXPECT_EQ(Label(2011), "");
+    EXPECT_FALSE(Weather().m_view.m_aSeries[YIELD_YEAR].m_bFilled);
+
+    Click(2008);
+    Settle();
+    ASSERT_NE(Label(2011), "");
+    prompts.messages.clear();
+    prompts.fileAnswers = {Path("spring.csv")};
+    Click(2002);
+    EXPECT_EQ(Label(2011), "");
+    EXPECT_FALSE(Weather().m_view.m_aSeries[YIELD_YEAR].m_bFilled);
+    Click(2008);
+    EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"The weather file covers 3600 hours, January to May; a "
+                                                           u"year needs all twelve months."});
+    EXPECT_EQ(Label(2011), "");
 }
 
 TEST_F(WeatherDialogTest, AYearNeedsAFileAndClosesWithTheYieldWindow) {

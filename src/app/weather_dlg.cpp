@@ -1,6 +1,7 @@
 #include "app/weather_dlg.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <algorithm>
 
@@ -14,7 +15,6 @@
 #include "project/text.h"
 #include "weather/weather_run.h"
 #include "yield/yield_progress.h"
-#include "yield/yield_validation.h"
 
 namespace {
 
@@ -56,6 +56,8 @@ void CWeatherDlg::OnInitDialog() {
     m_pChartView->Create(chartWindow);
     m_pChartView->EnableExport(m_prompts, 2, m_exportFolder, kChartName);
     m_pChartView->EnableDataExport([this] { return m_view.SeriesCsv(); }, std::u16string(kChartName) + u".csv");
+    // Another sky model makes the figures shown another model's: they go until the next run.
+    QObject::connect(Controls().Get<QComboBox>(2004), &QComboBox::currentIndexChanged, &window, [this] { ForgetRun(); });
     m_dlgProgress.m_pOwner = &window;
     if (!m_file && !m_pChoices->m_strFile.empty()) LoadChosenFile();
     ShowFileInfo();
@@ -71,16 +73,23 @@ void CWeatherDlg::DoDataExchange(DataExchange& dx) {
     dx.Number(2007, c.m_dGammaPercent, -10, 10);
 }
 
+void CWeatherDlg::ForgetRun() {
+    m_view = CYieldView();
+    m_lastRun.reset();
+    m_strTotals.clear();
+    if (!m_bOpen) return;
+    Controls().Get<QLabel>(2011)->setText(QString());
+    m_pChartView->update();
+}
+
 void CWeatherDlg::ChoicesReplaced() {
     m_file.reset();
     m_strFileInfo.clear();
-    m_strTotals.clear();
-    m_view = CYieldView();
+    ForgetRun();
     if (m_pChoices && !m_pChoices->m_strFile.empty()) LoadChosenFile();
     if (!m_bOpen) return;
     ShowFileInfo();
     UpdateData(false);
-    m_pChartView->update();
 }
 
 void CWeatherDlg::LoadChosenFile() {
@@ -90,22 +99,52 @@ void CWeatherDlg::LoadChosenFile() {
 }
 
 void CWeatherDlg::ShowFileInfo() {
+    m_wndChart.m_strDateText.clear();
     if (m_file) {
         UtcSeconds first = m_file->m_aRecords.front().stamp, last = first;
         for (const WeatherRecord& r : m_file->m_aRecords) {
             first = std::min(first, r.stamp);
             last = std::max(last, r.stamp);
         }
-        m_strFileInfo = m_file->m_strFormat +
-                        FormatText(", %.3f %c, %.3f %c, %.0f m, %zu hours of %d", std::fabs(m_file->m_dLatitude),
-                                   m_file->m_dLatitude < 0 ? 'S' : 'N', std::fabs(m_file->m_dLongitude),
-                                   m_file->m_dLongitude < 0 ? 'W' : 'E', m_file->m_dElevation, m_file->m_aRecords.size(),
-                                   SecondsToCivil(first).year);
-        const int lastYear = SecondsToCivil(last).year;
-        if (lastYear != SecondsToCivil(first).year) m_strFileInfo += FormatText(" … %d", lastYear);
+        // The years the data come from, as the chart's date shows them too.
+        std::u16string years = FormatText("%d", SecondsToCivil(first).year);
+        if (const int lastYear = SecondsToCivil(last).year; lastYear != SecondsToCivil(first).year)
+            years += FormatText(" … %d", lastYear);
+        m_wndChart.m_strDateText = u" " + years;
+        m_strFileInfo = m_file->m_strFormat + u", " + SiteText(m_file->m_dLatitude, m_file->m_dLongitude) +
+                        FormatText(", %.0f m, %zu hours of ", m_file->m_dElevation, m_file->m_aRecords.size()) + years;
     }
     Controls().Get<QLabel>(2003)->setText(QString::fromStdU16String(m_strFileInfo).replace('\n', ' '));
     Controls().Get<QLabel>(2011)->setText(QString::fromStdU16String(m_strTotals));
+}
+
+BarPageBlock CWeatherDlg::PageBlock() const {
+    const WeatherChoices& c = *m_pChoices;
+    const CAParam& site = m_pProject->m_AParam;
+    const CYParam& y = m_pProject->m_YParam;
+    constexpr const char16_t* kSkyNames[3] = {u"Perez", u"Hay-Davies", u"Isotropic"};
+    BarPageBlock block{};
+    if (m_file)
+        block[0] = {{{u"Weather Data", m_file->m_strFormat},
+                     {u"Weather Site", SiteText(m_file->m_dLatitude, m_file->m_dLongitude)},
+                     {u"Weather Elevation", FormatText("%.0f m", m_file->m_dElevation)},
+                     {u"Data Years", m_wndChart.m_strDateText.substr(1)},
+                     {u"Project Site", SiteText(site.m_latitude.m_dValue, site.m_longitude.m_dValue)},
+                     {u"Records", FormatText("%zu h", m_file->m_aRecords.size())}}};
+    block[1] = {{{u"Sky Model", kSkyNames[std::clamp(c.m_nSky, 0, 2)]},
+                 {u"Albedo", FormatText("%.2f", c.m_dAlbedo)},
+                 {u"Losses", FormatText("%.1f %%", c.m_dLossPercent)},
+                 {u"Temp. Coefficient", FormatText("%.2f %%/K", c.m_dGammaPercent)},
+                 {u"Panel Azimuth", FormatText("%2d°", y.m_nPanelAzimuth)},
+                 {u"Panel Elevation", FormatText("%2d°", y.m_nPanelElevation)}}};
+    if (m_lastRun)
+        block[2] = {{{u"Year Yield", FormatText("%.1f kWh", m_lastRun->m_dEnergy)},
+                     {u"Global Horizontal", FormatText("%.1f kWh/m2", m_lastRun->m_dGhi)},
+                     {u"On the Plane", FormatText("%.1f kWh/m2", m_lastRun->m_dPoaGlobal)},
+                     {u"Effective", FormatText("%.1f kWh/m2", m_lastRun->m_dPoaEffective)},
+                     {u"Cell Temperature", FormatText("%.1f °C", m_lastRun->m_dCellTemperature)},
+                     {u"Performance Ratio", FormatText("%.3f", m_lastRun->m_dPerformanceRatio)}}};
+    return block;
 }
 
 void CWeatherDlg::OnReadFile() {
@@ -121,30 +160,28 @@ void CWeatherDlg::OnReadFile() {
     UpdateData(true);
     m_file = std::move(file);
     m_pChoices->m_strFile = FromUtf8(*path);
+    ForgetRun();
     ShowFileInfo();
     UpdateData(false);
 }
 
 void CWeatherDlg::OnYearYield() {
-    if (!m_bOpen) return;
-    if (m_pMainDlg) SendMessage(*m_pMainDlg, UWM_TAKE_INPUTS);
-    if (!UpdateData(true)) return;
+    if (!m_bOpen || !UpdateData(true)) return;
     if (!m_file) {
         m_prompts.Beep();
         m_prompts.MessageBox(Window(), u"Read a weather file first.", kAppName);
         return;
     }
+    // What every open window shows, checked as the yield runs check it.
+    if (!m_takeYieldInputs || !m_takeYieldInputs()) return;
     CProjectData& project = *m_pProject;
-    const YieldValidation validation = ValidateYieldInputs(project.m_AParam, project.m_RParam, project.m_YParam);
-    if (!ReportChecks(validation.m_aMessages, !validation.m_bDateFailed)) return;
-    ShowConfiguration(project.m_YParam);
     const YieldInputs inputs{project.m_AParam, project.m_RParam, project.m_YParam, project.m_aCurveSamples[CURVE_HORIZON]};
     const WeatherOptions options = m_pChoices->Options();
     std::optional<WeatherResult> weather;
     const std::optional<YieldResult> bars = RunInBackground(
         [&](IYieldProgress* progress) -> std::optional<YieldResult> {
             weather = RunWeatherYield(inputs, *m_file, YIELD_YEAR, options, false, progress);
-            if (!weather) return std::nullopt;
+            if (!weather || !weather->m_strRefusal.empty()) return std::nullopt;
             // The months as a year series of the bar chart, in kWh.
             YieldResult result;
             result.m_nKind = YIELD_YEAR;
@@ -157,8 +194,14 @@ void CWeatherDlg::OnYearYield() {
             return result;
         },
         m_dlgProgress);
-    if (!bars || !m_bOpen) return;  // stopped: the previous run stays
+    if (!m_bOpen || !weather) return;  // stopped: the previous run stays
     if (!weather->m_strWarning.empty()) m_prompts.MessageBox(Window(), weather->m_strWarning, kAppName);
+    if (!weather->m_strRefusal.empty()) {
+        m_prompts.Beep();
+        m_prompts.MessageBox(Window(), weather->m_strRefusal, kAppName);
+        return;
+    }
+    m_lastRun = weather;
     m_chartRecord = project.m_YParam;
     m_view.ShowRun(*bars, m_chartRecord, m_scratchCurves, m_wndChart.m_layout.m_nPlotHeight);
     m_strTotals = FormatText("Year %.1f kWh    global horizontal %.1f kWh/m²    on the plane %.1f kWh/m², effective "
@@ -170,6 +213,9 @@ void CWeatherDlg::OnYearYield() {
 }
 
 void CWeatherDlg::OnPrint() {
+    // The page tells the weather run's story: its file, sites, model, losses and totals.
+    m_wndChart.m_strPageLine = m_file ? u"    Weather:   " + FromUtf8(FileNameOf(ToUtf8(m_pChoices->m_strFile))) : u"";
+    m_wndChart.m_pageBlock = PageBlock();
     m_wndChart.m_bScreen = false;
     m_pPrinting->PrintChart(m_wndChart, 2, kChartName);
     m_wndChart.m_bScreen = true;

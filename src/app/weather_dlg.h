@@ -10,12 +10,12 @@
 #include "platform/exchange_window.h"
 #include "weather/weather_choices.h"
 #include "weather/weather_file.h"
+#include "weather/weather_run.h"
 
 class CPrinting;
 class CProjectData;
 class CResources;
 class ChartView;
-class IMessageTarget;
 class Prompts;
 
 // The weather tool window " Weather" (template 144), opened from the yield window: a
@@ -38,7 +38,7 @@ public:
 
     CProjectData* m_pProject = nullptr;
     WeatherChoices* m_pChoices = nullptr;  // the project's, kept beside its file
-    IMessageTarget* m_pMainDlg = nullptr;  // takes its inputs before a run
+    std::function<bool()> m_takeYieldInputs;  // every open window's inputs taken and checked; false when refused
     QWidget* m_pMainWindow = nullptr;
     CResources* m_pResources = nullptr;
     CPrinting* m_pPrinting = nullptr;
@@ -57,10 +57,16 @@ private:
     void LoadChosenFile();
     // The file's format, site and years, or why there is none.
     void ShowFileInfo();
+    // The last run's chart and totals gone: they belong to another file or model.
+    void ForgetRun();
+    // The printed page's block: the weather file and its site, the project's site, the
+    // model's choices and the last run's totals.
+    BarPageBlock PageBlock() const;
 
     std::optional<WeatherFile> m_file;
     std::u16string m_strFileInfo;
     std::u16string m_strTotals;
+    std::optional<WeatherResult> m_lastRun;
     CYParam m_chartRecord;        // the yield record the chart's page shows, with the run's result
     CurveRecords m_scratchCurves;  // the run's day curves, which the sun chart does not show
     ChartView* m_pChartView = nullptr;

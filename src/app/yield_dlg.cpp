@@ -211,7 +211,7 @@ void CYieldDlg::OnWeather() {
     if (m_dlgWeather.m_bOpen) return;
     m_dlgWeather.m_pProject = m_pProject;
     m_dlgWeather.m_pChoices = m_pWeatherChoices;
-    m_dlgWeather.m_pMainDlg = m_pMainDlg;
+    m_dlgWeather.m_takeYieldInputs = [this] { return Validate(); };
     m_dlgWeather.m_pMainWindow = m_pMainWindow;
     m_dlgWeather.m_pResources = m_pResources;
     m_dlgWeather.m_pPrinting = m_pPrinting;

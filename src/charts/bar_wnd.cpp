@@ -57,11 +57,13 @@ void CBarWnd::DrawDate(Canvas& canvas) const {
     // The date of the run the bars show; before the first run, the site's.
     const CDate& date = m_pView->m_runDate ? *m_pView->m_runDate : m_pAParam->m_date;
     const char* month = date.m_nMonth >= 0 && date.m_nMonth < 12 ? kMonthAbbreviations[date.m_nMonth] : "";
-    std::u16string text;
-    switch (m_pView->m_nCurrentSeries) {
-        case 0: text = FormatText("%s %d, %d", month, date.m_nDay, date.m_nYear); break;
-        case 1: text = FormatText("%s %d", month, date.m_nYear); break;
-        default: text = FormatText(" %d", date.m_nYear); break;
+    std::u16string text = m_strDateText;
+    if (text.empty()) {
+        switch (m_pView->m_nCurrentSeries) {
+            case 0: text = FormatText("%s %d, %d", month, date.m_nDay, date.m_nYear); break;
+            case 1: text = FormatText("%s %d", month, date.m_nYear); break;
+            default: text = FormatText(" %d", date.m_nYear); break;
+        }
     }
     CanvasSelection keep(canvas);
     canvas.SelectFont(&m_pResources->m_aFont[0]);
@@ -177,48 +179,48 @@ void CBarWnd::DrawCursor(Canvas& canvas) const {
               TextAlign::kLeft);
 }
 
+BarPageBlock CBarWnd::YieldPageBlock() const {
+    const CYParam& y = *m_pYParam;
+    const bool thermal = y.m_nSystemType == 1;
+    const auto yesNo = [](int flag) -> std::u16string { return flag == 1 ? u"YES" : u"NO"; };
+    return {{
+        {{{u"Panel Azimuth", FormatText("%2d°", y.m_nPanelAzimuth)},
+          {u"Panel Elevation", FormatText("%2d°", y.m_nPanelElevation)},
+          {u"Panel Width", FormatText("%1.2f m", y.m_dWidth)},
+          thermal ? BarPageCell{u"Gross Surface", FormatText("%3.2f", y.m_dGrossSurface)}
+                  : BarPageCell{u"Bypass Diodes", FormatText("%2d", y.m_nBypassDiodes)},
+          thermal ? BarPageCell{u"Gross Efficiency", FormatText("%d %%", y.m_nGrossEfficiency)}
+                  : BarPageCell{u"Pmpp @ 800 W/m2", FormatText("%3d W", y.m_nPmpp)},
+          {u"Horizon Shading", yesNo(m_pAParam->m_bApplyHorizonShading)}}},
+        {{{u"Row Pitch", FormatText("%2.1f m", y.m_dPitch)},
+          {u"Row Separation", FormatText("%2.1f m", y.m_dSeparation)},
+          {u"Panels per Row", FormatText("%3d", y.m_nPanelsPerRow)},
+          {u"# of Rows", FormatText("%3d", y.m_nRows)},
+          {u"Row Shading", yesNo(y.m_bRowShading)},
+          {u"Configuration", y.m_nConfiguration == 1 ? u"East/West" : u"South"}}},
+        {{{y.m_strYieldKind, y.m_strYield + u" " + y.m_strYieldUnit},
+          {u"Radiation", FormatText("%d W/m2", y.m_nRadiation)},
+          {u"System Type", thermal ? u"Thermal" : u"Electrical"},
+          {u"Sunshine Data Location:", u""},
+          {y.m_strSunshineLocation, u""},
+          {u"", u""}}},
+    }};
+}
+
 void CBarWnd::DrawParameterBlock(Canvas& canvas) const {
     const CWndPar& lp = m_layout;
     const int W = lp.m_nPlotWidth, L = lp.m_nLineHeight;
     const auto [X0, Y0] = m_ptOrigin;
-    const CYParam& y = *m_pYParam;
-    const bool thermal = y.m_nSystemType == 1;
-    const auto yesNo = [](int flag) -> std::u16string { return flag == 1 ? u"YES" : u"NO"; };
     CanvasSelection keep(canvas);
     canvas.SelectFont(&m_pResources->m_aFont[1]);
-    canvas.DrawText(u"Project:   " + m_pAParam->m_strProjectName, {X0, Y0 + 2 * L, X0 + W, Y0 + 3 * L},
+    canvas.DrawText(u"Project:   " + m_pAParam->m_strProjectName + m_strPageLine, {X0, Y0 + 2 * L, X0 + W, Y0 + 3 * L},
                     TextAlign::kLeft);
-
-    struct Cell {
-        std::u16string caption, value;
-    };
-    const Cell columns[3][6] = {
-        {{u"Panel Azimuth", FormatText("%2d°", y.m_nPanelAzimuth)},
-         {u"Panel Elevation", FormatText("%2d°", y.m_nPanelElevation)},
-         {u"Panel Width", FormatText("%1.2f m", y.m_dWidth)},
-         thermal ? Cell{u"Gross Surface", FormatText("%3.2f", y.m_dGrossSurface)}
-                 : Cell{u"Bypass Diodes", FormatText("%2d", y.m_nBypassDiodes)},
-         thermal ? Cell{u"Gross Efficiency", FormatText("%d %%", y.m_nGrossEfficiency)}
-                 : Cell{u"Pmpp @ 800 W/m2", FormatText("%3d W", y.m_nPmpp)},
-         {u"Horizon Shading", yesNo(m_pAParam->m_bApplyHorizonShading)}},
-        {{u"Row Pitch", FormatText("%2.1f m", y.m_dPitch)},
-         {u"Row Separation", FormatText("%2.1f m", y.m_dSeparation)},
-         {u"Panels per Row", FormatText("%3d", y.m_nPanelsPerRow)},
-         {u"# of Rows", FormatText("%3d", y.m_nRows)},
-         {u"Row Shading", yesNo(y.m_bRowShading)},
-         {u"Configuration", y.m_nConfiguration == 1 ? u"East/West" : u"South"}},
-        {{y.m_strYieldKind, y.m_strYield + u" " + y.m_strYieldUnit},
-         {u"Radiation", FormatText("%d W/m2", y.m_nRadiation)},
-         {u"System Type", thermal ? u"Thermal" : u"Electrical"},
-         {u"Sunshine Data Location:", u""},
-         {y.m_strSunshineLocation, u""},
-         {u"", u""}},
-    };
+    const BarPageBlock columns = m_pageBlock ? *m_pageBlock : YieldPageBlock();
     for (int c = 0; c < 3; ++c) {
         const int left = X0 + 6 * c * W / 17, right = X0 + (6 * c + 5) * W / 17;
         for (int r = 0; r < 6; ++r) {
             const Rect box{left, Y0 + (4 + r) * L, right, Y0 + (5 + r) * L};
-            const Cell& cell = columns[c][r];
+            const BarPageCell& cell = columns[c][r];
             if (!cell.caption.empty()) canvas.DrawText(cell.caption, box, TextAlign::kLeft, false);
             if (!cell.value.empty()) canvas.DrawText(cell.value, box, TextAlign::kRight);
         }

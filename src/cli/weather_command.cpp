@@ -112,8 +112,8 @@ int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const Projec
         RunWeatherYield({project.m_AParam, project.m_RParam, project.m_YParam, project.m_aCurveSamples[CURVE_HORIZON]},
                         *file, kind, weather, command.hourly);
     if (!result->m_strWarning.empty()) PrintMessage(result->m_strWarning);
-    if (result->m_nRecords == 0) {
-        PrintMessage(u"The weather file holds no record of the run's day or month.");
+    if (!result->m_strRefusal.empty()) {
+        PrintMessage(result->m_strRefusal);
         return kExitError;
     }
     std::cout << (command.hourly ? HourlyCsv(*result) : command.csv ? BarsCsv(*result) : ResultJson(*result, file->m_strFormat));

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "optics/stack_optics.h"
+#include "project/calendar.h"
 #include "project/text.h"
 #include "project/units.h"
 #include "solar/spa_interface.h"
@@ -14,12 +15,7 @@
 namespace {
 
 constexpr double kSiteTolerance = 0.05;  // degrees between the file's site and the project's
-
-// "45.000 N, 8.000 E"
-std::u16string SiteText(double latitude, double longitude) {
-    return FormatText("%.3f %c, %.3f %c", std::fabs(latitude), latitude < 0 ? 'S' : 'N', std::fabs(longitude),
-                      longitude < 0 ? 'W' : 'E');
-}
+constexpr size_t kYearHours = 8760;      // the records of a year without 29 February
 
 struct Group {
     char name;
@@ -27,7 +23,37 @@ struct Group {
     double azimuth;  // degrees from north through east
 };
 
+// Why the records, in the project's local standard time, cannot give the run of the kind
+// for the date; empty when they can.
+std::u16string CoverageRefusal(const WeatherFile& file, int kind, const CDate& date, double zoneHours) {
+    bool months[12] = {}, day = false;
+    for (const WeatherRecord& record : file.m_aRecords) {
+        const CivilTime local = SecondsToCivil(record.sun + zoneHours * 3600);
+        months[local.month - 1] = true;
+        day = day || (local.month == date.m_nMonth + 1 && local.day == date.m_nDay);
+    }
+    const size_t count = file.m_aRecords.size();
+    const bool allMonths = std::all_of(std::begin(months), std::end(months), [](bool m) { return m; });
+    std::string needs;
+    if (kind == YIELD_YEAR && (!allMonths || count < kYearHours))
+        needs = "a year needs all twelve months.";
+    else if (kind == YIELD_MONTH && !months[date.m_nMonth])
+        needs = FormatUtf8("a month run needs %s.", kMonthNames[date.m_nMonth]);
+    else if (kind == YIELD_DAY && !day)
+        needs = FormatUtf8("a day run needs %d %s.", date.m_nDay, kMonthNames[date.m_nMonth]);
+    if (needs.empty()) return {};
+    const CivilTime first = SecondsToCivil(file.m_aRecords.front().sun + zoneHours * 3600);
+    const CivilTime last = SecondsToCivil(file.m_aRecords.back().sun + zoneHours * 3600);
+    return FormatText("The weather file covers %zu hours, %s to %s; %s", count, kMonthNames[first.month - 1],
+                      kMonthNames[last.month - 1], needs.c_str());
+}
+
 }  // namespace
+
+std::u16string SiteText(double latitude, double longitude) {
+    return FormatText("%.3f %c, %.3f %c", std::fabs(latitude), latitude < 0 ? 'S' : 'N', std::fabs(longitude),
+                      longitude < 0 ? 'W' : 'E');
+}
 
 CivilTime SetSpaInstant(SpaData& spa, UtcSeconds instant) {
     const CivilTime t = SecondsToCivil(instant);
@@ -101,6 +127,8 @@ std::optional<WeatherResult> RunWeatherYield(const YieldInputs& inputs, const We
                               u"; the project's site is " + SiteText(spa.latitude, spa.longitude) + u".";
     const double zoneHours = spa.timezone;
     spa.timezone = 0;
+    result.m_strRefusal = CoverageRefusal(file, kind, site.m_date, zoneHours);
+    if (!result.m_strRefusal.empty()) return result;
     const auto& horizon = inputs.m_horizon.m_aSamples;
 
     double effectiveWeighted = 0, temperatureWeighted = 0, ratedIrradiation = 0;

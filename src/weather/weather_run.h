@@ -19,6 +19,9 @@ struct WeatherOptions {
     double gamma = -0.004; // photovoltaic power per kelvin of cell temperature above 25 °C, a fraction
 };
 
+// A site as the weather messages write it: "45.000 N, 8.000 E" (degrees, negative south and west).
+std::u16string SiteText(double latitude, double longitude);
+
 // Sets the solar position record's date and time to the UTC instant (time zone 0) and
 // returns its civil form.
 struct SpaData;
@@ -56,6 +59,7 @@ struct WeatherResult {
     int m_nRecords = 0;              // records of the run
     std::vector<WeatherHour> m_aHours;  // each record and group, when asked for
     std::u16string m_strWarning;     // the weather file's site is not the project's
+    std::u16string m_strRefusal;     // why the file cannot give the run; nothing was computed
 };
 
 // The yield of the project's panel field under the file's weather: per hourly record the
@@ -63,7 +67,9 @@ struct WeatherResult {
 // row shading, the sky's diffuse light by the model, the ground's, the layer stack's optics
 // relative to normal incidence, the cell temperature and the energy. A day or month run
 // takes the records of the project's date's day or month (local standard time); a year run
-// all of them. Progress and stop as the clear-sky runs have them (per day of records).
+// all of them. Progress and stop as the clear-sky runs have them (per day of records). A
+// file that does not cover the run is refused (m_strRefusal): a year needs records in all
+// twelve months (8760 at least), a month or day run its month or day.
 std::optional<WeatherResult> RunWeatherYield(const YieldInputs& inputs, const WeatherFile& file, int kind,
                                              const WeatherOptions& options, bool hourly,
                                              IYieldProgress* progress = nullptr);

@@ -2,7 +2,8 @@
 // accept.
 // Invariants: a file is read whole or not at all; what is read has 24 … 8784 hourly
 // records with finite times and irradiance of at least 0; the year run on the default
-// project takes every record and gives finite figures of at least 0.
+// project refuses a file that covers no year, or takes every record and gives finite
+// figures of at least 0.
 #include <cmath>
 #include <string>
 
@@ -37,6 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
                              project.m_aCurveSamples[CURVE_HORIZON]};
     const std::optional<WeatherResult> year = RunWeatherYield(inputs, *file, YIELD_YEAR, WeatherOptions{}, false);
     FUZZ_CHECK(year.has_value());
+    // A file that does not cover a year is refused, with its reason, before any computing.
+    if (!year->m_strRefusal.empty()) return 0;
     FUZZ_CHECK(year->m_nRecords == static_cast<int>(file->m_aRecords.size()));
     FUZZ_CHECK(FiniteNotNegative(year->m_dEnergy) && FiniteNotNegative(year->m_dGhi) &&
                FiniteNotNegative(year->m_dPoaGlobal) && FiniteNotNegative(year->m_dPoaEffective) &&
