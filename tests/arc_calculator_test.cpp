@@ -78,15 +78,16 @@ TEST(ArcCalculator, EveryFailedCheckHasItsMessageInOrder) {
 
 TEST(IndexTexts, ParsedAndCheckedInStackOrder) {
     CRParam param;
-    param.m_strPanelArcIndex = u"1,38";  // a comma ends the number: 1.0, which passes
+    param.m_strPanelArcIndex = u"1,38";  // a decimal comma is no number, not 1
     param.m_strEvaIndex = u"";
     param.m_strCellIndex = u"glass";
     param.m_bCellArc = 0;
     param.m_strCellArcIndex = u"7";  // checked although the coating is off
     EXPECT_EQ(TakeIndexTexts(param),
-              (std::vector<std::u16string>{u"1.0 <= EVA Refraction index <= 5.0", u"1.0 <= Cell ARC Refraction index <= 5.0",
+              (std::vector<std::u16string>{u"1.0 <= Panel ARC Refraction index <= 5.0",
+                                           u"1.0 <= EVA Refraction index <= 5.0", u"1.0 <= Cell ARC Refraction index <= 5.0",
                                            u"1.0 <= Cell Refraction index <= 5.0"}));
-    EXPECT_EQ(param.m_dPanelArcIndex, 1.0);
+    EXPECT_EQ(param.m_dPanelArcIndex, 0.0);
     EXPECT_EQ(param.m_dPanelIndex, 1.52);
     EXPECT_EQ(param.m_dCellArcIndex, 7.0) << "kept when its check fails";
 

@@ -586,22 +586,24 @@ TEST_F(CliTest, ArcCalculator) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "0 <= AOI < 90\n");
-    // An argument the window's exchange refuses ends the command: its message, no table.
+    // The window's messages, all of them in its order (its exchange up to the first field
+    // refused, then its checks on what was taken), and no table.
     struct Refused {
         const char* args;
-        const char* message;
+        const char* messages;
     };
-    for (const Refused& r : {Refused{"91 1.000 0.5 1.520", "Enter an integer between 0 and 90."},
-                             Refused{"nan 1.5 1.2 1", "Enter an integer."},
-                             Refused{"2147483648 1.0 1.5 1.2", "Enter an integer."},
-                             Refused{"1e2 1.0 1.5 1.2", "Enter an integer."},
-                             Refused{"45 1.0001 1.5 1.2", "Enter no more than 5 characters."},
-                             Refused{"45 1,5 1.5 1.2", "Enter a number."},
-                             Refused{"45 1.0 1.5e 1.2", "Enter a number."}}) {
+    for (const Refused& r : {Refused{"91 1.000 0.5 1.520", "Enter an integer between 0 and 90.\n0 <= AOI < 90\n"},
+                             Refused{"nan 1.5 1.2 1", "Enter an integer.\n"},
+                             Refused{"2147483648 1.0 1.5 1.2", "Enter an integer.\n"},
+                             Refused{"1e2 1.0 1.5 1.2", "Enter an integer.\n"},
+                             Refused{"45 1.0001 1.5 1.2", "Enter no more than 5 characters.\n"},
+                             Refused{"45 1,5 1.5 1.2", "1.0 <= n0 <= 5.0\n"},
+                             Refused{"45 abc abc 1.2", "1.0 <= n0 <= 5.0\n1.0 <= n1 <= 5.0\n"},
+                             Refused{"45 1.0 1.5e 1.2", "1.0 <= n1 <= 5.0\n"}}) {
         result = Run(std::string("arc ") + r.args);
         EXPECT_EQ(result.status, 1) << r.args;
         EXPECT_EQ(result.out, "") << r.args;
-        EXPECT_EQ(result.err, std::string(r.message) + "\n") << r.args;
+        EXPECT_EQ(result.err, r.messages) << r.args;
     }
 
     result = Run("arc 60 1.5 1.0 1.52");

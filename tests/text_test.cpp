@@ -59,10 +59,15 @@ TEST(Text, NumbersAreFiniteDecimalNumbers) {
     EXPECT_EQ(ParseLeadingNumber("1e400"), 0.0) << "no valid prefix: it overflows";
     EXPECT_EQ(ParseLeadingNumber("2e5x"), 200000.0);
 
-    EXPECT_EQ(ParseLeadingInteger(u" 42 W"), 42);
-    EXPECT_EQ(ParseLeadingInteger(u"-7"), -7);
-    EXPECT_EQ(ParseLeadingInteger(u"x"), 0);
-    EXPECT_EQ(ParseLeadingInteger(u"99999999999999999999"), 2147483647);
+    // A field's number is its whole text: a decimal comma or a unit behind it gives 0, which
+    // every such field refuses with its range message.
+    EXPECT_EQ(ParseFieldNumber(u" 2.5 "), 2.5);
+    for (const char16_t* text : {u"1,5", u"2.5 m", u"1.38abc", u"", u"nan", u"1e400", u"2\u00b7"})
+        EXPECT_EQ(ParseFieldNumber(text), 0.0) << ToUtf8(text);
+    EXPECT_EQ(ParseFieldInteger(u" 42 "), 42);
+    EXPECT_EQ(ParseFieldInteger(u"-7"), -7);
+    for (const char16_t* text : {u"42 W", u"x", u"1.5", u"99999999999999999999"})
+        EXPECT_EQ(ParseFieldInteger(text), 0) << ToUtf8(text);
 }
 
 }  // namespace

@@ -675,8 +675,16 @@ TEST(YieldValidation, DerivedValues) {
     yield.m_nPanelAzimuth = 90;
     yield.m_nPanelElevation = 30;
     yield.m_nRows = 3;
-    yield.m_strWidth = u"1.5 m";
-    yield.m_strPitch = u" 4.25xyz";
+    // A decimal comma or a unit is refused with the field's range, not cut to its number.
+    yield.m_strWidth = u"1,5";
+    yield.m_strPitch = u"4.25";
+    EXPECT_EQ(ValidateYieldInputs(site, CRParam(), yield).m_aMessages,
+              std::vector<std::u16string>{u"0.1 <= Panel Width <= 2.0"});
+    yield.m_strWidth = u"1.5";
+    yield.m_strPitch = u"2,5";
+    EXPECT_EQ(ValidateYieldInputs(site, CRParam(), yield).m_aMessages,
+              std::vector<std::u16string>{u"Row Pitch < Panel Width"});
+    yield.m_strPitch = u" 4.25 ";
     yield.m_strSeparation = u"old";
     ASSERT_TRUE(ValidateYieldInputs(site, CRParam(), yield).Ok());
     EXPECT_DOUBLE_EQ(yield.m_dPanelAzimuthRad, 1.5707963267948966);  // π/2

@@ -106,12 +106,12 @@ void CYieldDlg::DoDataExchange(DataExchange& dx) {
             if (!dx.IsQuiet()) m_prompts.MessageBox(Window(), u"The number of bypass diodes must be an integer.", kAppName);
             y.m_nBypassDiodes = 3;
         } else {
-            y.m_nBypassDiodes = ParseLeadingInteger(y.m_strDiodesOrSurface);
+            y.m_nBypassDiodes = ParseFieldInteger(y.m_strDiodesOrSurface);
         }
-        y.m_nPmpp = ParseLeadingInteger(y.m_strPmppOrEfficiency);
+        y.m_nPmpp = ParseFieldInteger(y.m_strPmppOrEfficiency);
     } else if (thermal) {
-        y.m_dGrossSurface = ParseLeadingNumber(y.m_strDiodesOrSurface);
-        y.m_nGrossEfficiency = ParseLeadingInteger(y.m_strPmppOrEfficiency);
+        y.m_dGrossSurface = ParseFieldNumber(y.m_strDiodesOrSurface);
+        y.m_nGrossEfficiency = ParseFieldInteger(y.m_strPmppOrEfficiency);
     }
 }
 

@@ -9,35 +9,21 @@
 
 namespace {
 
-// The calculator window's exchange of its four inputs, with the window's messages; false
-// after the message of the first argument that cannot be taken. An index is taken only
-// when the whole argument is one number (the window would read "1,5" as 1).
-bool TakeInputs(const std::vector<std::string>& args, CArcCalculator& arc) {
+// The calculator window's exchange of its four inputs, with the window's messages: the
+// fields in order up to the first that is refused (an angle out of range is taken before
+// it is refused, a text too long is not), the others keeping the window's first values.
+std::vector<std::u16string> TakeInputs(const std::vector<std::string>& args, CArcCalculator& arc) {
     int aoi = 0;
-    if (!ParseInteger(args[0], aoi)) {
-        PrintMessage(u"Enter an integer.");
-        return false;
-    }
-    if (aoi < 0 || aoi > 90) {
-        PrintMessage(u"Enter an integer between 0 and 90.");
-        return false;
-    }
+    if (!ParseInteger(args[0], aoi)) return {u"Enter an integer."};
     arc.m_nAoi = aoi;
+    if (aoi < 0 || aoi > 90) return {u"Enter an integer between 0 and 90."};
     std::u16string* texts[3] = {&arc.m_strIndex0, &arc.m_strIndex1, &arc.m_strIndex2};
     for (int i = 0; i < 3; ++i) {
         const std::u16string text = FromUtf8(args[1 + i]);
-        if (text.size() > 5) {
-            PrintMessage(u"Enter no more than 5 characters.");
-            return false;
-        }
-        double number = 0;
-        if (!ParseNumber(args[1 + i], number)) {
-            PrintMessage(u"Enter a number.");
-            return false;
-        }
+        if (text.size() > 5) return {u"Enter no more than 5 characters."};
         *texts[i] = text;
     }
-    return true;
+    return {};
 }
 
 }  // namespace
@@ -46,8 +32,10 @@ int RunArcCommand(std::vector<std::string> args) {
     const CommandLine line("usage: heliora-cli arc AOI N0 N1 N2", args, {});
     if (line.Positional().size() != 4) line.Refuse();
     CArcCalculator arc;
-    if (!TakeInputs(line.Positional(), arc)) return kExitError;
-    const std::vector<std::u16string> messages = arc.ValidateInputs();
+    // The window's messages, all of them in its order: the exchange's, then its checks' on
+    // what was taken. Any of them ends the command without the table.
+    std::vector<std::u16string> messages = TakeInputs(line.Positional(), arc);
+    for (std::u16string& message : arc.ValidateInputs()) messages.push_back(std::move(message));
     for (const std::u16string& message : messages) PrintMessage(message);
     if (!messages.empty()) return kExitError;
     arc.Calculate();

@@ -9,9 +9,9 @@
 #include "project/units.h"
 
 std::vector<std::u16string> CArcCalculator::ValidateInputs() {
-    m_dIndex0 = ParseLeadingNumber(m_strIndex0);
-    m_dIndex1 = ParseLeadingNumber(m_strIndex1);
-    m_dIndex2 = ParseLeadingNumber(m_strIndex2);
+    m_dIndex0 = ParseFieldNumber(m_strIndex0);
+    m_dIndex1 = ParseFieldNumber(m_strIndex1);
+    m_dIndex2 = ParseFieldNumber(m_strIndex2);
     std::vector<std::u16string> messages;
     if (m_nAoi < 0 || m_nAoi > 89) messages.push_back(u"0 <= AOI < 90");
     const std::pair<double, const char16_t*> indices[] = {

@@ -4,11 +4,11 @@
 #include "project/text.h"
 
 std::vector<std::u16string> TakeIndexTexts(CRParam& param) {
-    param.m_dPanelArcIndex = ParseLeadingNumber(param.m_strPanelArcIndex);
-    param.m_dPanelIndex = ParseLeadingNumber(param.m_strPanelIndex);
-    param.m_dEvaIndex = ParseLeadingNumber(param.m_strEvaIndex);
-    param.m_dCellArcIndex = ParseLeadingNumber(param.m_strCellArcIndex);
-    param.m_dCellIndex = ParseLeadingNumber(param.m_strCellIndex);
+    param.m_dPanelArcIndex = ParseFieldNumber(param.m_strPanelArcIndex);
+    param.m_dPanelIndex = ParseFieldNumber(param.m_strPanelIndex);
+    param.m_dEvaIndex = ParseFieldNumber(param.m_strEvaIndex);
+    param.m_dCellArcIndex = ParseFieldNumber(param.m_strCellArcIndex);
+    param.m_dCellIndex = ParseFieldNumber(param.m_strCellIndex);
     return CheckIndexNumbers(param);
 }
 

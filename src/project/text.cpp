@@ -181,16 +181,14 @@ double ParseLeadingNumber(std::u16string_view text) {
     return ParseLeadingNumber(narrow.c_str());
 }
 
-int ParseLeadingInteger(std::u16string_view text) {
-    size_t i = 0;
-    while (i < text.size() && text[i] < 0x80 && IsBlank(static_cast<char>(text[i]))) ++i;
-    const bool negative = i < text.size() && text[i] == u'-';
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
-    long long value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        value = std::min<long long>(value * 10 + (text[i] - u'0'), 1LL << 32);
-    value = negative ? -value : value;
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+double ParseFieldNumber(std::u16string_view text) {
+    double value = 0;
+    return ParseNumber(ToUtf8(text), value) ? value : 0.0;
+}
+
+int ParseFieldInteger(std::u16string_view text) {
+    int value = 0;
+    return ParseInteger(ToUtf8(text), value) ? value : 0;
 }
 
 bool ParseInteger(std::string_view text, int& value) {

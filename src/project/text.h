@@ -26,9 +26,12 @@ std::u16string ReplacePlaceholder(std::u16string message, std::u16string_view ar
 double ParseLeadingNumber(const char* text);
 double ParseLeadingNumber(std::u16string_view text);
 
-// The integer at the start of the text: blanks skipped, an optional sign and decimal
-// digits; 0 when the text does not begin with one; limited to the range of int.
-int ParseLeadingInteger(std::u16string_view text);
+// A number field's value: the number when the whole text (blanks around it allowed) is one
+// finite decimal number as ParseNumber reads it, or one integer as ParseInteger reads it;
+// 0 otherwise, which lies outside the range of every field read this way, so that "1,5"
+// or "2.5 m" gets the field's range message instead of being cut to its leading number.
+double ParseFieldNumber(std::u16string_view text);
+int ParseFieldInteger(std::u16string_view text);
 
 // A whole text holding one integer (blanks around it allowed), as dialog fields take it.
 // A text with a NUL byte anywhere holds no number.

@@ -49,7 +49,7 @@ YieldValidation ValidateYieldInputs(const CAParam& site, const CRParam& refracti
         y.m_dPanelElevation = y.m_nPanelElevation;
         y.m_dPanelElevationRad = ToRadians(y.m_dPanelElevation);
     }
-    y.m_dWidth = ParseLeadingNumber(y.m_strWidth);
+    y.m_dWidth = ParseFieldNumber(y.m_strWidth);
     if (Outside(y.m_dWidth, 0.1, 2.0)) fail(u"0.1 <= Panel Width <= 2.0");
     if (Outside(y.m_nRadiation, 100, 3000)) fail(u"100 <= Radiation <= 3000");
     // The strip count of row shading is the diode count for thermal collectors too: a
@@ -64,7 +64,7 @@ YieldValidation ValidateYieldInputs(const CAParam& site, const CRParam& refracti
     }
     if (Outside(y.m_nRows, 1, 100)) fail(u"1 <= Nuber of Rows <= 100");
     if (y.m_nRows == 1) y.m_strPitch = u"10.0";
-    y.m_dPitch = ParseLeadingNumber(y.m_strPitch);
+    y.m_dPitch = ParseFieldNumber(y.m_strPitch);
     if (y.m_dWidth > y.m_dPitch) {
         fail(u"Row Pitch < Panel Width");
     } else {

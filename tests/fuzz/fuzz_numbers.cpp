@@ -58,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     FUZZ_CHECK(std::isfinite(ParseLeadingNumber(FromUtf8(text))));
     int integer = 0;
     if (ParseInteger(text, integer)) FUZZ_CHECK(WholeNumber(text, true));
-    ParseLeadingInteger(FromUtf8(text));
+    FUZZ_CHECK(std::isfinite(ParseFieldNumber(FromUtf8(text))));
+    ParseFieldInteger(FromUtf8(text));
     return 0;
 }
