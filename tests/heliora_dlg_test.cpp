@@ -105,21 +105,21 @@ TEST_F(MainDialogTest, ValidationChecksInOrder) {
         {1004, "2081", {u"2010 <= Year <= 2080"}},
         {1006, "31", {u"1 <= Day <= 30"}},  // June
         {1018, "10001", {u"0.0 <= Elevation <= 10'000.0"}},
-        {1008, "13", {u"Enter a number between 0 and 12.", u"0.0 <= Time Zone Hours <= 12.0"}},
-        {1002, "abc", {u"Enter an integer."}},
+        {1008, "13", {u"Time Zone GMT hours: Enter a number between 0 and 12.", u"0.0 <= Time Zone Hours <= 12.0"}},
+        {1002, "abc", {u"Latitude degrees: Enter an integer."}},
         // Only decimal numbers are numbers.
-        {1018, "nan", {u"Enter a number."}},
-        {1008, "1e400", {u"Enter a number."}},
-        {1008, "inf", {u"Enter a number."}},
+        {1018, "nan", {u"Elevation: Enter a number."}},
+        {1008, "1e400", {u"Time Zone GMT hours: Enter a number."}},
+        {1008, "inf", {u"Time Zone GMT hours: Enter a number."}},
         // A value out of its range is taken before the range is checked.
-        {1000, "181", {u"Enter an integer between 0 and 180.", u"0° <= Longitude <= 180°"}},
-        {1005, " Juni", {u"Select an item from the list."}},
-        {1012, "Sud", {u"Select an item from the list."}},
+        {1000, "181", {u"Longitude degrees: Enter an integer between 0 and 180.", u"0° <= Longitude <= 180°"}},
+        {1005, " Juni", {u"Date month: Select an item from the list."}},
+        {1012, "Sud", {u"Latitude hemisphere: Select an item from the list."}},
         // A refused negative or too large part never reaches the computation.
-        {1002, "-40", {u"Enter an integer between 0 and 90.", u"0° <= Latitude <= 90°"}},
-        {1003, "-5", {u"Enter an integer between 0 and 59.", u"0° <= Latitude <= 90°"}},
-        {1001, "75", {u"Enter an integer between 0 and 59.", u"0° <= Longitude <= 180°"}},
-        {1007, "x", {u"Enter an integer between 0 and 1."}},
+        {1002, "-40", {u"Latitude degrees: Enter an integer between 0 and 90.", u"0° <= Latitude <= 90°"}},
+        {1003, "-5", {u"Latitude minutes: Enter an integer between 0 and 59.", u"0° <= Latitude <= 90°"}},
+        {1001, "75", {u"Longitude minutes: Enter an integer between 0 and 59.", u"0° <= Longitude <= 180°"}},
+        {1007, "x", {u"Time Zone GMT sign: Enter an integer between 0 and 1."}},
     };
     const CurveRecord today = Start().Workspace().m_chart.m_aCurves[CURVE_DATE];
     for (const Case& c : cases) {
@@ -297,6 +297,31 @@ TEST_F(MainDialogTest, HorizonReadAndClear) {
     EXPECT_TRUE(Site().m_horizonPoints.empty());
 }
 
+// A refused field: its name in the message, the focus on it with its text selected, every
+// typed value kept in every field, and nothing computed or shown for a site nobody entered.
+TEST_F(MainDialogTest, ARefusedFieldKeepsEveryTypedValue) {
+    Start();
+    dialog->show();
+    const std::u16string sunrise = Site().m_strSunrise;
+    prompts.messages.clear();
+    Type(1002, "33");
+    Type(1003, "55");
+    dialog->Controls().Get<QComboBox>(1012)->setCurrentIndex(1);
+    Type(1000, "18");
+    Type(1001, "25.2");
+    Type(1008, "2");
+    Click(1009);
+    EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"Longitude minutes: Enter an integer."});
+    for (const auto& [id, text] : {std::pair{1002, "33"}, {1003, "55"}, {1012, " South"}, {1000, "18"}, {1001, "25.2"},
+                                   {1008, "2"}})
+        EXPECT_EQ(Shown(id), text) << id;
+    EXPECT_EQ(Shown(1093).toStdU16String(), sunrise);
+    EXPECT_EQ(Site().m_strSunrise, sunrise);
+    auto* minutes = dialog->Controls().Get<QLineEdit>(1001);
+    EXPECT_EQ(dialog->focusWidget(), minutes);
+    EXPECT_EQ(minutes->selectedText(), "25.2");
+}
+
 TEST_F(MainDialogTest, TextLimits) {
     Start();
     auto* name = dialog->Controls().Get<QLineEdit>(1037);
@@ -309,7 +334,7 @@ TEST_F(MainDialogTest, TextLimits) {
     dialog->UpdateData(false);
     EXPECT_EQ(name->text().size(), 45);
     EXPECT_FALSE(dialog->UpdateData(true));
-    EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"Enter no more than 40 characters."});
+    EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"Project name: Enter no more than 40 characters."});
 }
 
 TEST_F(MainDialogTest, PrintWithAnInvalidFieldStillPrints) {
@@ -318,7 +343,7 @@ TEST_F(MainDialogTest, PrintWithAnInvalidFieldStillPrints) {
     Type(1088, "Printed site");
     Type(1008, "13");
     Click(1010);
-    EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"Enter a number between 0 and 12."});
+    EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"Time Zone GMT hours: Enter a number between 0 and 12."});
     if (prompts.printDialogs == 1) {  // only where a printer is installed
         std::ifstream in(Path("chart.pdf"), std::ios::binary);
         const std::string pdf((std::istreambuf_iterator<char>(in)), {});
@@ -344,8 +369,8 @@ TEST_F(MainDialogTest, TakeInputsMessageShowsTheFieldMessageTwice) {
     Start();
     Type(1008, "13");
     EXPECT_EQ(SendMessage(*dialog, UWM_TAKE_INPUTS), 0);
-    EXPECT_EQ(prompts.Texts(), (std::vector<std::u16string>{u"Enter a number between 0 and 12.",
-                                                            u"Enter a number between 0 and 12.",
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::u16string>{u"Time Zone GMT hours: Enter a number between 0 and 12.",
+                                                            u"Time Zone GMT hours: Enter a number between 0 and 12.",
                                                             u"0.0 <= Time Zone Hours <= 12.0"}));
 }
 
@@ -355,7 +380,7 @@ TEST_F(MainDialogTest, OkClosesOnlyWhenEveryFieldIsTaken) {
     Type(1004, "x");
     Click(1);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"Enter an integer."});
+    EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"Date year: Enter an integer."});
     Type(1004, "2021");
     Click(1);
     EXPECT_FALSE(dialog->isVisible());

@@ -184,6 +184,7 @@ void CHelioraDlg::DoDataExchange(DataExchange& dx) {
 
 bool CHelioraDlg::UpdateData(bool saveAndValidate) {
     DataExchange dx(m_controls, m_prompts, this, saveAndValidate);
+    dx.NameFields();
     DoDataExchange(dx);
     return dx.Succeeded();
 }
@@ -204,8 +205,10 @@ bool CHelioraDlg::CheckSite() {
 }
 
 void CHelioraDlg::OnShow() {
-    UpdateData(true);  // whatever it took, the checks look at the model as it now stands
-    if (!CheckSite()) return;
+    // Whatever it took, the checks look at the model as it now stands; a refused field
+    // computes and shows nothing new, so that every typed value stays where it was typed.
+    const bool taken = UpdateData(true);
+    if (!CheckSite() || !taken) return;
     m_workspace.ComputeSunPaths();
     m_pChartView->update();
     UpdateData(false);

@@ -55,8 +55,11 @@ void DataExchange::WriteText(int id, const QString& text) const {
 void DataExchange::Fail(int id, const std::u16string& message) {
     m_bFailed = true;
     if (m_bQuiet) return;
-    m_prompts.MessageBox(m_pOwner, message, kAppName);
-    if (QWidget* control = m_controls.Control(id)) {
+    QWidget* control = m_controls.Control(id);
+    const bool named = m_bNameFields && control && !control->accessibleName().isEmpty();
+    m_prompts.MessageBox(m_pOwner, named ? control->accessibleName().toStdU16String() + u": " + message : message,
+                         kAppName);
+    if (control) {
         control->setFocus(Qt::OtherFocusReason);
         if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->selectAll();
         if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit()) combo->lineEdit()->selectAll();

@@ -19,6 +19,9 @@ public:
     // Takes the inputs without messages and without moving the focus.
     void Quietly() { m_bQuiet = true; }
     bool IsQuiet() const { return m_bQuiet; }
+    // A refused field's message begins with the field's name ("Longitude minutes: Enter an
+    // integer."), for a window of many fields that look alike.
+    void NameFields() { m_bNameFields = true; }
     // False once a field failed while taking the inputs.
     bool Succeeded() const { return !m_bFailed; }
 
@@ -51,6 +54,7 @@ private:
     bool m_bSaveAndValidate;
     bool m_bFailed = false;
     bool m_bQuiet = false;
+    bool m_bNameFields = false;
 };
 
 // A number as the dialogs show it: the shortest form with up to 15 significant digits.
