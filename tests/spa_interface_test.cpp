@@ -68,13 +68,15 @@ TEST_F(SpaInterfaceTest, FillInputsDerivesTheAngles) {
     EXPECT_EQ(spa.timezone, -1.0);
 }
 
+// A day without sunrise or sunset shows the same texts whatever the daylight saving: a
+// polar day is not a polar night an hour later.
 TEST_F(SpaInterfaceTest, PolarDaysShowMidnightTimes) {
     site.m_latitude.m_nDegrees = 80;
     site.m_latitude.m_nMinutes = 0;
     ExpectSunTimes({{6, false, u" 0:00", u"24:00"},
-                    {6, true, u" 1:00", u" 1:00"},
+                    {6, true, u" 0:00", u"24:00"},
                     {12, false, u" 0:00", u" 0:00"},
-                    {12, true, u" 1:00", u" 1:00"}});
+                    {12, true, u" 0:00", u" 0:00"}});
 }
 
 TEST_F(SpaInterfaceTest, RefusedInputsKeepThePreviousTimes) {

@@ -59,7 +59,10 @@ bool CSpaInterface::CalcSunriseSunset() {
     spa.function = SPA_WITH_RISE_SET;
     if (CSpa::Calculate(spa) != 0) return false;
     CAParam& param = *m_pParam;
-    const bool dst = param.m_timeZone.m_bDST == 1;
+    // A day the sun does not cross the horizon keeps its 0:00 and 24:00 (polar day) or 0:00
+    // and 0:00 (polar night): daylight saving would turn a polar day's 24:00 into 1:00.
+    const bool crosses = spa.sunrise_hour_angle != -99999;
+    const bool dst = param.m_timeZone.m_bDST == 1 && crosses;
     SetClockTime(spa.sunrise, dst, param.m_sunrise, param.m_strSunrise);
     SetClockTime(spa.sunset, dst, param.m_sunset, param.m_strSunset);
     return true;

@@ -23,8 +23,10 @@ public:
     // and a horizontal surface. Recomputes the decimal and radian forms of both angles.
     void FillInputs(int function);
 
-    // Sunrise and sunset of the date in the SPA record into the site record. When the
-    // SPA refuses its inputs, the previous times and texts stay and the result is false.
+    // Sunrise and sunset of the date in the SPA record into the site record, an hour later
+    // with daylight saving; a day without sunrise or sunset shows 0:00 and 24:00 (or 0:00)
+    // either way. When the SPA refuses its inputs, the previous times and texts stay and
+    // the result is false.
     bool CalcSunriseSunset();
 
     CAParam* m_pParam = nullptr;  // set once at start-up; not owned
