@@ -29,13 +29,19 @@ protected:
     }
     ~HorizonTest() override { fs::remove_all(dir); }
 
-    // Writes the text to a horizon file and reads it.
-    bool Read(const std::string& text) {
-        const fs::path path = dir / "test.hor";
+    // Writes the text to a horizon file of the name and reads it.
+    bool Read(const std::string& text, const std::string& name = "test.hor") {
+        const fs::path path = dir / name;
         std::ofstream(path, std::ios::binary) << text;
         project.m_AParam.m_strHorizonPath = FromUtf8(path.string());
-        project.m_AParam.m_strHorizonFile = u"test.hor";
+        project.m_AParam.m_strHorizonFile = FromUtf8(name);
         return horizon.ReadFile(project.m_AParam.m_strHorizonPath);
+    }
+    // Another tool's file under the name that tool gives it.
+    bool ReadForeign(const std::string& text) {
+        const bool json = text.find('{') != std::string::npos;
+        const bool csv = text.find_first_of(",;") != std::string::npos && text.find('\t') == std::string::npos;
+        return Read(text, json ? "profile.json" : csv ? "profile.csv" : "profile.txt");
     }
 
     const CurvePoint& Profile(int j) const { return curves[CURVE_HORIZON].m_aPoints[j]; }
@@ -222,7 +228,7 @@ TEST_F(HorizonTest, OtherToolsProfilesKeepTheirPrecisionInEveryForm) {
     };
     for (const std::string& file : {json, text, basic, pvlib, older, spreadsheet}) {
         messages.messages.clear();
-        ASSERT_TRUE(Read(file)) << file.substr(0, 40) << (messages.messages.empty() ? "" : ToUtf8(messages.messages[0]));
+        ASSERT_TRUE(ReadForeign(file)) << file.substr(0, 40) << (messages.messages.empty() ? "" : ToUtf8(messages.messages[0]));
         for (int j = 0; j < kCurvePoints; ++j)
             ASSERT_NEAR(90 - project.m_aCurveSamples[CURVE_HORIZON].m_aSamples[j].m_dZenithDeg, expected(j / 2.0), 1e-9)
                 << file.substr(0, 30) << " sample " << j;
@@ -241,7 +247,7 @@ TEST_F(HorizonTest, OwnLinesKeepTheWholeDegreeRule) {
     EXPECT_EQ(project.m_AParam.m_horizonPoints[1].m_nX, 8);
     // A whole-degree profile reads the same from a CSV as from its own lines.
     const CurveSamples own = project.m_aCurveSamples[CURVE_HORIZON];
-    ASSERT_TRUE(Read("azimuth,elevation\n0,5\n90,10\n180,2\n270,20\n360,5\n"));
+    ASSERT_TRUE(ReadForeign("azimuth,elevation\n0,5\n90,10\n180,2\n270,20\n360,5\n"));
     const CurveSamples csv = project.m_aCurveSamples[CURVE_HORIZON];
     ASSERT_TRUE(Read("0 5\n90 10\n180 2\n270 20\n360 5\n"));
     for (int j = 0; j < kCurvePoints; ++j)
@@ -250,7 +256,7 @@ TEST_F(HorizonTest, OwnLinesKeepTheWholeDegreeRule) {
 }
 
 TEST_F(HorizonTest, AHillInTheEastOfASouthBasedProfileShadesTheMorning) {
-    ASSERT_TRUE(Read(PvgisJson()));
+    ASSERT_TRUE(ReadForeign(PvgisJson()));
     CSpaInterface front;
     front.m_pParam = &project.m_AParam;
     CHelioraCalc calc;
@@ -282,6 +288,20 @@ TEST_F(HorizonTest, AHillInTheEastOfASouthBasedProfileShadesTheMorning) {
     EXPECT_GE(evening, 3);
 }
 
+// The program's own lines are never taken for PVGIS's basic output: a .hor file is always
+// its own format, and elsewhere two numbers a line are PVGIS's only when their azimuths
+// ascend from -180 to 180, as PVGIS writes them.
+TEST_F(HorizonTest, OwnLinesWithAzimuthsBelowZeroStayOwnLines) {
+    ASSERT_TRUE(Read("-180 5\n0 10\n180 5\n"));
+    EXPECT_EQ(project.m_AParam.m_horizonPoints.size(), 3u) << "three .hor points, not PVGIS's turned by 180°";
+    EXPECT_EQ(project.m_AParam.m_horizonPoints[2].m_nX, 180);
+    EXPECT_EQ(Zenith(360), 85) << "5° at 180°: its own azimuth";
+    ASSERT_TRUE(Read("-10 5\n90 10\n270 20\n", "hills.txt")) << ToUtf8(messages.messages.back());
+    EXPECT_EQ(project.m_AParam.m_horizonPoints[1].m_nX, 90);
+    ASSERT_TRUE(Read("-180 5\n0 10\n180 5\n", "basic.txt"));
+    EXPECT_EQ(Zenith(360), 80) << "PVGIS's south (0) is 180°: its 10° there";
+}
+
 TEST_F(HorizonTest, ForeignFileThatCannotBeReadKeepsTheLoadedHorizon) {
     struct Case {
         std::string text;
@@ -303,7 +323,7 @@ TEST_F(HorizonTest, ForeignFileThatCannotBeReadKeepsTheLoadedHorizon) {
     for (const Case& c : cases) {
         ASSERT_TRUE(Read("0 7\n360 7\n"));
         messages.messages.clear();
-        EXPECT_FALSE(Read(c.text)) << c.text;
+        EXPECT_FALSE(ReadForeign(c.text)) << c.text;
         EXPECT_EQ(messages.messages, std::vector<std::u16string>{c.message}) << c.text;
         EXPECT_TRUE(Loaded()) << c.text;
         EXPECT_EQ(project.m_AParam.m_horizonPoints.size(), 2u) << c.text;

@@ -79,7 +79,7 @@ bool CHorizon::ReadFile(const std::u16string& path) {
         m_pMessages->ShowMessage(u"Cannot open horizon file\n" + path);
         return false;
     }
-    const HorizonFormat format = DetectHorizonFormat(*content);
+    const HorizonFormat format = DetectHorizonFormat(*content, ToUtf8(path));
     return format == HorizonFormat::kOwn ? ReadOwnFormat(*content) : ReadForeignFormat(format, *content);
 }
 

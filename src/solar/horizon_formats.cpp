@@ -62,19 +62,19 @@ bool TwoNumbers(std::string_view line, double& first, double& second) {
     return tokens.size() == 2 && ParseTableNumber(tokens[0], false, first) && ParseTableNumber(tokens[1], false, second);
 }
 
-// PVGIS's basic output: every line two numbers, and an azimuth below 0 among them (the
-// program's own lines never hold one).
+// PVGIS's basic output as PVGIS writes it: every line two numbers, the azimuths ascending
+// from -180 on the first line to 180 on the last. (The program's own lines may hold an
+// azimuth below 0 too, so that less would take them for PVGIS's.)
 bool IsPvgisBasic(const std::vector<std::string_view>& lines) {
-    bool negative = false;
-    bool any = false;
+    std::vector<double> azimuths;
     for (const std::string_view line : lines) {
         if (IsBlankLine(line)) continue;
         double azimuth, height;
         if (!TwoNumbers(line, azimuth, height)) return false;
-        any = true;
-        negative = negative || azimuth < 0;
+        if (!azimuths.empty() && azimuth <= azimuths.back()) return false;
+        azimuths.push_back(azimuth);
     }
-    return any && negative;
+    return azimuths.size() >= 2 && azimuths.front() == -180 && azimuths.back() == 180;
 }
 
 // The PVGIS text table's header line: tab-separated fields that include A and H_hor.
@@ -217,7 +217,12 @@ std::optional<std::vector<HorizonFilePoint>> ParseCsv(const std::vector<std::str
 
 }  // namespace
 
-HorizonFormat DetectHorizonFormat(const std::string& content) {
+HorizonFormat DetectHorizonFormat(const std::string& content, const std::string& path) {
+    // The program's own extension: its lines whatever they look like.
+    if (path.size() >= 4 && std::equal(path.end() - 4, path.end(), ".hor", [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == b;
+        }))
+        return HorizonFormat::kOwn;
     const std::vector<std::string_view> lines = TextLines(content);
     const size_t header = FirstNonBlankLine(lines);
     if (header < lines.size() && lines[header].find_first_not_of(" \t") == lines[header].find('{'))

@@ -10,16 +10,18 @@
 //   "H_hor": height}, azimuth from south (0 south, −90 east, 90 west);
 // - PVGIS's horizon profile as text: a tab-separated table whose header names the columns
 //   A and H_hor, site information before it and notes after it, azimuth from south;
-// - PVGIS's basic output: the lines "A<TAB>H_hor" without a header, azimuth from south
-//   (−180 … 180), told from the program's own lines by an azimuth below 0;
+// - PVGIS's basic output: the lines "A<TAB>H_hor" without a header, azimuth from south,
+//   told from the program's own lines by its azimuths ascending from −180 on the first
+//   line to 180 on the last;
 // - CSV: a header naming an azimuth and an elevation column (pvlib's horizon_azimuth and
 //   horizon_elevation or horizon_angles among others; an unnamed or index column is
 //   skipped), azimuth from north; PVGIS's own names A and H_hor mean azimuth from south.
 //   Comma or semicolon separated (a semicolon file may write decimal commas).
 enum class HorizonFormat { kOwn, kPvgisJson, kPvgisText, kPvgisBasic, kCsv };
 
-// The format of a file's content; kOwn (the program's .hor lines) when no other fits.
-HorizonFormat DetectHorizonFormat(const std::string& content);
+// The format of a file's content; kOwn (the program's .hor lines) for a file named *.hor
+// and where no other fits.
+HorizonFormat DetectHorizonFormat(const std::string& content, const std::string& path);
 
 struct HorizonFilePoint {
     double azimuth = 0;    // degrees from north through east
