@@ -479,6 +479,14 @@ TEST_F(CliTest, YieldUnderATypicalYearsWeather) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "The weather file holds 5 hourly records: from 24 to 8784 are read.\n");
     EXPECT_EQ(result.out, "");
+    // A day gives no year, nor another day: refused with what the file covers.
+    result = Run("yield " + Path("p.heliora") + " --year --date 2019-06-21 --weather " + Path("day.csv"));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "The weather file covers 24 hours, June to June; a year needs all twelve months.\n");
+    EXPECT_EQ(result.out, "");
+    result = Run("yield " + Path("p.heliora") + " --day --date 2019-06-22 --weather " + Path("day.csv"));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "The weather file covers 24 hours, June to June; a day run needs 22 June.\n");
     EXPECT_EQ(Run("yield --day --weather " + Path("day.csv") + " --sky cloudy").status, 2);
     EXPECT_EQ(Run("yield --day --hourly").status, 2) << "weather options without --weather";
 }
