@@ -322,6 +322,28 @@ TEST_F(MainDialogTest, ARefusedFieldKeepsEveryTypedValue) {
     EXPECT_EQ(minutes->selectedText(), "25.2");
 }
 
+// Enter in a field shows the site, as Show does; only OK closes.
+TEST_F(MainDialogTest, EnterInAFieldShowsAndKeepsTheWindowOpen) {
+    Start();
+    dialog->show();
+    const std::u16string sunrise = Site().m_strSunrise;
+    auto* day = dialog->Controls().Get<QLineEdit>(1006);
+    day->setText("21");
+    dialog->Controls().Get<QComboBox>(1005)->setCurrentIndex(11);
+    QTest::keyClick(day, Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_NE(Site().m_strSunrise, sunrise) << "21 December's sunrise";
+    EXPECT_EQ(Site().m_date.m_nMonth, 11);
+}
+
+// Every button and check box of the main window has an Alt+letter, Print among them.
+TEST_F(MainDialogTest, EveryButtonHasAnAltLetter) {
+    Start();
+    for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+        EXPECT_TRUE(button->text().contains('&')) << button->text().toStdString();
+    EXPECT_TRUE(dialog->Controls().Get<QAbstractButton>(1010)->text().contains('&'));
+}
+
 TEST_F(MainDialogTest, TextLimits) {
     Start();
     auto* name = dialog->Controls().Get<QLineEdit>(1037);

@@ -110,6 +110,9 @@ TEST_F(WeatherDialogTest, OpeningAProjectWithTheWindowOpenDrawsAnEmptyChart) {
     const auto january = std::find_if(canvas.Items().begin(), canvas.Items().end(),
                                       [](const RecordingCanvas::Item& item) { return item.text == u"Jan"; });
     EXPECT_NE(january, canvas.Items().end());
+    const auto unit = std::find_if(canvas.Items().begin(), canvas.Items().end(),
+                                   [](const RecordingCanvas::Item& item) { return item.text == u"kWh"; });
+    EXPECT_NE(unit, canvas.Items().end()) << "an energy axis, not a yield in per cent";
 }
 
 // The run takes what the Yield window shows; a file of five months gives no year; another

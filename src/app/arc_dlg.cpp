@@ -15,6 +15,7 @@ CARCDlg::CARCDlg(Prompts& prompts) : ExchangeToolWindow(kArcTemplate, prompts) {
 void CARCDlg::OnInitDialog() {
     QObject::connect(Controls().Get<QPushButton>(1), &QPushButton::clicked, Window(), [this] { OnClose(); });
     QObject::connect(Controls().Get<QPushButton>(1110), &QPushButton::clicked, Window(), [this] { OnCalculate(); });
+    Controls().SetEnterCommand(1110);  // Enter calculates; Close and Esc close
     UpdateData(false);
     OnCalculate();
 }

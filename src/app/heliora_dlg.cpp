@@ -136,6 +136,8 @@ void CHelioraDlg::ConnectCommands() {
     };
     for (const auto& [id, command] : buttons)
         connect(m_controls.Get<QAbstractButton>(id), &QAbstractButton::clicked, this, command);
+    // Enter in a field shows; OK and the close box close.
+    m_controls.SetEnterCommand(1009);
     // A new cursor curve: the same as the show command.
     connect(m_controls.Get<QComboBox>(1011), &QComboBox::activated, this, &CHelioraDlg::OnShow);
 }

@@ -33,6 +33,7 @@ void CRefractionDlg::OnInitDialog() {
     for (const auto& [id, command] : commands)
         QObject::connect(Controls().Get<QAbstractButton>(id), &QAbstractButton::clicked, &window,
                          [this, command = command] { (this->*command)(); });
+    Controls().SetEnterCommand(1047);
     // A coating check box only takes the inputs; the chart waits for Calculate.
     for (const int id : {1048, 1058})
         QObject::connect(Controls().Get<QAbstractButton>(id), &QAbstractButton::clicked, &window,

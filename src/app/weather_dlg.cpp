@@ -56,10 +56,13 @@ void CWeatherDlg::OnInitDialog() {
     m_pChartView->Create(chartWindow);
     m_pChartView->EnableExport(m_prompts, 2, m_exportFolder, kChartName);
     m_pChartView->EnableDataExport([this] { return m_view.SeriesCsv(); }, std::u16string(kChartName) + u".csv");
+    Controls().SetEnterCommand(2008);
     // Another sky model makes the figures shown another model's: they go until the next run.
     QObject::connect(Controls().Get<QComboBox>(2004), &QComboBox::currentIndexChanged, &window, [this] { ForgetRun(); });
     m_dlgProgress.m_pOwner = &window;
     if (!m_file && !m_pChoices->m_strFile.empty()) LoadChosenFile();
+    // The window opens on an empty chart, without the totals of a run it no longer shows.
+    ForgetRun();
     ShowFileInfo();
     UpdateData(false);
 }
@@ -75,6 +78,8 @@ void CWeatherDlg::DoDataExchange(DataExchange& dx) {
 
 void CWeatherDlg::ForgetRun() {
     m_view = CYieldView();
+    // The weather chart shows energies only: its empty axis says so too.
+    for (CYieldSeries& series : m_view.m_aSeries) series.m_strUnit = u"kWh";
     m_lastRun.reset();
     m_strTotals.clear();
     if (!m_bOpen) return;

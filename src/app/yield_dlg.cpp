@@ -34,6 +34,7 @@ void CYieldDlg::OnInitDialog() {
         QObject::connect(Controls().Get<QAbstractButton>(id), &QAbstractButton::clicked, &window,
                          [this, command = command] { (this->*command)(); });
     QObject::connect(Controls().Get<QComboBox>(1124), &QComboBox::activated, &window, [this] { OnTypeChanged(); });
+    Controls().SetEnterCommand(1035);
 
     Rect chartWindow;
     QWidget& page = *Controls().Page();

@@ -18,6 +18,9 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <functional>
+#include <map>
+#include <set>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -78,24 +81,60 @@ QString WithMnemonic(const QString& caption, QChar letter) {
     return at < 0 ? caption : QString(caption).insert(at, QLatin1Char('&'));
 }
 
+// The letters a caption may take as its Alt+letter, the initials of its words first, then
+// its other letters and digits; lower case, no two alike.
+QString MnemonicCandidates(const QString& caption) {
+    QString letters;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < caption.size(); ++i) {
+            const QChar c = caption[i].toLower();
+            const bool initial = i == 0 || !caption[i - 1].isLetterOrNumber();
+            if (c.isLetterOrNumber() && c.unicode() < 0x80 && (pass == 1 || initial) && !letters.contains(c)) letters += c;
+        }
+    }
+    return letters;
+}
+
 // Gives each button and check box of a window an Alt+letter of its caption, no two alike:
-// the first free initial of its words, else its first free letter or digit.
+// in the window's order the first free initial of its words, else its first free letter or
+// digit; a caption whose letters are all taken gets one where an earlier caption can take
+// another of its own instead (an augmenting path), so that as many as can have one.
 void AssignMnemonics(const std::vector<QAbstractButton*>& buttons) {
-    QString used;
-    for (QAbstractButton* button : buttons) {
-        const QString caption = button->text();
-        QChar letter;
-        for (int pass = 0; pass < 2 && letter.isNull(); ++pass) {
-            for (int i = 0; i < caption.size() && letter.isNull(); ++i) {
-                const QChar c = caption[i].toLower();
-                const bool initial = i == 0 || !caption[i - 1].isLetterOrNumber();
-                if (c.isLetterOrNumber() && c.unicode() < 0x80 && (pass == 1 || initial) && !used.contains(c)) letter = c;
+    const size_t n = buttons.size();
+    std::vector<QString> candidates(n);
+    std::vector<QChar> letter(n);
+    std::map<QChar, size_t> owner;
+    for (size_t b = 0; b < n; ++b) {
+        candidates[b] = MnemonicCandidates(buttons[b]->text());
+        for (const QChar c : candidates[b])
+            if (!owner.count(c)) {
+                owner[c] = b;
+                letter[b] = c;
+                break;
+            }
+    }
+    std::set<QChar> visited;
+    const std::function<bool(size_t)> augment = [&](size_t b) {
+        for (const QChar c : candidates[b]) {
+            if (!visited.insert(c).second) continue;
+            const auto held = owner.find(c);
+            if (held == owner.end() || augment(held->second)) {
+                owner[c] = b;
+                letter[b] = c;
+                return true;
             }
         }
-        if (letter.isNull()) continue;
-        used += letter;
-        button->setProperty("mnemonic", letter);
-        button->setText(WithMnemonic(caption, letter));
+        return false;
+    };
+    for (size_t b = 0; b < n; ++b) {
+        if (!letter[b].isNull()) continue;
+        visited.clear();
+        augment(b);
+    }
+    for (size_t b = 0; b < n; ++b) {
+        if (letter[b].isNull()) continue;
+        buttons[b]->setProperty("mnemonic", letter[b]);
+        buttons[b]->setText(WithMnemonic(buttons[b]->text(), letter[b]));
     }
 }
 
@@ -103,6 +142,11 @@ void AssignMnemonics(const std::vector<QAbstractButton*>& buttons) {
 
 void SetButtonCaption(QAbstractButton& button, const QString& caption) {
     button.setText(WithMnemonic(caption, button.property("mnemonic").toChar()));
+}
+
+void DialogControls::SetEnterCommand(int id) const {
+    for (const auto& [controlId, widget] : m_controls)
+        if (auto* button = qobject_cast<QPushButton*>(widget)) button->setDefault(controlId == id);
 }
 
 QWidget* DialogControls::Control(int id) const {

@@ -35,6 +35,10 @@ public:
         return qobject_cast<T*>(Control(id));
     }
 
+    // The button that Enter in a field presses: the window's main command (the others,
+    // the template's default button among them, are pressed by a click or Space only).
+    void SetEnterCommand(int id) const;
+
     // Where the dialog's own windows (charts) go, in the template's pixels.
     DialogPage* Page() const { return m_pPage; }
     void SetPage(DialogPage* page) { m_pPage = page; }
