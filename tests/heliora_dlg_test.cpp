@@ -344,6 +344,22 @@ TEST_F(MainDialogTest, EveryButtonHasAnAltLetter) {
     EXPECT_TRUE(dialog->Controls().Get<QAbstractButton>(1010)->text().contains('&'));
 }
 
+// Decimal degrees typed into a degrees field fill degrees, minutes and hemisphere.
+TEST_F(MainDialogTest, DecimalDegreesFillDegreesMinutesAndHemisphere) {
+    Start();
+    prompts.messages.clear();
+    Type(1002, "-33.92");
+    Type(1000, "18.42");
+    Type(1008, "2");
+    Click(1009);
+    EXPECT_TRUE(prompts.messages.empty());
+    for (const auto& [id, text] : {std::pair{1002, "33"}, {1003, "55"}, {1012, " South"}, {1000, "18"}, {1001, "25"},
+                                   {1013, " East"}})
+        EXPECT_EQ(Shown(id), text) << id;
+    EXPECT_NEAR(Site().m_latitude.m_dValue, -(33 + 55 / 60.0), 1e-12);
+    EXPECT_NEAR(Site().m_longitude.m_dValue, 18 + 25 / 60.0, 1e-12);
+}
+
 TEST_F(MainDialogTest, TextLimits) {
     Start();
     auto* name = dialog->Controls().Get<QLineEdit>(1037);

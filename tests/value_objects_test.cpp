@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <sstream>
 
 #include "byte_builder.h"
@@ -66,6 +68,24 @@ TEST(ValueObjects, RuntimeClassNames) {
     EXPECT_STREQ(CPointObj().GetRuntimeClass()->m_lpszClassName, "CPointObj");
     EXPECT_STREQ(CAngle().GetRuntimeClass()->m_lpszClassName, "CAngle");
     EXPECT_EQ(CDate().GetRuntimeClass()->m_wSchema, 1);
+}
+
+TEST(SplitDecimalDegrees, WholeDegreesRoundedMinutesAndHemisphere) {
+    struct Case {
+        double value;
+        int maxDegrees, degrees, minutes, hemisphere;
+    };
+    for (const Case& c : {Case{-33.92, 90, 33, 55, 1}, Case{18.42, 180, 18, 25, 0}, Case{47.5833, 90, 47, 35, 0},
+                          Case{-0.25, 180, 0, 15, 1}, Case{8.9999, 180, 9, 0, 0}, Case{-90, 90, 90, 0, 1}}) {
+        const std::optional<DegreesAndMinutes> split = SplitDecimalDegrees(c.value, c.maxDegrees);
+        ASSERT_TRUE(split) << c.value;
+        EXPECT_EQ(split->degrees, c.degrees) << c.value;
+        EXPECT_EQ(split->minutes, c.minutes) << c.value;
+        EXPECT_EQ(split->hemisphere, c.hemisphere) << c.value;
+    }
+    EXPECT_FALSE(SplitDecimalDegrees(90.5, 90));
+    EXPECT_FALSE(SplitDecimalDegrees(-181, 180));
+    EXPECT_FALSE(SplitDecimalDegrees(std::nan(""), 90));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QScreen>
 #include <QWindow>
 
@@ -184,7 +185,25 @@ void CHelioraDlg::DoDataExchange(DataExchange& dx) {
     dx.Text(1037, site.m_strProjectName, 40);
 }
 
+void CHelioraDlg::SplitDecimalAngles() {
+    struct Fields {
+        int degrees, minutes, hemisphere, maxDegrees;
+    };
+    for (const Fields& f : {Fields{1002, 1003, 1012, 90}, Fields{1000, 1001, 1013, 180}}) {
+        auto* degrees = m_controls.Get<QLineEdit>(f.degrees);
+        const std::string text = degrees->text().toStdString();
+        double value = 0;
+        if (text.find('.') == std::string::npos || !ParseNumber(text, value)) continue;
+        if (const std::optional<DegreesAndMinutes> split = SplitDecimalDegrees(value, f.maxDegrees)) {
+            degrees->setText(QString::number(split->degrees));
+            m_controls.Get<QLineEdit>(f.minutes)->setText(QString::number(split->minutes));
+            m_controls.Get<QComboBox>(f.hemisphere)->setCurrentIndex(split->hemisphere);
+        }
+    }
+}
+
 bool CHelioraDlg::UpdateData(bool saveAndValidate) {
+    if (saveAndValidate) SplitDecimalAngles();
     DataExchange dx(m_controls, m_prompts, this, saveAndValidate);
     dx.NameFields();
     DoDataExchange(dx);

@@ -83,6 +83,9 @@ private:
     // The open yield and refraction dialogs take their inputs, in this order; false when
     // one of them refused a field (its message shown).
     bool TakeToolInputs();
+    // A latitude or longitude typed in decimal degrees into its degrees field ("-33.92")
+    // goes into the degrees, minutes and hemisphere fields before they are taken.
+    void SplitDecimalAngles();
     // Before the project is closed or replaced: true when the inputs are as last opened
     // or saved, or the user saved or discarded them; false when they cancelled.
     bool MayLeaveProject();

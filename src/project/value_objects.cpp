@@ -1,11 +1,19 @@
 #include "project/value_objects.h"
 
+#include <cmath>
+
 #include "project/archive.h"
 
 IMPLEMENT_SERIAL(CAngle, 1)
 IMPLEMENT_SERIAL(CTimeZone, 1)
 IMPLEMENT_SERIAL(CDate, 1)
 IMPLEMENT_SERIAL(CPointObj, 1)
+
+std::optional<DegreesAndMinutes> SplitDecimalDegrees(double value, int maxDegrees) {
+    if (!std::isfinite(value) || std::fabs(value) > maxDegrees) return std::nullopt;
+    const long total = std::lround(std::fabs(value) * 60);  // minutes of arc
+    return DegreesAndMinutes{static_cast<int>(total / 60), static_cast<int>(total % 60), value < 0 ? 1 : 0};
+}
 
 void CAngle::Serialize(CArchive& ar) {
     ar.Transfer(m_nHemisphere);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "project/object.h"
 
 // An angle entered as degrees and minutes with a hemisphere.
@@ -19,6 +21,14 @@ public:
 // Whether the angle, as the record holds it, lies within 0° … maxDegrees: degrees and
 // minutes count with their signs (so a negative part is outside) and minutes stay below 60.
 bool AngleWithin(const CAngle& angle, int maxDegrees);
+
+// Whole degrees, minutes and hemisphere (1 for negative: south or west) of an angle in
+// decimal degrees, the minutes rounded to the nearest whole one (-33.92 → 33° 55′, 1);
+// nothing when it is not finite or lies beyond ±maxDegrees.
+struct DegreesAndMinutes {
+    int degrees = 0, minutes = 0, hemisphere = 0;
+};
+std::optional<DegreesAndMinutes> SplitDecimalDegrees(double value, int maxDegrees);
 
 // The site's offset from Greenwich time.
 class CTimeZone : public CObject {
