@@ -102,23 +102,27 @@ TEST_F(RefractionDialogTest, EscClosesAndTheButtonBringsItBack) {
     EXPECT_EQ(Dialog().m_wndChart.m_pHost != nullptr, true);
 }
 
-TEST_F(RefractionDialogTest, TheCalculatorKeepsWhatWasTypedWhenClosedByEnterOrEsc) {
+// Enter calculates and keeps the calculator open; Esc closes it, keeping what was typed.
+TEST_F(RefractionDialogTest, TheCalculatorCalculatesOnEnterAndKeepsWhatWasTypedWhenClosedByEsc) {
     Open();
     const CARCDlg& arc = Dialog().m_dlgArc;
-    for (const auto& [key, angle] : {std::pair{Qt::Key_Return, "30"}, std::pair{Qt::Key_Escape, "60"}}) {
-        Click(1111);
-        auto* aoi = arc.Controls().Get<QLineEdit>(1095);
-        aoi->setText(angle);
-        QTest::keyClick(aoi, key);
-        Settle();
-        ASSERT_FALSE(arc.m_bOpen);
-        Click(1111);
-        EXPECT_EQ(arc.Controls().Get<QLineEdit>(1095)->text(), angle) << "closed by key " << key;
-        EXPECT_EQ(arc.m_calc.m_nAoi, std::stoi(angle)) << "and computed for it";
-        Click(1111);
-        arc.Controls().Get<QAbstractButton>(1)->click();
-        Settle();
-    }
+    Click(1111);
+    auto* aoi = arc.Controls().Get<QLineEdit>(1095);
+    aoi->setText("30");
+    QTest::keyClick(aoi, Qt::Key_Return);
+    Settle();
+    ASSERT_TRUE(arc.m_bOpen);
+    EXPECT_EQ(arc.m_calc.m_nAoi, 30) << "computed for it";
+    aoi->setText("60");
+    QTest::keyClick(aoi, Qt::Key_Escape);
+    Settle();
+    ASSERT_FALSE(arc.m_bOpen);
+    Click(1111);
+    EXPECT_EQ(arc.Controls().Get<QLineEdit>(1095)->text(), "60");
+    EXPECT_EQ(arc.m_calc.m_nAoi, 60) << "and computed for it";
+    arc.Controls().Get<QAbstractButton>(1)->click();
+    Settle();
+    EXPECT_FALSE(arc.m_bOpen) << "Close closes";
     EXPECT_TRUE(prompts.messages.empty());
 }
 
