@@ -53,6 +53,26 @@ TEST_F(YieldDialogTest, OpeningRunsADayYield) {
     EXPECT_EQ(main.findChildren<ToolDialog*>().size(), 1);
 }
 
+// The window names the model of its figures, says when the panels face away from the
+// equator, and S after EW shows the configuration at once.
+TEST_F(YieldDialogTest, ANoteNamesTheModelAndPanelsFacingAwayAndSShowsAtOnce) {
+    Open();
+    EXPECT_EQ(Label(1130), "Clear sky \u00d7 sunshine hours of Zurich-Kloten");
+    Type(1031, "0");
+    Click(1035);
+    EXPECT_EQ(Label(1130), "Clear sky \u00d7 sunshine hours of Zurich-Kloten\nThe panels face away from the equator.");
+    Type(1031, "180");
+    Type(1063, "5");
+    Type(1064, "3");
+    Click(1078);
+    EXPECT_EQ(Shown(1081), "8");
+    EXPECT_EQ(Shown(1082), "7");
+    Click(1077);
+    EXPECT_EQ(Shown(1081), "15");
+    EXPECT_EQ(Shown(1082), "");
+    EXPECT_EQ(Label(1130), "Clear sky \u00d7 sunshine hours of Zurich-Kloten");
+}
+
 TEST_F(YieldDialogTest, AnInvalidRecordIsReportedAtOnceAndNotRun) {
     Y().m_anSunshine[5] = 150;
     Open();

@@ -209,9 +209,10 @@ void CWeatherDlg::OnYearYield() {
     m_lastRun = weather;
     m_chartRecord = project.m_YParam;
     m_view.ShowRun(*bars, m_chartRecord, m_scratchCurves, m_wndChart.m_layout.m_nPlotHeight);
-    m_strTotals = FormatText("Year %.1f kWh    global horizontal %.1f kWh/m²    on the plane %.1f kWh/m², effective "
-                             "%.1f kWh/m²    cell %.1f °C    performance ratio %.3f",
-                             weather->m_dEnergy, weather->m_dGhi, weather->m_dPoaGlobal, weather->m_dPoaEffective,
+    // The model is named with the figures, so that they are not taken for the clear sky's.
+    m_strTotals = FormatText("Year %.1f kWh from weather file %s    global horizontal %.1f kWh/m²    on the plane "
+                             "%.1f kWh/m², effective %.1f kWh/m²    cell %.1f °C    performance ratio %.3f",
+                             weather->m_dEnergy, FileNameOf(ToUtf8(m_pChoices->m_strFile)).c_str(), weather->m_dGhi, weather->m_dPoaGlobal, weather->m_dPoaEffective,
                              weather->m_dCellTemperature, weather->m_dPerformanceRatio);
     ShowFileInfo();
     m_pChartView->update();

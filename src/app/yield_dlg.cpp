@@ -12,6 +12,7 @@
 #include "platform/prompts.h"
 #include "project/project_data.h"
 #include "project/text.h"
+#include "yield/yield_configuration.h"
 #include "yield/yield_validation.h"
 
 namespace {
@@ -35,6 +36,7 @@ void CYieldDlg::OnInitDialog() {
                          [this, command = command] { (this->*command)(); });
     QObject::connect(Controls().Get<QComboBox>(1124), &QComboBox::activated, &window, [this] { OnTypeChanged(); });
     Controls().SetEnterCommand(1035);
+    Controls().Get<QLabel>(1130)->setWordWrap(true);
 
     Rect chartWindow;
     QWidget& page = *Controls().Page();
@@ -57,6 +59,7 @@ void CYieldDlg::OnInitDialog() {
     Controls().Get<QLabel>(1085)->setText(
         m_pYParam->m_strYieldUnit.empty() ? QStringLiteral("kWh") : QString::fromStdU16String(m_pYParam->m_strYieldUnit));
     UpdateData(false);
+    ShowNote();
     // Opening the dialog computes the day at once, as soon as the window is up, so that a
     // message about its inputs stands over the window it belongs to.
     QMetaObject::invokeMethod(
@@ -137,6 +140,16 @@ void CYieldDlg::ShowLoadedRecord() {
     ShowConfiguration();
     ShowTypeLabels();
     UpdateData(false);
+    ShowNote();
+}
+
+void CYieldDlg::ShowNote() {
+    // The model behind this window's figures, so that they are not taken for the weather
+    // run's; and a field that would yield next to nothing, said instead of left silent.
+    std::u16string note = u"Clear sky \u00d7 sunshine hours of " + m_pYParam->m_strSunshineLocation;
+    if (FacesAwayFromEquator(*m_pYParam, m_pAParam->m_latitude.m_nHemisphere == 1))
+        note += u"\nThe panels face away from the equator.";
+    Controls().Get<QLabel>(1130)->setText(QString::fromStdU16String(note));
 }
 
 bool CYieldDlg::Validate() {
@@ -149,6 +162,7 @@ bool CYieldDlg::Validate() {
     if (validation.m_bDateFailed) return false;
     ShowConfiguration();
     UpdateData(false);
+    ShowNote();
     return validation.Ok();
 }
 
@@ -187,6 +201,7 @@ void CYieldDlg::OnConfiguration() {
     UpdateData(true);
     ShowConfiguration();
     UpdateData(false);
+    ShowNote();
 }
 
 void CYieldDlg::OnTypeChanged() {

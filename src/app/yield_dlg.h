@@ -78,6 +78,9 @@ private:
     void ShowConfiguration();
     // The labels of the type-dependent fields (1120 … 1123).
     void ShowTypeLabels();
+    // The note under the result (1130): the model of the figures, and panels that face away
+    // from the equator.
+    void ShowNote();
     // A completed run: into the view, the record, the charts and the controls.
     void ShowRun(const YieldResult& result);
     // A month or year run on the worker thread.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "project/text.h"
+#include "project/units.h"
 #include "project/yparam.h"
 
 YieldConfiguration ConfigurationOf(const CYParam& y) {
@@ -21,4 +22,10 @@ double RowSeparation(const CYParam& y) { return y.m_dPitch - std::cos(y.m_dPanel
 void SetSeparation(CYParam& y, double separation) {
     y.m_dSeparation = separation;
     y.m_strSeparation = FormatText("%2.1f", separation);
+}
+
+bool FacesAwayFromEquator(const CYParam& y, bool southernSite) {
+    if (y.m_nConfiguration != 0 || y.m_nPanelElevation <= 0) return false;
+    const double equator = southernSite ? 0 : 180;  // degrees from north through east
+    return std::cos(ToRadians(y.m_nPanelAzimuth - equator)) < -1e-9;
 }

@@ -19,5 +19,10 @@ YieldConfiguration ConfigurationOf(const CYParam& y);
 // the row separation; the record's fields hold what it gave last (see SetSeparation).
 double RowSeparation(const CYParam& y);
 
+// Whether tilted panels of the "S" layout face away from the equator: their azimuth more
+// than 90° from south at a northern site (southern: false), from north at a southern one.
+// (An east-west field faces east and west on purpose.)
+bool FacesAwayFromEquator(const CYParam& y, bool southernSite);
+
 // The record's separation and its text ("%2.1f"), as the yield window shows them.
 void SetSeparation(CYParam& y, double separation);
