@@ -360,6 +360,24 @@ TEST_F(MainDialogTest, DecimalDegreesFillDegreesMinutesAndHemisphere) {
     EXPECT_NEAR(Site().m_longitude.m_dValue, 18 + 25 / 60.0, 1e-12);
 }
 
+// Tab follows the layout: group by group, top to bottom, left to right.
+TEST_F(MainDialogTest, TabFollowsTheLayout) {
+    Start();
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    QWidget* at = dialog->Controls().Control(1088);
+    at->setFocus();
+    std::vector<int> stops;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        for (const int id : {1002, 1003, 1012, 1017, 1000, 1001, 1013})
+            if (dialog->Controls().Control(id) == QApplication::focusWidget() ||
+                dialog->Controls().Control(id)->isAncestorOf(QApplication::focusWidget()))
+                stops.push_back(id);
+    }
+    EXPECT_EQ(stops, (std::vector<int>{1002, 1003, 1012, 1017, 1000, 1001}));
+}
+
 TEST_F(MainDialogTest, TextLimits) {
     Start();
     auto* name = dialog->Controls().Get<QLineEdit>(1037);
