@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <set>
 
@@ -137,6 +138,39 @@ TEST_F(ToolWindowPlaceTest, AToolWindowReopensWhereItWasClosed) {
     main.Controls().Get<QAbstractButton>(1045)->click();
     Settle();
     EXPECT_EQ(main.RefractionDialog().Window()->pos(), moved);
+}
+
+// The command buttons and the result line stay in view whatever part of the page shows.
+TEST_F(WindowReachTest, CommandButtonsAndResultsStayInView) {
+    main.show();
+    Settle();
+    main.Controls().Get<QAbstractButton>(1029)->click();
+    Settle();
+    main.YieldDialog().Controls().Get<QAbstractButton>(1129)->click();
+    Settle();
+    struct Kept {
+        const DialogControls& controls;
+        QWidget& window;
+        std::vector<int> ids;
+    };
+    CYieldDlg& yield = main.YieldDialog();
+    CWeatherDlg& weather = yield.m_dlgWeather;
+    for (const Kept& k : {Kept{yield.Controls(), *yield.Window(), {1034, 1035, 1036}},
+                          Kept{weather.Controls(), *weather.Window(), {2011, 2010, 2008}}}) {
+        auto* scroll = k.window.findChild<QScrollArea*>(QStringLiteral("page-scroll"));
+        ASSERT_NE(scroll, nullptr);
+        // At the page's start and at its end, both ways.
+        for (const int end : {0, 1}) {
+            for (QScrollBar* bar : {scroll->horizontalScrollBar(), scroll->verticalScrollBar()})
+                bar->setValue(end ? bar->maximum() : bar->minimum());
+            for (const int id : k.ids) {
+                QWidget* control = k.controls.Control(id);
+                const QRect shown(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+                EXPECT_TRUE(scroll->viewport()->rect().adjusted(-1, -1, 1, 1).contains(shown))
+                    << k.window.windowTitle().toStdString() << " " << id << " at " << shown.x() << "," << shown.y();
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ void CARCDlg::OnInitDialog() {
     QObject::connect(Controls().Get<QPushButton>(1), &QPushButton::clicked, Window(), [this] { OnClose(); });
     QObject::connect(Controls().Get<QPushButton>(1110), &QPushButton::clicked, Window(), [this] { OnCalculate(); });
     Controls().SetEnterCommand(1110);  // Enter calculates; Close and Esc close
+    Controls().KeepInView({1110, 1});
     UpdateData(false);
     OnCalculate();
 }

@@ -139,6 +139,7 @@ void CHelioraDlg::ConnectCommands() {
         connect(m_controls.Get<QAbstractButton>(id), &QAbstractButton::clicked, this, command);
     // Enter in a field shows; OK and the close box close.
     m_controls.SetEnterCommand(1009);
+    m_controls.KeepInView({1009, 1029, 1045, 1010, 1061, 1});
     // A new cursor curve: the same as the show command.
     connect(m_controls.Get<QComboBox>(1011), &QComboBox::activated, this, &CHelioraDlg::OnShow);
 }

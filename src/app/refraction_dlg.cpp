@@ -34,6 +34,7 @@ void CRefractionDlg::OnInitDialog() {
         QObject::connect(Controls().Get<QAbstractButton>(id), &QAbstractButton::clicked, &window,
                          [this, command = command] { (this->*command)(); });
     Controls().SetEnterCommand(1047);
+    Controls().KeepInView({1047, 1046, 1111, 1049});
     // A coating check box only takes the inputs; the chart waits for Calculate.
     for (const int id : {1048, 1058})
         QObject::connect(Controls().Get<QAbstractButton>(id), &QAbstractButton::clicked, &window,

@@ -36,6 +36,7 @@ void CYieldDlg::OnInitDialog() {
                          [this, command = command] { (this->*command)(); });
     QObject::connect(Controls().Get<QComboBox>(1124), &QComboBox::activated, &window, [this] { OnTypeChanged(); });
     Controls().SetEnterCommand(1035);
+    Controls().KeepInView({1084, 1036, 1085, 1035, 1039, 1040, 1044, 1129, 1034});
     Controls().Get<QLabel>(1130)->setWordWrap(true);
 
     Rect chartWindow;

@@ -16,6 +16,7 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <functional>
@@ -149,6 +150,32 @@ void DialogControls::SetEnterCommand(int id) const {
         if (auto* button = qobject_cast<QPushButton*>(widget)) button->setDefault(controlId == id);
 }
 
+void DialogControls::KeepInView(std::initializer_list<int> ids) const {
+    auto* scroll = m_pPage ? qobject_cast<QScrollArea*>(m_pPage->parentWidget()->parentWidget()) : nullptr;
+    if (!scroll) return;
+    std::vector<std::pair<QWidget*, QRect>> kept;  // each control and its place on the page
+    for (const int id : ids)
+        if (QWidget* control = Control(id)) {
+            control->setAutoFillBackground(true);  // over other controls it hides them
+            kept.emplace_back(control, control->geometry());
+        }
+    const auto place = [scroll, kept] {
+        const QPoint offset(scroll->horizontalScrollBar()->value(), scroll->verticalScrollBar()->value());
+        const QSize view = scroll->viewport()->size();
+        for (const auto& [control, home] : kept) {
+            const int x = std::clamp(home.x(), offset.x(), std::max(offset.x(), offset.x() + view.width() - home.width()));
+            const int y = std::clamp(home.y(), offset.y(), std::max(offset.y(), offset.y() + view.height() - home.height()));
+            control->move(x, y);
+            control->raise();
+        }
+    };
+    for (QScrollBar* bar : {scroll->horizontalScrollBar(), scroll->verticalScrollBar()}) {
+        QObject::connect(bar, &QScrollBar::valueChanged, scroll, place);
+        QObject::connect(bar, &QScrollBar::rangeChanged, scroll, place);
+    }
+    place();
+}
+
 QWidget* DialogControls::Control(int id) const {
     const auto found = m_controls.find(id);
     return found == m_controls.end() ? nullptr : found->second;
@@ -215,7 +242,13 @@ DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QDialog& dialog
     page->setFixedSize(size);
     scroll->setWidget(page);
     QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll, page](QWidget*, QWidget* now) {
-        if (now && page->isAncestorOf(now)) scroll->ensureWidgetVisible(now, 8, 8);
+        if (!now || !page->isAncestorOf(now)) return;
+        // The whole control, a list's frame and button included: the text cursor of the
+        // line inside it is not enough.
+        QWidget* control = now;
+        while (control->parentWidget() != page) control = control->parentWidget();
+        const QRect shown(control->mapTo(page, QPoint(0, 0)), control->size());
+        scroll->ensureVisible(shown.center().x(), shown.center().y(), shown.width() / 2 + 8, shown.height() / 2 + 8);
     });
 
     DialogControls controls;

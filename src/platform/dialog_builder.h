@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <map>
 
 #include "platform/dialog_template.h"
@@ -38,6 +39,11 @@ public:
     // The button that Enter in a field presses: the window's main command (the others,
     // the template's default button among them, are pressed by a click or Space only).
     void SetEnterCommand(int id) const;
+
+    // The controls stay in view when the window is smaller than its page and scrolls: each
+    // keeps its place while that place is in view and otherwise stops at the edge of the
+    // view, over what lies there (a window's command buttons and its result line).
+    void KeepInView(std::initializer_list<int> ids) const;
 
     // Where the dialog's own windows (charts) go, in the template's pixels.
     DialogPage* Page() const { return m_pPage; }
