@@ -37,8 +37,8 @@ TEST_F(HelioraCalcTest, NoonOfTheSummerSolsticeAtEglisau) {
     EXPECT_EQ(noon.m_nY, 186);
     EXPECT_NEAR(noon.m_dValue, 65.23, 0.005);
     const CurveSample& sample = project.m_aCurveSamples[CURVE_DATE].m_aSamples[360];
-    EXPECT_NEAR(sample.m_dAzimuth, 164.62 * 6.283185307179586 / 360, 1e-4);
-    EXPECT_NEAR(sample.m_dZenith, 24.77 * 6.283185307179586 / 360, 1e-4);
+    EXPECT_NEAR(sample.m_dAzimuthRad, 164.62 * 6.283185307179586 / 360, 1e-4);
+    EXPECT_NEAR(sample.m_dZenithRad, 24.77 * 6.283185307179586 / 360, 1e-4);
     EXPECT_EQ(curves[CURVE_JUN21].m_aPoints[360].m_nY, 186);
     EXPECT_EQ(project.m_AParam.m_strSunrise, u" 4:28");
     EXPECT_EQ(project.m_AParam.m_strSunset, u"20:27");

@@ -42,7 +42,7 @@ TEST_F(ProjectDataTest, ConstructionGivesAFlatHorizonAndTheDefaultSite) {
     const CurveSamples& horizon = project.m_aCurveSamples[CURVE_HORIZON];
     EXPECT_TRUE(horizon.m_bValid);
     for (const CurveSample& sample : horizon.m_aSamples) {
-        EXPECT_EQ(sample.m_dAzimuth, 0.0);
+        EXPECT_EQ(sample.m_dAzimuthRad, 0.0);
         EXPECT_EQ(sample.m_dZenithDeg, 90.0);
     }
     EXPECT_FALSE(project.m_aCurveSamples[CURVE_DATE].m_bValid);

@@ -14,6 +14,7 @@
 #include "weather/sky_model.h"
 #include "weather/weather_file.h"
 #include "weather/weather_run.h"
+#include "yield/field_optics.h"
 
 namespace {
 
@@ -267,8 +268,9 @@ TEST(SkyModel, GroundTemperatureOpticsAndEnergy) {
     // Faiman: 20 °C + 800 / (25 + 6.84 × 2) = 40.682523 °C.
     const double cell = FaimanCellTemperature(20, 800, 2);
     EXPECT_NEAR(cell, 40.682523, 1e-6);
-    // Ten 230 W panels at 800 W/m²: 2.3 kW × (1 − 0.004 × 15.682523) × 0.86 = 1.853920 kWh.
-    EXPECT_NEAR(PhotovoltaicEnergy(10, 230, 800, 800, cell, WeatherOptions{}), 1.853920, 1e-6);
+    // Ten panels of 230 W at 1000 W/m², under 800 W/m²: 2.3 kW × 0.8 × (1 − 0.004 × 15.682523)
+    // × 0.86 = 1.483136 kWh.
+    EXPECT_NEAR(PhotovoltaicEnergy(10, 230, 800, cell, WeatherOptions{}), 1.483136, 1e-6);
     // Two collectors of 2.51 m² at 75 %: 2 × 2.51 × 0.75 × 0.8 kW/m² = 3.012 kWh.
     EXPECT_NEAR(ThermalEnergy(2, 2.51, 75, 800), 3.012, 1e-12);
     // A stack that passes the same at every angle: the ratios are 1 for sky and ground; a

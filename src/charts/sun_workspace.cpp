@@ -49,7 +49,7 @@ std::string SunWorkspace::SunPathsCsv() const {
             const int hour = minutes == 1440 ? 24 : minutes / 60 % 24;
             const CurveSample& sample = m_project.m_aCurveSamples[curve].m_aSamples[i];
             csv += CsvLine({CsvText(names[curve]), ToUtf8(FormatText("%02d:%02d", hour, minutes % 60)),
-                            CsvNumber(ToDegrees(sample.m_dAzimuth)), CsvNumber(90 - ToDegrees(sample.m_dZenith)),
+                            CsvNumber(ToDegrees(sample.m_dAzimuthRad)), CsvNumber(90 - ToDegrees(sample.m_dZenithRad)),
                             sample.m_bShaded ? "1" : "0"});
         }
     }

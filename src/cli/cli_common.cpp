@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <iostream>
-#include <regex>
 
 #include "cli/command_line.h"
 #include "cli/output_buffer.h"
 #include "optics/index_texts.h"
+#include "project/civil_time.h"
 #include "project/site_checks.h"
 #include "project/text.h"
 #include "charts/sun_workspace.h"
@@ -28,16 +27,8 @@ ProjectOptions ProjectOptionsOf(const CommandLine& line) {
     return options;
 }
 
-CalendarDate ParseDate(const std::string& text) {
-    static const std::regex pattern(R"((-?\d{4})-(\d{2})-(\d{2}))");
-    std::smatch match;
-    if (std::regex_match(text, match, pattern)) {
-        const CalendarDate date{std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3])};
-        const std::chrono::year_month_day day{std::chrono::year{date.year},
-                                              std::chrono::month{static_cast<unsigned>(date.month)},
-                                              std::chrono::day{static_cast<unsigned>(date.day)}};
-        if (day.ok()) return date;
-    }
+std::chrono::year_month_day ParseDate(const std::string& text) {
+    if (const std::optional<std::chrono::year_month_day> date = ParseIsoDate(text)) return *date;
     throw UsageError{"--date takes a date YYYY-MM-DD, not '" + text + "'"};
 }
 
@@ -48,17 +39,12 @@ void ParseShard(const std::string& text, int& shard, int& count) {
         throw UsageError{"--shard takes K/N with 1 <= K <= N, not '" + text + "'"};
 }
 
-CalendarDate Today() {
+std::chrono::year_month_day Today() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
-
-void SetDate(CDate& date, const CalendarDate& value) {
-    date.m_nYear = value.year;
-    date.m_nMonth = value.month - 1;
-    date.m_nDay = value.day;
+    return std::chrono::year{local.tm_year + 1900} / std::chrono::month{static_cast<unsigned>(local.tm_mon + 1)} /
+           std::chrono::day{static_cast<unsigned>(local.tm_mday)};
 }
 
 bool PrepareProject(const ProjectOptions& options, SunWorkspace& workspace) {
@@ -66,9 +52,9 @@ bool PrepareProject(const ProjectOptions& options, SunWorkspace& workspace) {
     if (options.file) {
         if (!workspace.OpenProject(*options.file).m_bOk) return false;
     } else {
-        SetDate(site.m_date, Today());
+        SetCalendarDate(site.m_date, Today());
     }
-    if (options.date) SetDate(site.m_date, *options.date);
+    if (options.date) SetCalendarDate(site.m_date, *options.date);
     if (options.dst) site.m_timeZone.m_bDST = *options.dst;
     return true;
 }

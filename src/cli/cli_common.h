@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,16 +20,10 @@ struct UsageError {
     std::string message;
 };
 
-struct CalendarDate {
-    int year = 0;
-    int month = 0;  // 1..12
-    int day = 0;
-};
-
 // The options shared by the commands that work on an optional project file.
 struct ProjectOptions {
     std::optional<std::string> file;
-    std::optional<CalendarDate> date;  // --date YYYY-MM-DD
+    std::optional<std::chrono::year_month_day> date;  // --date YYYY-MM-DD
     std::optional<int> dst;            // --dst 0|1
 };
 
@@ -37,17 +32,14 @@ struct ProjectOptions {
 // refused.
 ProjectOptions ProjectOptionsOf(const CommandLine& line);
 
-// "YYYY-MM-DD" with a month 1..12 and a day 1..31; throws UsageError otherwise.
-CalendarDate ParseDate(const std::string& text);
+// "YYYY-MM-DD" naming a date that exists; throws UsageError otherwise.
+std::chrono::year_month_day ParseDate(const std::string& text);
 
 // "K/N" with 1 <= K <= N; throws UsageError otherwise.
 void ParseShard(const std::string& text, int& shard, int& count);
 
 // Today's local date.
-CalendarDate Today();
-
-// Sets the date fields of a model date (month index 0..11).
-void SetDate(CDate& date, const CalendarDate& value);
+std::chrono::year_month_day Today();
 
 // Loads the options' file into the workspace as the open command does (its horizon file
 // read again), or sets today's date on the constructed default project; then applies

@@ -5,6 +5,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
 #include "cli/command_line.h"
+#include "project/civil_time.h"
 #include "project/project_data.h"
 #include "project/site_checks.h"
 #include "project/text.h"
@@ -132,7 +133,7 @@ int New(const std::vector<std::string>& args) {
     if (!options.file) line.Refuse();
     CProjectData project;
     if (options.date) {
-        SetDate(project.m_AParam.m_date, *options.date);
+        SetCalendarDate(project.m_AParam.m_date, *options.date);
         // A project holds only a date the program computes for.
         if (const std::u16string message = CheckDate(project.m_AParam.m_date); !message.empty()) {
             PrintMessage(message);

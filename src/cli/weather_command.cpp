@@ -1,4 +1,5 @@
 // heliora-cli yield --weather: the yield of the project's field under a typical year's weather.
+#include <cmath>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -69,6 +70,17 @@ double NumberOption(const std::optional<std::string>& text, double fallback, dou
     return value;
 }
 
+// A per cent option within its range, as the weather window and its choices file take it.
+// A value whose size lies below `fractionBelow` (but not 0) is the fraction the option took
+// before (0.14 for 14 %): refused, so that it is not taken for a hundredth of what was meant.
+double PercentOption(const std::optional<std::string>& text, double fallback, double lo, double hi,
+                     double fractionBelow, const char* name) {
+    const double value = NumberOption(text, fallback, lo, hi, name);
+    if (text && value != 0 && std::fabs(value) < fractionBelow)
+        throw UsageError{FormatUtf8("%s takes per cent, not the fraction '%s' (14 for 14 %%)", name, text->c_str())};
+    return value;
+}
+
 }  // namespace
 
 int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const ProjectOptions& options) {
@@ -84,8 +96,8 @@ int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const Projec
             throw UsageError{"--sky takes perez, haydavies or isotropic, not '" + *command.sky + "'"};
     }
     weather.albedo = NumberOption(command.albedo, weather.albedo, 0, 1, "--albedo");
-    weather.loss = NumberOption(command.loss, weather.loss, 0, 1, "--loss");
-    weather.gamma = NumberOption(command.gamma, weather.gamma, -0.1, 0.1, "--gamma");
+    weather.lossPercent = PercentOption(command.loss, weather.lossPercent, 0, 100, 1, "--loss");
+    weather.gammaPercentPerKelvin = PercentOption(command.gamma, weather.gammaPercentPerKelvin, -10, 10, 0.05, "--gamma");
 
     std::u16string error;
     const std::optional<std::string> content = ReadRegularFile(command.path, kMaxWeatherFileBytes, error);

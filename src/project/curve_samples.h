@@ -18,8 +18,8 @@ enum {
 inline constexpr int kCurvePoints = 721;
 
 struct CurveSample {
-    double m_dAzimuth = 0;    // sun paths: the sun's azimuth, radians from north through east
-    double m_dZenith = 0;     // sun paths: the sun's zenith angle, radians
+    double m_dAzimuthRad = 0;    // sun paths: the sun's azimuth, radians from north through east
+    double m_dZenithRad = 0;     // sun paths: the sun's zenith angle, radians
     double m_dZenithDeg = 0;  // horizon: the horizon's zenith angle, degrees (90 = flat)
     double m_dSpare = 0;
     bool m_bShaded = false;

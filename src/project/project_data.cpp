@@ -29,7 +29,7 @@ void CProjectData::ResetHorizon() {
     m_AParam.m_horizonPoints.clear();
     CurveSamples& horizon = m_aCurveSamples[CURVE_HORIZON];
     for (CurveSample& sample : horizon.m_aSamples) {
-        sample.m_dAzimuth = 0.0;
+        sample.m_dAzimuthRad = 0.0;
         sample.m_dZenithDeg = 90.0;
     }
     horizon.m_bValid = true;

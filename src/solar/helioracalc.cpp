@@ -44,8 +44,8 @@ void CHelioraCalc::CalcCurve(int c, int monthIndex, int day) {
         point.m_dValue = elevation;
 
         CurveSample& sample = samples.m_aSamples[i];
-        sample.m_dAzimuth = ToRadians(azimuth);
-        sample.m_dZenith = ToRadians(zenith);
+        sample.m_dAzimuthRad = ToRadians(azimuth);
+        sample.m_dZenithRad = ToRadians(zenith);
         if (horizon.m_bHasData && point.m_nX >= 0 && point.m_nX < kCurvePoints)
             sample.m_bShaded = horizon.m_aPoints[point.m_nX].m_nY >= point.m_nY;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "project/units.h"
@@ -28,21 +29,21 @@ double ExtraterrestrialIrradiance(int dayOfYear) {
     return 1367 * (1 + 0.033 * std::cos(2 * std::numbers::pi * dayOfYear / 365));
 }
 
-double RelativeAirMass(double zenith) {
-    return 1 / (std::cos(ToRadians(zenith)) + 0.50572 * std::pow(96.07995 - zenith, -1.6364));
+double RelativeAirMass(double zenithDegrees) {
+    return 1 / (std::cos(ToRadians(zenithDegrees)) + 0.50572 * std::pow(96.07995 - zenithDegrees, -1.6364));
 }
 
-SkyDiffuse SkyDiffuseOnPlane(SkyModel model, double dhi, double dni, double zenith, double cosIncidence, double tilt,
-                             int dayOfYear) {
+SkyDiffuse SkyDiffuseOnPlane(SkyModel model, double dhi, double dni, double zenithDegrees, double cosIncidence,
+                             double tiltDegrees, int dayOfYear) {
     SkyDiffuse sky;
     if (dhi <= 0) return sky;
-    const double iso = IsotropicFactor(tilt);
-    if (model == SkyModel::kIsotropic || zenith >= 90) {
+    const double iso = IsotropicFactor(tiltDegrees);
+    if (model == SkyModel::kIsotropic || zenithDegrees >= 90) {
         sky.isotropic = dhi * iso;
         return sky;
     }
     const double e0 = ExtraterrestrialIrradiance(dayOfYear);
-    const double cosZenith = std::cos(ToRadians(zenith));
+    const double cosZenith = std::cos(ToRadians(zenithDegrees));
     if (model == SkyModel::kHayDavies) {
         const double a = dni / e0;
         const double rb = std::max(cosIncidence, 0.0) / std::max(cosZenith, 0.01745);
@@ -50,10 +51,10 @@ SkyDiffuse SkyDiffuseOnPlane(SkyModel model, double dhi, double dni, double zeni
         sky.isotropic = dhi * (1 - a) * iso;
         return sky;
     }
-    const double z = ToRadians(zenith);
+    const double z = ToRadians(zenithDegrees);
     const double kz3 = kKappa * z * z * z;
     const double clearness = ((dhi + dni) / dhi + kz3) / (1 + kz3);
-    const double brightness = dhi * RelativeAirMass(zenith) / e0;
+    const double brightness = dhi * RelativeAirMass(zenithDegrees) / e0;
     const int bin = static_cast<int>(std::upper_bound(std::begin(kClearnessEdges), std::end(kClearnessEdges), clearness) -
                                      std::begin(kClearnessEdges));
     // The first bin whose upper edge lies above ε (an ε on an edge belongs to the bin above).
@@ -64,39 +65,14 @@ SkyDiffuse SkyDiffuseOnPlane(SkyModel model, double dhi, double dni, double zeni
     const double b = std::max(std::cos(ToRadians(85.0)), cosZenith);
     sky.isotropic = dhi * (1 - f1) * iso;
     sky.circumsolar = dhi * f1 * a / b;
-    sky.horizon = dhi * f2 * std::sin(ToRadians(tilt));
+    sky.horizon = dhi * f2 * std::sin(ToRadians(tiltDegrees));
     return sky;
 }
 
-double GroundReflected(double ghi, double albedo, double tilt) {
-    return ghi * albedo * (1 - std::cos(ToRadians(tilt))) / 2;
+double GroundReflected(double ghi, double albedo, double tiltDegrees) {
+    return ghi * albedo * (1 - std::cos(ToRadians(tiltDegrees))) / 2;
 }
 
 double FaimanCellTemperature(double airTemperature, double poaGlobal, double windSpeed) {
     return airTemperature + poaGlobal / (25.0 + 6.84 * windSpeed);
-}
-
-DiffuseOptics DiffuseOpticsRatios(const std::function<double(double)>& transmission, double tilt) {
-    // The plate's hemisphere in cells of equal angle steps (midpoints): a direction at the
-    // angle θ from the normal and the turn φ about it (φ = 0 up the slope) sees the sky
-    // where it rises above the horizontal.
-    constexpr int kThetaSteps = 180, kPhiSteps = 360;
-    const double beta = ToRadians(tilt);
-    const double normal = transmission(0);
-    double skyWeighted = 0, skyWeight = 0, groundWeighted = 0, groundWeight = 0;
-    for (int i = 0; i < kThetaSteps; ++i) {
-        const double theta = (i + 0.5) * (std::numbers::pi / 2) / kThetaSteps;
-        const double weight = std::cos(theta) * std::sin(theta);
-        const double ratio = normal > 0 ? transmission(theta) / normal : 0;
-        for (int k = 0; k < kPhiSteps; ++k) {
-            const double phi = (k + 0.5) * 2 * std::numbers::pi / kPhiSteps;
-            const double up = std::cos(theta) * std::cos(beta) + std::sin(theta) * std::cos(phi) * std::sin(beta);
-            (up > 0 ? skyWeighted : groundWeighted) += weight * ratio;
-            (up > 0 ? skyWeight : groundWeight) += weight;
-        }
-    }
-    DiffuseOptics optics;
-    if (skyWeight > 0) optics.sky = skyWeighted / skyWeight;
-    if (groundWeight > 0) optics.ground = groundWeighted / groundWeight;
-    return optics;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 
 // The irradiance on a tilted plane from an hour's global, direct and diffuse irradiance.
 // Angles in degrees unless said; irradiance in W/m².
@@ -15,7 +14,7 @@ double ExtraterrestrialIrradiance(int dayOfYear);
 // The relative optical air mass at the zenith angle: 1 / (cos z + 0.50572 (96.07995 − z)^−1.6364)
 // (F. Kasten, A. T. Young, "Revised optical air mass tables and approximation formula",
 // Applied Optics 28 (1989) 4735–4738).
-double RelativeAirMass(double zenith);
+double RelativeAirMass(double zenithDegrees);
 
 // The sky's diffuse light on the plane in three parts: the isotropic background, the
 // circumsolar part (from the sun's direction: it is shaded with the direct light) and the
@@ -37,24 +36,13 @@ struct SkyDiffuse {
 //   daylight availability and irradiance components from direct and global irradiance",
 //   Solar Energy 44(5) (1990) 271–289, the all-sites composite coefficients of its table 6).
 // With the sun at or below the horizon (z ≥ 90°) every model gives the isotropic sky.
-SkyDiffuse SkyDiffuseOnPlane(SkyModel model, double dhi, double dni, double zenith, double cosIncidence, double tilt,
-                             int dayOfYear);
+SkyDiffuse SkyDiffuseOnPlane(SkyModel model, double dhi, double dni, double zenithDegrees, double cosIncidence,
+                             double tiltDegrees, int dayOfYear);
 
 // The light the ground reflects onto the plane: GHI × albedo × (1 − cos β)/2.
-double GroundReflected(double ghi, double albedo, double tilt);
+double GroundReflected(double ghi, double albedo, double tiltDegrees);
 
 // The cell temperature after D. Faiman, "Assessing the outdoor operating temperature of
 // photovoltaic modules", Progress in Photovoltaics 16 (2008) 307–315, with the parameters
 // PVGIS uses for free-standing panels: T_air + POA / (25.0 + 6.84 × wind) (°C, W/m², m/s).
 double FaimanCellTemperature(double airTemperature, double poaGlobal, double windSpeed);
-
-// What the layer stack passes of the sky's and the ground's light, relative to normal
-// incidence, on a flat plate of the tilt: ∫ τ(θ)/τ(0) cos θ dΩ / ∫ cos θ dΩ over the part
-// of the plate's hemisphere that sees the sky, and over the part that sees the ground.
-// `transmission` takes the angle of incidence in radians. A part the plate cannot see
-// (the ground of a flat plate) gives 1.
-struct DiffuseOptics {
-    double sky = 1;
-    double ground = 1;
-};
-DiffuseOptics DiffuseOpticsRatios(const std::function<double(double)>& transmission, double tilt);

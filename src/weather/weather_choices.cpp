@@ -18,8 +18,8 @@ WeatherOptions WeatherChoices::Options() const {
     WeatherOptions options;
     options.sky = m_nSky == 1 ? SkyModel::kHayDavies : m_nSky == 2 ? SkyModel::kIsotropic : SkyModel::kPerez;
     options.albedo = m_dAlbedo;
-    options.loss = m_dLossPercent / 100;
-    options.gamma = m_dGammaPercent / 100;
+    options.lossPercent = m_dLossPercent;
+    options.gammaPercentPerKelvin = m_dGammaPercent;
     return options;
 }
 

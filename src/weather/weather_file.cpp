@@ -412,29 +412,6 @@ std::optional<WeatherFile> ReadEpw(const std::vector<std::string_view>& lines, s
 
 }  // namespace
 
-UtcSeconds CivilToSeconds(int year, int month, int day, int hour, int minute, double second) {
-    using namespace std::chrono;
-    // A day past the month's end counts on into the next month (hour 24 of an EPW day).
-    const sys_days date = sys_days{std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / 1} +
-                          days{day - 1};
-    return static_cast<double>(date.time_since_epoch().count()) * 86400 + hour * 3600.0 + minute * 60.0 + second;
-}
-
-CivilTime SecondsToCivil(UtcSeconds seconds) {
-    using namespace std::chrono;
-    const double dayNumber = std::floor(seconds / 86400);
-    const double rest = seconds - dayNumber * 86400;
-    const year_month_day date{sys_days{days{static_cast<long long>(dayNumber)}}};
-    CivilTime time;
-    time.year = static_cast<int>(date.year());
-    time.month = static_cast<int>(static_cast<unsigned>(date.month()));
-    time.day = static_cast<int>(static_cast<unsigned>(date.day()));
-    time.hour = static_cast<int>(rest / 3600);
-    time.minute = static_cast<int>((rest - time.hour * 3600.0) / 60);
-    time.second = rest - time.hour * 3600.0 - time.minute * 60.0;
-    return time;
-}
-
 std::optional<WeatherFile> ReadWeatherFile(const std::string& content, std::u16string& error) {
     const std::vector<std::string_view> lines = TextLines(content);
     const size_t first = FirstNonBlankLine(lines);

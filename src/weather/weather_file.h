@@ -4,16 +4,7 @@
 #include <string>
 #include <vector>
 
-// A moment in UTC as seconds since 1970-01-01 00:00.
-using UtcSeconds = double;
-
-// A civil date and time (proleptic Gregorian) to seconds since 1970, and back.
-UtcSeconds CivilToSeconds(int year, int month, int day, int hour, int minute, double second);
-struct CivilTime {
-    int year = 1970, month = 1, day = 1, hour = 0, minute = 0;
-    double second = 0;
-};
-CivilTime SecondsToCivil(UtcSeconds seconds);
+#include "project/civil_time.h"
 
 // One hour of a typical-year weather file.
 struct WeatherRecord {

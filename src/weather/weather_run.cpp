@@ -3,25 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "optics/stack_optics.h"
 #include "project/calendar.h"
 #include "project/text.h"
 #include "project/units.h"
 #include "solar/spa_interface.h"
-#include "yield/row_shading.h"
-#include "yield/yield_configuration.h"
+#include "yield/field_optics.h"
+#include "yield/panel_field.h"
 #include "yield/yield_progress.h"
 
 namespace {
 
 constexpr double kSiteTolerance = 0.05;  // degrees between the file's site and the project's
 constexpr size_t kYearHours = 8760;      // the records of a year without 29 February
-
-struct Group {
-    char name;
-    int panels;
-    double azimuth;  // degrees from north through east
-};
+constexpr double kStcIrradiance = 1000;  // W/m², at which a panel's Pmpp is rated
 
 // Why the records, in the project's local standard time, cannot give the run of the kind
 // for the date; empty when they can.
@@ -67,153 +61,189 @@ CivilTime SetSpaInstant(SpaData& spa, UtcSeconds instant) {
     return t;
 }
 
-double PhotovoltaicEnergy(int panels, double pmpp, double ratingIrradiance, double poaEffective,
-                          double cellTemperature, const WeatherOptions& options) {
-    return panels * pmpp * poaEffective / ratingIrradiance * (1 + options.gamma * (cellTemperature - 25)) *
-           (1 - options.loss) / 1000;
+double PhotovoltaicEnergy(int panels, double pmppWatts, double poaEffective, double cellTemperature,
+                          const WeatherOptions& options) {
+    return panels * pmppWatts * poaEffective / kStcIrradiance *
+           (1 + options.gammaPercentPerKelvin / 100 * (cellTemperature - 25)) * (1 - options.lossPercent / 100) / 1000;
 }
 
 double ThermalEnergy(int panels, double grossSurface, double efficiencyPercent, double poaEffective) {
     return panels * grossSurface * efficiencyPercent / 100 * poaEffective / 1000;
 }
 
+namespace {
+
+// The sun of one record at the site.
+struct RecordSun {
+    double zenith = 0, azimuth = 0;  // degrees (refraction included; from north through east)
+    int dayOfYear = 1;
+    int horizonIndex = 0;  // the half-degree index of its azimuth
+};
+
+// One weather run: the project's field and its optics under a file's records, step by step.
+class WeatherRun {
+public:
+    WeatherRun(const YieldInputs& inputs, const WeatherFile& file, int kind, const WeatherOptions& options, bool hourly)
+        : m_inputs(inputs), m_file(file), m_nKind(kind), m_options(options), m_bHourly(hourly),
+          m_field(inputs.m_site, inputs.m_yield, inputs.m_horizon),
+          m_optics(inputs.m_refraction, inputs.m_yield.m_dPanelElevation) {
+        m_result.m_nKind = kind;
+        m_result.m_nSlots = kYieldSlots[kind];
+    }
+
+    std::optional<WeatherResult> Run(IYieldProgress* progress) {
+        PrepareSun();
+        m_result.m_strRefusal = CoverageRefusal(m_file, m_nKind, m_inputs.m_site.m_date, m_dZoneHours);
+        if (!m_result.m_strRefusal.empty()) return m_result;
+        const size_t count = m_file.m_aRecords.size();
+        for (size_t r = 0; r < count; ++r) {
+            if (progress && r % 24 == 23) {
+                progress->SetPosition(static_cast<int>((r + 1) * 100 / count));
+                if (progress->StopRequested()) return std::nullopt;
+            }
+            TakeRecord(m_file.m_aRecords[r]);
+        }
+        Finish();
+        if (progress) progress->SetPosition(100);
+        return m_result;
+    }
+
+private:
+    // The solar position record of the project's site, in UTC; a warning where the file's
+    // site is not the project's.
+    void PrepareSun() {
+        m_sunSite = m_inputs.m_site;
+        m_front.m_pParam = &m_sunSite;
+        m_front.FillInputs(SPA_ZENITH_AZIMUTH);
+        SpaData& spa = m_front.m_spa.m_data;
+        if (std::fabs(spa.latitude - m_file.m_dLatitude) > kSiteTolerance ||
+            std::fabs(spa.longitude - m_file.m_dLongitude) > kSiteTolerance)
+            m_result.m_strWarning = u"The weather file is for " + SiteText(m_file.m_dLatitude, m_file.m_dLongitude) +
+                                    u"; the project's site is " + SiteText(spa.latitude, spa.longitude) + u".";
+        m_dZoneHours = spa.timezone;
+        spa.timezone = 0;
+    }
+
+    // The slot of the run's series the record's sun instant falls in (the project's local
+    // standard time), or nothing for a record outside the run's day or month.
+    std::optional<int> SlotOf(const WeatherRecord& record) const {
+        const CivilTime local = SecondsToCivil(record.sun + m_dZoneHours * 3600);
+        const CDate& date = m_inputs.m_site.m_date;
+        if (m_nKind != YIELD_YEAR && local.month != date.m_nMonth + 1) return std::nullopt;
+        if (m_nKind == YIELD_DAY && local.day != date.m_nDay) return std::nullopt;
+        return m_nKind == YIELD_DAY ? local.hour : m_nKind == YIELD_MONTH ? local.day - 1 : local.month - 1;
+    }
+
+    std::optional<RecordSun> SunOf(const WeatherRecord& record) {
+        SpaData& spa = m_front.m_spa.m_data;
+        SetSpaInstant(spa, record.sun);
+        if (CSpa::Calculate(spa) != 0) return std::nullopt;
+        return RecordSun{spa.zenith, spa.azimuth, DayOfYear(record.sun), PanelField::AzimuthIndex(spa.azimuth)};
+    }
+
+    void TakeRecord(const WeatherRecord& record) {
+        const std::optional<int> slot = SlotOf(record);
+        if (!slot) return;
+        const std::optional<RecordSun> sun = SunOf(record);
+        if (!sun) return;
+        ++m_result.m_nRecords;
+        m_result.m_dGhi += record.ghi / 1000;
+        for (const FieldGroup& group : m_field.Groups()) {
+            if (group.panels == 0) continue;
+            WeatherHour hour = GroupHour(group, record, *sun);
+            Accumulate(group, hour, *slot);
+            if (m_bHourly) KeepHour(hour, group, record, *sun);
+        }
+    }
+
+    // The light on the group's plane, what the stack passes of it, the cell temperature and
+    // the energy of the hour.
+    WeatherHour GroupHour(const FieldGroup& group, const WeatherRecord& record, const RecordSun& sun) const {
+        const double z = ToRadians(sun.zenith), beta = m_field.TiltRadians();
+        const double cosAoi = std::cos(z) * std::cos(beta) +
+                              std::sin(z) * std::sin(beta) * std::cos(PanelField::AzimuthFromGroup(group, sun.azimuth));
+        const double lit = BeamShare(group, sun);
+        WeatherHour hour;
+        hour.aoi = ToDegrees(std::acos(std::clamp(cosAoi, -1.0, 1.0)));
+        hour.poaBeam = sun.zenith < 90 ? record.dni * std::max(cosAoi, 0.0) * lit : 0;
+        SkyDiffuse sky = SkyDiffuseOnPlane(m_options.sky, record.dhi, record.dni, sun.zenith, cosAoi,
+                                           m_field.TiltDegrees(), sun.dayOfYear);
+        sky.circumsolar *= lit;  // it comes from the sun's direction: shaded with the beam
+        sky.isotropic *= m_field.SkyViewOfRows();
+        hour.poaSky = sky.Total();
+        hour.poaGround = GroundReflected(record.ghi, m_options.albedo, m_field.TiltDegrees());
+        hour.poaGlobal = hour.poaBeam + hour.poaSky + hour.poaGround;
+        const DiffuseOptics& diffuse = m_optics.Diffuse();
+        hour.poaEffective = hour.poaBeam * m_optics.BeamRatio(cosAoi) + hour.poaSky * diffuse.sky +
+                            hour.poaGround * diffuse.ground;
+        hour.cellTemperature = FaimanCellTemperature(record.airTemperature, hour.poaGlobal, record.windSpeed);
+        const CYParam& y = m_inputs.m_yield;
+        hour.energy = y.m_nSystemType == 1
+                          ? ThermalEnergy(group.panels, y.m_dGrossSurface, y.m_nGrossEfficiency, hour.poaEffective)
+                          : PhotovoltaicEnergy(group.panels, y.m_nPmpp, hour.poaEffective, hour.cellTemperature, m_options);
+        return hour;
+    }
+
+    // The share of the group's panels the sun's direct light reaches: none with the sun
+    // down or behind the horizon, else what the rows leave lit.
+    double BeamShare(const FieldGroup& group, const RecordSun& sun) const {
+        if (!(sun.zenith < 90) || m_field.BehindHorizon(sun.horizonIndex, sun.zenith)) return 0;
+        if (!m_field.RowShading()) return 1;
+        return m_field.ShadeOfRowsFor(group, sun.azimuth, sun.zenith).m_dFactor;
+    }
+
+    // The hour into the run's sums: the plane's irradiation as the mean of the groups by
+    // their panels, the energy into the run and its slot.
+    void Accumulate(const FieldGroup& group, const WeatherHour& hour, int slot) {
+        const double share = static_cast<double>(group.panels) / m_field.TotalPanels();
+        m_result.m_dPoaGlobal += share * hour.poaGlobal / 1000;
+        m_result.m_dPoaEffective += share * hour.poaEffective / 1000;
+        m_dEffectiveWeighted += share * hour.poaEffective;
+        m_dTemperatureWeighted += share * hour.poaEffective * hour.cellTemperature;
+        m_result.m_dEnergy += hour.energy;
+        m_result.m_adBars[slot] += hour.energy;
+        m_result.m_nValues = std::max(m_result.m_nValues, slot + 1);
+    }
+
+    void KeepHour(WeatherHour hour, const FieldGroup& group, const WeatherRecord& record, const RecordSun& sun) {
+        hour.stamp = record.stamp;
+        hour.sun = record.sun;
+        hour.zenith = sun.zenith;
+        hour.azimuth = sun.azimuth;
+        hour.ghi = record.ghi;
+        hour.dni = record.dni;
+        hour.dhi = record.dhi;
+        hour.airTemperature = record.airTemperature;
+        hour.windSpeed = record.windSpeed;
+        hour.group = group.name;
+        m_result.m_aHours.push_back(hour);
+    }
+
+    // The cell temperature's mean weighted by the effective irradiance, and the performance
+    // ratio: the energy over the rated power (kW at 1 kW/m²) times the plane's irradiation.
+    void Finish() {
+        if (m_dEffectiveWeighted > 0) m_result.m_dCellTemperature = m_dTemperatureWeighted / m_dEffectiveWeighted;
+        const double ratedIrradiation = m_field.RatedPowerKw() * m_result.m_dPoaGlobal;
+        if (ratedIrradiation > 0) m_result.m_dPerformanceRatio = m_result.m_dEnergy / ratedIrradiation;
+    }
+
+    const YieldInputs& m_inputs;
+    const WeatherFile& m_file;
+    int m_nKind;
+    WeatherOptions m_options;
+    bool m_bHourly;
+    PanelField m_field;
+    FieldOptics m_optics;
+    CAParam m_sunSite;      // the site the solar position front end works on
+    CSpaInterface m_front;  // the exact sun at each record, in UTC
+    double m_dZoneHours = 0;  // the project's time zone
+    double m_dEffectiveWeighted = 0, m_dTemperatureWeighted = 0;
+    WeatherResult m_result;
+};
+
+}  // namespace
+
 std::optional<WeatherResult> RunWeatherYield(const YieldInputs& inputs, const WeatherFile& file, int kind,
                                              const WeatherOptions& options, bool hourly, IYieldProgress* progress) {
-    const CYParam& y = inputs.m_yield;
-    const CAParam& site = inputs.m_site;
-    const YieldConfiguration configuration = ConfigurationOf(y);
-    const RowGeometry rows = RowGeometryOf(y, configuration.m_dSeparation);
-    std::vector<Group> groups;
-    if (configuration.m_bEastWest) {
-        groups = {{'E', configuration.m_nEastPanels, static_cast<double>(y.m_nPanelAzimuth)},
-                  {'W', configuration.m_nWestPanels, static_cast<double>(configuration.m_nOppositeAzimuth)}};
-    } else {
-        groups = {{'S', configuration.m_nTotalPanels, static_cast<double>(y.m_nPanelAzimuth)}};
-    }
-    const int totalPanels = configuration.m_nTotalPanels;
-    const bool thermal = y.m_nSystemType == 1;
-    const double tilt = y.m_dPanelElevation;
-    const double beta = ToRadians(tilt);
-
-    // The stack's transmission relative to normal incidence: each record's beam at its angle,
-    // the diffuse light averaged once over the sky and the ground the plate sees.
-    const auto transmission = [&](double aoi) {
-        StackOptics optics;
-        CalcStackOptics(inputs.m_refraction, aoi, optics);
-        return optics.m_dTransmission;
-    };
-    const double normal = transmission(0);
-    const DiffuseOptics diffuse = DiffuseOpticsRatios(transmission, tilt);
-    // The rows behind the first see less of the sky: the front row's upper edge stands ψ
-    // above the middle of their panels.
-    double skyViewOfRows = 1;
-    if (y.m_bRowShading == 1 && y.m_nRows > 1) {
-        const double psi = std::atan2(rows.m_dHeight / 2, rows.m_dSeparation + rows.m_dDepth / 2);
-        const double behind = (1 + std::cos(beta + psi)) / (1 + std::cos(beta));
-        skyViewOfRows = (1 + (y.m_nRows - 1) * behind) / y.m_nRows;
-    }
-
-    WeatherResult result;
-    result.m_nKind = kind;
-    result.m_nSlots = kYieldSlots[kind];
-    CAParam siteForSun = site;
-    CSpaInterface front;
-    front.m_pParam = &siteForSun;
-    front.FillInputs(SPA_ZENITH_AZIMUTH);
-    SpaData& spa = front.m_spa.m_data;
-    if (std::fabs(spa.latitude - file.m_dLatitude) > kSiteTolerance ||
-        std::fabs(spa.longitude - file.m_dLongitude) > kSiteTolerance)
-        result.m_strWarning = u"The weather file is for " + SiteText(file.m_dLatitude, file.m_dLongitude) +
-                              u"; the project's site is " + SiteText(spa.latitude, spa.longitude) + u".";
-    const double zoneHours = spa.timezone;
-    spa.timezone = 0;
-    result.m_strRefusal = CoverageRefusal(file, kind, site.m_date, zoneHours);
-    if (!result.m_strRefusal.empty()) return result;
-    const auto& horizon = inputs.m_horizon.m_aSamples;
-
-    double effectiveWeighted = 0, temperatureWeighted = 0, ratedIrradiation = 0;
-    const size_t count = file.m_aRecords.size();
-    for (size_t r = 0; r < count; ++r) {
-        const WeatherRecord& record = file.m_aRecords[r];
-        // The day, month and hour of the project's local standard time its sun's instant lies in.
-        const CivilTime local = SecondsToCivil(record.sun + zoneHours * 3600);
-        if (kind != YIELD_YEAR && local.month != site.m_date.m_nMonth + 1) continue;
-        if (kind == YIELD_DAY && local.day != site.m_date.m_nDay) continue;
-        const int slot = kind == YIELD_DAY ? local.hour : kind == YIELD_MONTH ? local.day - 1 : local.month - 1;
-        if (progress && r % 24 == 23) {
-            progress->SetPosition(static_cast<int>((r + 1) * 100 / count));
-            if (progress->StopRequested()) return std::nullopt;
-        }
-
-        const CivilTime sun = SetSpaInstant(spa, record.sun);
-        if (CSpa::Calculate(spa) != 0) continue;
-        const double zenith = spa.zenith, azimuth = spa.azimuth;
-        const int dayOfYear =
-            static_cast<int>((record.sun - CivilToSeconds(sun.year, 1, 1, 0, 0, 0)) / 86400) + 1;
-        const double z = ToRadians(zenith);
-        const bool up = zenith < 90;
-        const bool behindHorizon = site.m_bApplyHorizonShading == 1 &&
-                                   zenith >= horizon[std::clamp(RoundToInt(2 * azimuth), 0, kCurvePoints - 1)].m_dZenithDeg;
-        ++result.m_nRecords;
-        result.m_dGhi += record.ghi / 1000;
-
-        for (const Group& group : groups) {
-            if (group.panels == 0) continue;
-            double delta = ToRadians(azimuth - group.azimuth);
-            while (delta > std::numbers::pi) delta -= 2 * std::numbers::pi;
-            while (delta <= -std::numbers::pi) delta += 2 * std::numbers::pi;
-            const double cosAoi = std::cos(z) * std::cos(beta) + std::sin(z) * std::sin(beta) * std::cos(delta);
-            // The share of the field the sun's direct light reaches.
-            double shade = up && !behindHorizon ? 1 : 0;
-            if (shade > 0 && y.m_bRowShading == 1) shade *= ShadeOfRows(rows, delta, zenith).m_dFactor;
-
-            WeatherHour hour;
-            hour.poaBeam = up ? record.dni * std::max(cosAoi, 0.0) * shade : 0;
-            SkyDiffuse sky = SkyDiffuseOnPlane(options.sky, record.dhi, record.dni, zenith, cosAoi, tilt, dayOfYear);
-            sky.circumsolar *= shade;
-            sky.isotropic *= skyViewOfRows;
-            hour.poaSky = sky.Total();
-            hour.poaGround = GroundReflected(record.ghi, options.albedo, tilt);
-            hour.poaGlobal = hour.poaBeam + hour.poaSky + hour.poaGround;
-            const double aoi = std::acos(std::clamp(cosAoi, -1.0, 1.0));
-            const double beamRatio = cosAoi > 0 && normal > 0 ? transmission(aoi) / normal : 0;
-            hour.poaEffective =
-                hour.poaBeam * beamRatio + hour.poaSky * diffuse.sky + hour.poaGround * diffuse.ground;
-            hour.cellTemperature = FaimanCellTemperature(record.airTemperature, hour.poaGlobal, record.windSpeed);
-            hour.energy = thermal ? ThermalEnergy(group.panels, y.m_dGrossSurface, y.m_nGrossEfficiency, hour.poaEffective)
-                                  : PhotovoltaicEnergy(group.panels, y.m_nPmpp, y.m_nRadiation, hour.poaEffective,
-                                                       hour.cellTemperature, options);
-
-            const double share = static_cast<double>(group.panels) / totalPanels;
-            result.m_dPoaGlobal += share * hour.poaGlobal / 1000;
-            result.m_dPoaEffective += share * hour.poaEffective / 1000;
-            effectiveWeighted += share * hour.poaEffective;
-            temperatureWeighted += share * hour.poaEffective * hour.cellTemperature;
-            result.m_dEnergy += hour.energy;
-            result.m_adBars[slot] += hour.energy;
-            result.m_nValues = std::max(result.m_nValues, slot + 1);
-            if (hourly) {
-                hour.stamp = record.stamp;
-                hour.sun = record.sun;
-                hour.zenith = zenith;
-                hour.azimuth = azimuth;
-                hour.ghi = record.ghi;
-                hour.dni = record.dni;
-                hour.dhi = record.dhi;
-                hour.airTemperature = record.airTemperature;
-                hour.windSpeed = record.windSpeed;
-                hour.group = group.name;
-                hour.aoi = ToDegrees(aoi);
-                result.m_aHours.push_back(hour);
-            }
-        }
-    }
-    if (effectiveWeighted > 0) result.m_dCellTemperature = temperatureWeighted / effectiveWeighted;
-    // The rated power (kW at the rating irradiance) over the plane's irradiation.
-    const double ratedKw = thermal ? totalPanels * y.m_dGrossSurface * y.m_nGrossEfficiency / 100.0 * y.m_nRadiation / 1000
-                                   : totalPanels * y.m_nPmpp / 1000.0;
-    ratedIrradiation = ratedKw * result.m_dPoaGlobal / (y.m_nRadiation / 1000.0);
-    if (ratedIrradiation > 0) result.m_dPerformanceRatio = result.m_dEnergy / ratedIrradiation;
-    if (progress) progress->SetPosition(100);
-    return result;
+    return WeatherRun(inputs, file, kind, options, hourly).Run(progress);
 }

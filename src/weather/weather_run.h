@@ -14,9 +14,9 @@ class IYieldProgress;
 // The choices of a weather run.
 struct WeatherOptions {
     SkyModel sky = SkyModel::kPerez;
-    double albedo = 0.2;   // the ground's reflectance
-    double loss = 0.14;    // photovoltaic system losses, a fraction
-    double gamma = -0.004; // photovoltaic power per kelvin of cell temperature above 25 °C, a fraction
+    double albedo = 0.2;                 // the ground's reflectance, 0 … 1
+    double lossPercent = 14;             // photovoltaic system losses
+    double gammaPercentPerKelvin = -0.4;  // photovoltaic power per kelvin of cell temperature above 25 °C
 };
 
 // A site as the weather messages write it: "45.000 N, 8.000 E" (degrees, negative south and west).
@@ -27,11 +27,12 @@ std::u16string SiteText(double latitude, double longitude);
 struct SpaData;
 CivilTime SetSpaInstant(SpaData& spa, UtcSeconds instant);
 
-// The energy of one hour, kWh: photovoltaic panels at their Pmpp (W at the rating
-// irradiance, W/m²) under the effective irradiance, derated by the cell temperature and the
-// losses; thermal collectors of the gross surface (m²) and efficiency (per cent).
-double PhotovoltaicEnergy(int panels, double pmpp, double ratingIrradiance, double poaEffective,
-                          double cellTemperature, const WeatherOptions& options);
+// The energy of one hour, kWh: photovoltaic panels of their Pmpp (W at standard test
+// conditions, 1000 W/m² and 25 °C) under the effective irradiance (W/m²), derated by the
+// cell temperature (°C) and the losses; thermal collectors of the gross surface (m²) and
+// efficiency (per cent).
+double PhotovoltaicEnergy(int panels, double pmppWatts, double poaEffective, double cellTemperature,
+                          const WeatherOptions& options);
 double ThermalEnergy(int panels, double grossSurface, double efficiencyPercent, double poaEffective);
 
 // One record for one panel group, as the run computed it.
@@ -65,7 +66,8 @@ struct WeatherResult {
 // The yield of the project's panel field under the file's weather: per hourly record the
 // exact sun at the project's site, the direct light on each group's plane with horizon and
 // row shading, the sky's diffuse light by the model, the ground's, the layer stack's optics
-// relative to normal incidence, the cell temperature and the energy. A day or month run
+// relative to normal incidence, the cell temperature and the energy. The performance
+// ratio divides by the field's rated power at standard test conditions. A day or month run
 // takes the records of the project's date's day or month (local standard time); a year run
 // all of them. Progress and stop as the clear-sky runs have them (per day of records). A
 // file that does not cover the run is refused (m_strRefusal): a year needs records in all

@@ -28,11 +28,11 @@ RowGeometry RowGeometryOf(const CYParam& y, double separation) {
 // simplified model of uniform shading in large photovoltaic arrays", Solar Energy 96 (2013)
 // 274–282, simplified to: a panel has one diode per strip across its slope, and a strip
 // whose lower boundary lies in the shade is lost. The front row is never shaded.
-RowShade ShadeOfRows(const RowGeometry& rows, double delta, double zenith) {
+RowShade ShadeOfRows(const RowGeometry& rows, double deltaRadians, double zenithDegrees) {
     RowShade shade;
-    if (!(std::fabs(delta) < std::numbers::pi / 2)) return shade;  // the sun behind the panels' plane
+    if (!(std::fabs(deltaRadians) < std::numbers::pi / 2)) return shade;  // the sun behind the panels' plane
     shade.m_bInFront = true;
-    const double cosDelta = std::cos(delta);
+    const double cosDelta = std::cos(deltaRadians);
     shade.m_dLimit = ToDegrees(std::atan2(rows.m_dHeight, rows.m_dSeparation / cosDelta));
     const int strips = rows.m_nStrips;
     if (strips < 1) return shade;
@@ -41,7 +41,7 @@ RowShade ShadeOfRows(const RowGeometry& rows, double delta, double zenith) {
     for (int j = 1; j <= strips; ++j) {
         const double x = ((strips - j) * rows.m_dDepth / strips + rows.m_dSeparation) / cosDelta;
         const double height = j * rows.m_dHeight / strips;
-        if (90 - ToDegrees(std::atan2(height, x)) > zenith) ++lit;
+        if (90 - ToDegrees(std::atan2(height, x)) > zenithDegrees) ++lit;
     }
     // The rear rows keep their lit strips, the front row all of them.
     shade.m_dFactor = (static_cast<double>(lit) / strips * (rows.m_nRows - 1) + 1) / rows.m_nRows;

@@ -21,6 +21,6 @@ struct RowShade {
     bool m_bInFront = false;  // the sun stands in front of the panels' plane
 };
 
-// The row shading of a sun at `delta` (radians, −π … π) from the rows' azimuth and at the
-// zenith angle `zenith` (degrees).
-RowShade ShadeOfRows(const RowGeometry& rows, double delta, double zenith);
+// The row shading of a sun at `deltaRadians` (−π … π) from the rows' azimuth and at the
+// zenith angle `zenithDegrees`.
+RowShade ShadeOfRows(const RowGeometry& rows, double deltaRadians, double zenithDegrees);

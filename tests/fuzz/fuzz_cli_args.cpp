@@ -28,10 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
         const CommandLine line("usage", args, {"date", "dst", "height", "sites", "shard"},
                                {"day", "month", "year", "csv", "quiet"});
         const ProjectOptions options = ProjectOptionsOf(line);
-        if (options.date) {
-            FUZZ_CHECK(options.date->month >= 1 && options.date->month <= 12);
-            FUZZ_CHECK(options.date->day >= 1 && options.date->day <= 31);
-        }
+        if (options.date) FUZZ_CHECK(options.date->ok());
         line.RunKind();
         if (const std::optional<std::string> shard = line.Value("shard")) {
             int k = 0, n = 0;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+
+#include "project/rparam.h"
+
+// What the layer stack passes of the sky's and the ground's light, relative to normal
+// incidence, on a flat plate of the tilt (degrees): ∫ τ(θ)/τ(0) cos θ dΩ / ∫ cos θ dΩ over
+// the part of the plate's hemisphere that sees the sky, and over the part that sees the
+// ground (dΩ = sin θ dθ dφ, so each direction weighs cos θ sin θ). `transmission` takes
+// the angle of incidence in radians. A part the plate cannot see (the ground of a flat
+// plate) gives 1.
+struct DiffuseOptics {
+    double sky = 1;
+    double ground = 1;
+};
+DiffuseOptics DiffuseOpticsRatios(const std::function<double(double)>& transmission, double tiltDegrees);
+
+// The layer stack's transmission on the field's plane relative to normal incidence: the
+// beam's at its angle, the sky's and the ground's averaged once over what the plate sees.
+class FieldOptics {
+public:
+    FieldOptics(const CRParam& stack, double tiltDegrees);
+
+    // The beam's ratio at the angle of incidence given by its cosine; 0 from behind.
+    double BeamRatio(double cosIncidence) const;
+    const DiffuseOptics& Diffuse() const { return m_diffuse; }
+
+private:
+    // The stack's transmission at the angle of incidence, radians.
+    double Transmission(double incidenceRadians) const;
+
+    CRParam m_stack;
+    double m_dNormal = 0;  // the transmission at normal incidence
+    DiffuseOptics m_diffuse;
+};

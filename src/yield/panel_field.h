@@ -1,0 +1,67 @@
+#pragma once
+
+#include <vector>
+
+#include "project/curve_samples.h"
+#include "yield/row_shading.h"
+
+class CAParam;
+class CYParam;
+
+// One group of panels facing one azimuth: the field of the "S" layout, or the east and the
+// west half of an east-west field.
+struct FieldGroup {
+    char name = 'S';          // 'S', or 'E' and 'W'
+    int panels = 0;
+    int azimuthDegrees = 0;   // from north through east
+    double azimuthRadians = 0;
+};
+
+// The panel field of a yield record as every light source sees it: its groups and their
+// tilt, the rows and their shading of the direct light, the horizon profile, the rear rows'
+// view of the sky and the rated power. The clear-sky and the weather yield both drive this
+// one field; neither holds a copy of its geometry.
+class PanelField {
+public:
+    PanelField(const CAParam& site, const CYParam& y, const CurveSamples& horizon);
+
+    const std::vector<FieldGroup>& Groups() const { return m_groups; }
+    int TotalPanels() const { return m_nTotalPanels; }
+    bool EastWest() const { return m_groups.size() == 2; }
+    double TiltDegrees() const { return m_dTiltDegrees; }
+    double TiltRadians() const { return m_dTiltRadians; }
+    const RowGeometry& Rows() const { return m_rows; }
+    bool RowShading() const { return m_bRowShading; }
+
+    // The sun's azimuth from the group's, radians in (−π, π].
+    static double AzimuthFromGroup(const FieldGroup& group, double sunAzimuthDegrees);
+    // The half-degree index of an azimuth (degrees from north through east) into the
+    // horizon profile and the chart's curves, 0 … 720.
+    static int AzimuthIndex(double azimuthDegrees);
+    // Whether the horizon profile hides a sun at the zenith angle (degrees) at that index;
+    // false with horizon shading off.
+    bool BehindHorizon(int azimuthIndex, double zenithDegrees) const;
+    // What the rows leave lit of the group's panels for a sun at (azimuth, zenith), degrees.
+    RowShade ShadeOfRowsFor(const FieldGroup& group, double sunAzimuthDegrees, double zenithDegrees) const;
+
+    // The share of the isotropic sky the field's panels see, the rows behind the first
+    // seeing less of it past the row in front (1 with row shading off or a single row): the
+    // front row's upper edge stands ψ = atan((h/2) / (s + d/2)) above the middle of a rear
+    // panel, which then sees (1 + cos(β + ψ))/2 of the sky for the open (1 + cos β)/2.
+    double SkyViewOfRows() const;
+
+    // The field's rated power at standard test conditions (1000 W/m², 25 °C), kW: the
+    // panels' Pmpp as data sheets give it; for thermal collectors the gross surface times
+    // the efficiency at 1 kW/m².
+    double RatedPowerKw() const;
+
+private:
+    std::vector<FieldGroup> m_groups;
+    int m_nTotalPanels = 0;
+    double m_dTiltDegrees = 0, m_dTiltRadians = 0;
+    RowGeometry m_rows;
+    bool m_bRowShading = false;
+    bool m_bHorizonShading = false;
+    const CurveSamples* m_pHorizon;  // the horizon's zenith angle per half degree
+    double m_dRatedPowerKw = 0;
+};
