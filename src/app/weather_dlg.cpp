@@ -129,27 +129,33 @@ BarPageBlock CWeatherDlg::PageBlock() const {
     const CAParam& site = m_pProject->m_AParam;
     const CYParam& y = m_pProject->m_YParam;
     constexpr const char16_t* kSkyNames[3] = {u"Perez", u"Hay-Davies", u"Isotropic"};
-    BarPageBlock block{};
-    if (m_file)
-        block[0] = {{{u"Weather Data", m_file->m_strFormat},
-                     {u"Weather Site", SiteText(m_file->m_dLatitude, m_file->m_dLongitude)},
-                     {u"Weather Elevation", FormatText("%.0f m", m_file->m_dElevation)},
-                     {u"Data Years", m_wndChart.m_strDateText.substr(1)},
-                     {u"Project Site", SiteText(site.m_latitude.m_dValue, site.m_longitude.m_dValue)},
-                     {u"Records", FormatText("%zu h", m_file->m_aRecords.size())}}};
-    block[1] = {{{u"Sky Model", kSkyNames[std::clamp(c.m_nSky, 0, 2)]},
-                 {u"Albedo", FormatText("%.2f", c.m_dAlbedo)},
-                 {u"Losses", FormatText("%.1f %%", c.m_dLossPercent)},
-                 {u"Temp. Coefficient", FormatText("%.2f %%/K", c.m_dGammaPercent)},
-                 {u"Panel Azimuth", FormatText("%2d°", y.m_nPanelAzimuth)},
-                 {u"Panel Elevation", FormatText("%2d°", y.m_nPanelElevation)}}};
-    if (m_lastRun)
-        block[2] = {{{u"Year Yield", FormatText("%.1f kWh", m_lastRun->m_dEnergy)},
-                     {u"Global Horizontal", FormatText("%.1f kWh/m2", m_lastRun->m_dGhi)},
-                     {u"On the Plane", FormatText("%.1f kWh/m2", m_lastRun->m_dPoaGlobal)},
-                     {u"Effective", FormatText("%.1f kWh/m2", m_lastRun->m_dPoaEffective)},
-                     {u"Cell Temperature", FormatText("%.1f °C", m_lastRun->m_dCellTemperature)},
-                     {u"Performance Ratio", FormatText("%.3f", m_lastRun->m_dPerformanceRatio)}}};
+    // Cell by cell: clang 14 crashes on this block written as one initialiser.
+    BarPageBlock block;
+    if (m_file) {
+        auto& weather = block[0];
+        weather[0] = {u"Weather Data", m_file->m_strFormat};
+        weather[1] = {u"Weather Site", SiteText(m_file->m_dLatitude, m_file->m_dLongitude)};
+        weather[2] = {u"Weather Elevation", FormatText("%.0f m", m_file->m_dElevation)};
+        weather[3] = {u"Data Years", m_wndChart.m_strDateText.substr(1)};
+        weather[4] = {u"Project Site", SiteText(site.m_latitude.m_dValue, site.m_longitude.m_dValue)};
+        weather[5] = {u"Records", FormatText("%zu h", m_file->m_aRecords.size())};
+    }
+    auto& model = block[1];
+    model[0] = {u"Sky Model", kSkyNames[std::clamp(c.m_nSky, 0, 2)]};
+    model[1] = {u"Albedo", FormatText("%.2f", c.m_dAlbedo)};
+    model[2] = {u"Losses", FormatText("%.1f %%", c.m_dLossPercent)};
+    model[3] = {u"Temp. Coefficient", FormatText("%.2f %%/K", c.m_dGammaPercent)};
+    model[4] = {u"Panel Azimuth", FormatText("%2d°", y.m_nPanelAzimuth)};
+    model[5] = {u"Panel Elevation", FormatText("%2d°", y.m_nPanelElevation)};
+    if (m_lastRun) {
+        auto& totals = block[2];
+        totals[0] = {u"Year Yield", FormatText("%.1f kWh", m_lastRun->m_dEnergy)};
+        totals[1] = {u"Global Horizontal", FormatText("%.1f kWh/m2", m_lastRun->m_dGhi)};
+        totals[2] = {u"On the Plane", FormatText("%.1f kWh/m2", m_lastRun->m_dPoaGlobal)};
+        totals[3] = {u"Effective", FormatText("%.1f kWh/m2", m_lastRun->m_dPoaEffective)};
+        totals[4] = {u"Cell Temperature", FormatText("%.1f °C", m_lastRun->m_dCellTemperature)};
+        totals[5] = {u"Performance Ratio", FormatText("%.3f", m_lastRun->m_dPerformanceRatio)};
+    }
     return block;
 }
 

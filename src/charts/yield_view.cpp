@@ -7,6 +7,7 @@
 #include "project/text.h"
 #include "project/yparam.h"
 #include "project/units.h"
+#include "yield/yield_configuration.h"
 
 namespace {
 

@@ -16,11 +16,12 @@
 #include "yield/yield_progress.h"
 
 CYieldCalc::CYieldCalc(const YieldInputs& inputs, YieldPath path)
-    : m_inputs(inputs), m_path(path), m_stackPower(inputs.m_refraction) {
+    : m_inputs(inputs),
+      m_field(m_inputs.m_site, m_inputs.m_yield, m_inputs.m_horizon),
+      m_path(path),
+      m_stackPower(inputs.m_refraction) {
     m_dNormalPower = m_stackPower.ConvertiblePower(1, 0);
     m_spa.m_pParam = &m_inputs.m_site;
-    m_configuration = ConfigurationOf(m_inputs.m_yield);
-    m_rows = RowGeometryOf(m_inputs.m_yield, m_configuration.m_dSeparation);
 }
 
 void CYieldCalc::Prepare() {
@@ -47,19 +48,12 @@ void CYieldCalc::Prepare() {
     m_abShadingLimit.fill(false);
     Calibrate();
 
-    CPanelGroup& first = m_aGroup[0];
-    CPanelGroup& second = m_aGroup[1];
-    first.m_dGroupAzimuthRad = ToRadians(y.m_nPanelAzimuth);
-    if (m_configuration.m_bEastWest) {
-        first.m_nPanels = m_configuration.m_nEastPanels;
-        second.m_nPanels = m_configuration.m_nWestPanels;
-        second.m_dGroupAzimuthRad = ToRadians(m_configuration.m_nOppositeAzimuth);
-    } else {
-        first.m_nPanels = m_configuration.m_nTotalPanels;
-        second.m_nPanels = 0;
-        second.m_dGroupAzimuthRad = first.m_dGroupAzimuthRad;
-        second.m_dDaySum = 0;
-    }
+    // The field's groups; the second of an "S" field has no panels.
+    const std::vector<FieldGroup>& groups = m_field.Groups();
+    m_aGroup[0].m_field = groups[0];
+    m_aGroup[1].m_field = m_field.EastWest() ? groups[1] : FieldGroup{groups[0].name, 0, groups[0].azimuthDegrees,
+                                                                        groups[0].azimuthRadians};
+    m_aGroup[1].m_dDaySum = 0;
 }
 
 void CYieldCalc::Calibrate() {
@@ -83,7 +77,7 @@ void CYieldCalc::Calibrate() {
     stack.m_bCellArc = y.m_nSystemType == 0 ? 1 : 0;
     StackOptics normal;
     CalcStackOptics(stack, 0, normal);
-    m_dCalibration = m_configuration.m_nTotalPanels * m_dPanelDayEnergy / (normal.m_dTransmission * sunSteps);
+    m_dCalibration = m_field.TotalPanels() * m_dPanelDayEnergy / (normal.m_dTransmission * sunSteps);
 }
 
 void CYieldCalc::CalculateSunSteps(SpaData& spa) {
@@ -151,13 +145,10 @@ void CYieldCalc::ComputeSunDay(int year, int monthIndex, int day) {
 
 void CYieldCalc::ComputeGroupDay(int monthIndex, int g) {
     const CYParam& y = m_inputs.m_yield;
-    const bool horizonShading = m_inputs.m_site.m_bApplyHorizonShading == 1;
-    const bool rowShading = y.m_bRowShading == 1;
-    const auto& horizon = m_inputs.m_horizon.m_aSamples;
     const double sunshine = y.m_anSunshine[monthIndex];
     CPanelGroup& group = m_aGroup[g];
-    const double groupAzimuthRad = group.m_dGroupAzimuthRad;
-    const double panelElevationRad = ToRadians(y.m_dPanelElevation);
+    const double groupAzimuthRad = group.m_field.azimuthRadians;
+    const double panelElevationRad = m_field.TiltRadians();
     const double sinPanel = std::sin(panelElevationRad);
     const double cosPanel = std::cos(panelElevationRad);
     const int n = m_sunSteps.count;
@@ -176,7 +167,7 @@ void CYieldCalc::ComputeGroupDay(int monthIndex, int g) {
         const double zenith = m_sunSteps.zenith[i];
         if (!(zenith < 90)) continue;
         const int k = m_sunSteps.step[i];
-        const int h = std::clamp(RoundToInt(2 * azimuth), 0, kCurvePoints - 1);
+        const int h = PanelField::AzimuthIndex(azimuth);
         double f = 0;
         const double c = cosAzimuth[i] * m_adSinZenith[i] * sinPanel + m_adCosZenith[i] * cosPanel;
         // Within a millionth of normal incidence the light counts as normal. The angle
@@ -185,9 +176,9 @@ void CYieldCalc::ComputeGroupDay(int monthIndex, int g) {
         const bool normal = c > 0.999999;
         if (normal || c > 1e-15 || (c > 0 && std::acos(c) < std::numbers::pi / 2)) {
             f = ConvertiblePower(c, normal);
-            if (horizonShading && zenith >= horizon[h].m_dZenithDeg)
+            if (m_field.BehindHorizon(h, zenith))
                 f = 0;
-            else if (rowShading)
+            else if (m_field.RowShading())
                 f *= RowShadingFactor(h, g, azimuth, zenith);
         }
         const double w = sunshine * f / 100;
@@ -198,17 +189,14 @@ void CYieldCalc::ComputeGroupDay(int monthIndex, int g) {
 }
 
 double CYieldCalc::RowShadingFactor(int i, int g, double azimuth, double zenith) {
-    double delta = ToRadians(azimuth) - m_aGroup[g].m_dGroupAzimuthRad;
-    while (delta > std::numbers::pi) delta -= 2 * std::numbers::pi;
-    while (delta <= -std::numbers::pi) delta += 2 * std::numbers::pi;
-    const RowShade shade = ShadeOfRows(m_rows, delta, zenith);
+    const RowShade shade = m_field.ShadeOfRowsFor(m_aGroup[g].m_field, azimuth, zenith);
     m_adShadingLimit[i] = shade.m_dLimit;
     m_abShadingLimit[i] = true;
     return shade.m_dFactor;
 }
 
 double CYieldCalc::ComputeDay(int year, int monthIndex, int day) {
-    const bool eastWest = m_configuration.m_bEastWest;
+    const bool eastWest = m_field.EastWest();
     ComputeSunDay(year, monthIndex, day);
     ComputeGroupDay(monthIndex, 0);
     if (eastWest) ComputeGroupDay(monthIndex, 1);

@@ -12,8 +12,7 @@
 #include "optics/stack_power_table.h"
 #include "solar/geocentric_days.h"
 #include "solar/spa_interface.h"
-#include "yield/row_shading.h"
-#include "yield/yield_configuration.h"
+#include "yield/panel_field.h"
 
 class IYieldProgress;
 
@@ -71,10 +70,9 @@ struct YieldResult {
 // relative in every yield): the exact algorithm at every step and the angle-based optics.
 enum class YieldPath { kFast, kReference };
 
-// A group of panels facing one azimuth.
+// A group of the field over the computed day.
 struct CPanelGroup {
-    int m_nPanels = 0;
-    double m_dGroupAzimuthRad = 0;  // radians from north through east
+    FieldGroup m_field;             // its panels and azimuth
     double m_dDaySum = 0;           // summed weighted factors of the day
     std::array<double, kDaySteps> m_adFactor{};    // transmission × cos(incidence) × shading
     std::array<double, kDaySteps> m_adWeighted{};  // m_adFactor × the month's sunshine / 100
@@ -126,8 +124,6 @@ private:
     // past the row in front; i is the sun's half-degree azimuth index.
     double RowShadingFactor(int i, int g, double azimuth, double zenith);
 
-    YieldConfiguration m_configuration;
-    RowGeometry m_rows;
     double m_dDayLength = 0;       // hours from sunrise to sunset on 21 March
     double m_dPanelDayEnergy = 0;  // kWh of one panel at rated power over m_dDayLength
     double m_dCalibration = 0;     // kWh of the field per unit of summed step factor
@@ -155,6 +151,7 @@ private:
     double ConvertiblePower(double cosAoi, bool normal) const;
 
     YieldInputs m_inputs;
+    PanelField m_field;  // the field of m_inputs
     YieldPath m_path;
     CSpaInterface m_spa;  // works on m_inputs.m_site
     CStackPower m_stackPower;  // the optics of m_inputs.m_refraction
