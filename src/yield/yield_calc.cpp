@@ -293,6 +293,70 @@ std::optional<YieldResult> CYieldCalc::RunYearYield(IYieldProgress* progress) {
     return Result(YIELD_YEAR, m_dCalibration * yearTotal);
 }
 
+namespace {
+
+// The days of a run on two threads: each thread counts its computed days here, and the
+// calling thread reports every day done, by either, in turn and asks after each whether
+// to stop; both threads stop within the day they are computing.
+class DayCount {
+public:
+    DayCount(int total, bool laterFinished, IYieldProgress* progress)
+        : m_nTotal(total), m_bLaterFinished(laterFinished), m_pProgress(progress) {}
+
+    // One more day done, by either thread.
+    void Done() { Count(false); }
+    // The second thread has done its last day, or stopped.
+    void LaterFinished() { Count(true); }
+    bool Stopped() const { return m_bStop; }
+
+    // On the calling thread: the days done so far reported.
+    void Report() {
+        int now;
+        {
+            std::lock_guard lock(m_mutex);
+            now = m_nDone;
+        }
+        for (; m_nReported < now && !m_bStop; ++m_nReported) {
+            if (!m_pProgress) continue;
+            m_pProgress->SetPosition((m_nReported + 1) * 100 / m_nTotal);
+            if (m_pProgress->StopRequested()) m_bStop = true;
+        }
+    }
+
+    // On the calling thread: reports the second thread's days as they come, until it ends.
+    void WaitForLater() {
+        for (bool finished = false; !finished;) {
+            {
+                std::unique_lock lock(m_mutex);
+                m_dayDone.wait(lock, [&] { return m_bLaterFinished || (m_nDone > m_nReported && !m_bStop); });
+                finished = m_bLaterFinished;
+            }
+            Report();
+        }
+    }
+
+private:
+    void Count(bool finished) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!finished) ++m_nDone;
+            m_bLaterFinished = m_bLaterFinished || finished;
+        }
+        m_dayDone.notify_one();
+    }
+
+    int m_nTotal;
+    std::mutex m_mutex;
+    std::condition_variable m_dayDone;
+    int m_nDone = 0;  // days computed by both; guarded by m_mutex
+    bool m_bLaterFinished;  // guarded by m_mutex
+    std::atomic<bool> m_bStop = false;
+    int m_nReported = 0;  // the calling thread's own
+    IYieldProgress* m_pProgress;
+};
+
+}  // namespace
+
 bool CYieldCalc::ComputeDays(const std::vector<RunDay>& days, double* values, IYieldProgress* progress) {
     const int year = m_inputs.m_site.m_date.m_nYear;
     const int count = static_cast<int>(days.size());
@@ -306,70 +370,37 @@ bool CYieldCalc::ComputeDays(const std::vector<RunDay>& days, double* values, IY
         later->m_table = m_table;
         later->Prepare();
     }
-    std::mutex mutex;
-    std::condition_variable dayDone;
-    int done = 0;  // days computed by both; guarded by mutex
-    bool laterFinished = split == count;
-    std::atomic<bool> stop = false;
-    const auto countDay = [&](bool finished) {
-        {
-            std::lock_guard lock(mutex);
-            if (!finished) ++done;
-            laterFinished = laterFinished || finished;
-        }
-        dayDone.notify_one();
-    };
+    DayCount counted(count, split == count, progress);
     std::thread helper;
     if (split < count) helper = std::thread([&] {
-        for (int d = split; d < count && !stop; ++d) {
+        for (int d = split; d < count && !counted.Stopped(); ++d) {
             values[d] = later->ComputeDay(year, days[d].monthIndex, days[d].day);
-            countDay(false);
+            counted.Done();
         }
-        countDay(true);
+        counted.LaterFinished();
     });
-
-    // This thread reports every day done, by either calculator, in turn and asks after each
-    // whether to stop.
-    int reported = 0;
-    const auto report = [&] {
-        int now;
-        {
-            std::lock_guard lock(mutex);
-            now = done;
-        }
-        for (; reported < now && !stop; ++reported) {
-            if (!progress) continue;
-            progress->SetPosition((reported + 1) * 100 / count);
-            if (progress->StopRequested()) stop = true;
-        }
-    };
-    for (int d = 0; d < split && !stop; ++d) {
+    for (int d = 0; d < split && !counted.Stopped(); ++d) {
         values[d] = ComputeDay(year, days[d].monthIndex, days[d].day);
-        countDay(false);
-        report();
+        counted.Done();
+        counted.Report();
     }
-    for (bool finished = false; !finished;) {
-        {
-            std::unique_lock lock(mutex);
-            dayDone.wait(lock, [&] { return laterFinished || (done > reported && !stop); });
-            finished = laterFinished;
-        }
-        report();
-    }
+    counted.WaitForLater();
     if (helper.joinable()) helper.join();
-    report();
-    if (stop) return false;
-    if (split == count) return true;
+    counted.Report();
+    if (counted.Stopped()) return false;
+    if (later) TakeLastDayOf(*later);
+    return true;
+}
 
+void CYieldCalc::TakeLastDayOf(const CYieldCalc& later) {
     // The run ends with the later calculator's last day; its row shading overwrites the
     // earlier days' as one calculator's later days would.
-    m_lastDay = later->m_lastDay;
-    m_adDayPower = later->m_adDayPower;
-    m_aSeriesValues[YIELD_DAY] = later->m_aSeriesValues[YIELD_DAY];
+    m_lastDay = later.m_lastDay;
+    m_adDayPower = later.m_adDayPower;
+    m_aSeriesValues[YIELD_DAY] = later.m_aSeriesValues[YIELD_DAY];
     for (int i = 0; i < kCurvePoints; ++i) {
-        if (!later->m_abShadingLimit[i]) continue;
-        m_adShadingLimit[i] = later->m_adShadingLimit[i];
+        if (!later.m_abShadingLimit[i]) continue;
+        m_adShadingLimit[i] = later.m_adShadingLimit[i];
         m_abShadingLimit[i] = true;
     }
-    return true;
 }

@@ -142,6 +142,9 @@ private:
     void Start(int kind);
     // The day values of the run's days into `values`, on two threads; false when stopped.
     bool ComputeDays(const std::vector<RunDay>& days, double* values, IYieldProgress* progress);
+    // The end of a run whose later days another calculator computed: its last day and the
+    // row shading it found.
+    void TakeLastDayOf(const CYieldCalc& later);
     // The sun at the steps of the SPA record's date that can count into m_sunSteps.
     void CalculateSunSteps(SpaData& spa);
     // The sun's azimuth at every step of the last computed day.
