@@ -488,6 +488,16 @@ TEST_F(CliTest, YieldUnderATypicalYearsWeather) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "The weather file covers 24 hours, June to June; a day run needs 22 June.\n");
     EXPECT_EQ(Run("yield --day --weather " + Path("day.csv") + " --sky cloudy").status, 2);
+    // Losses and the temperature coefficient in per cent, as the window takes them; the
+    // fractions they once took are refused, naming per cent.
+    const std::string day = "yield " + Path("p.heliora") + " --day --date 2019-06-21 --weather " + Path("day.csv");
+    result = Run(day + " --loss 14 --gamma -0.4");
+    EXPECT_EQ(result.status, 0) << result.err;
+    for (const char* fraction : {" --loss 0.14", " --gamma -0.004"}) {
+        result = Run(day + fraction);
+        EXPECT_EQ(result.status, 2) << fraction;
+        EXPECT_NE(result.err.find("takes per cent, not the fraction"), std::string::npos) << result.err;
+    }
     EXPECT_EQ(Run("yield --day --hourly").status, 2) << "weather options without --weather";
 }
 

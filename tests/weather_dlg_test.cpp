@@ -63,7 +63,8 @@ TEST_F(WeatherDialogTest, ReadsAFileRunsTheYearAndKeepsItsChoicesBesideTheProjec
     Click(2008);
     Settle();
     EXPECT_TRUE(Label(2011).startsWith("Year ")) << Label(2011).toStdString();
-    EXPECT_TRUE(Label(2011).contains(" kWh from weather file weather.csv ")) << Label(2011).toStdString();
+    EXPECT_TRUE(Label(2011).contains(" kWh from weather file weather.csv (Pmpp at 1000 W/m²) "))
+        << Label(2011).toStdString();
     const CYieldSeries& months = Weather().m_view.m_aSeries[YIELD_YEAR];
     EXPECT_EQ(months.m_nValues, 12);
     for (int m = 0; m < 12; ++m) EXPECT_GT(months.m_aBar[m].m_dEnergy, 0) << m;

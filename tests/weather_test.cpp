@@ -3,6 +3,7 @@
 // and the energy on hand-computed hours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "weather/weather_file.h"
 #include "weather/weather_run.h"
 #include "yield/field_optics.h"
+#include "yield/panel_field.h"
 
 namespace {
 
@@ -263,6 +265,17 @@ TEST(SkyModel, ThreeModelsOnAHandComputedHour) {
     EXPECT_EQ(SkyDiffuseOnPlane(SkyModel::kPerez, 0, 500, 30, 0.9, 30, 172).Total(), 0);
 }
 
+// Perez's circumsolar part in each sky-clearness bin (DHI 100 W/m², zenith 30°, cos θ 0.9,
+// tilt 30°, day 172), the DNI chosen for each bin; figures worked out by hand from table 6.
+TEST(SkyModel, PerezInEverySkyClearnessBin) {
+    const std::pair<double, double> bins[8] = {{3.4, 1.126526},   {17.2, 11.486457},  {41.4, 26.684896},
+                                               {80.5, 44.671754}, {149.4, 67.472575}, {287.4, 84.006070},
+                                               {494.3, 76.116118}, {804.6, 53.891322}};
+    for (const auto& [dni, circumsolar] : bins)
+        EXPECT_NEAR(SkyDiffuseOnPlane(SkyModel::kPerez, 100, dni, 30, 0.9, 30, 172).circumsolar, circumsolar, 1e-5)
+            << "DNI " << dni;
+}
+
 TEST(SkyModel, GroundTemperatureOpticsAndEnergy) {
     EXPECT_NEAR(GroundReflected(600, 0.2, 30), 8.0384758, 1e-6);  // 600 × 0.2 × (1 − cos 30°)/2
     // Faiman: 20 °C + 800 / (25 + 6.84 × 2) = 40.682523 °C.
@@ -279,6 +292,11 @@ TEST(SkyModel, GroundTemperatureOpticsAndEnergy) {
     EXPECT_NEAR(flat.sky, 1.0, 1e-12);
     EXPECT_NEAR(flat.ground, 1.0, 1e-12);
     EXPECT_EQ(DiffuseOpticsRatios([](double) { return 0.9; }, 0).ground, 1.0) << "a flat plate sees no ground";
+    // Each direction weighs cos θ sin θ: the ASHRAE curve 1 − b (1/cos θ − 1) with b = 0.05
+    // averages 0.959609 over the sky of a plate tilted 20° (by exact integration; the 180 ×
+    // 360 cells come within 1e-5).
+    const auto ashrae = [](double aoi) { return std::max(0.0, 1 - 0.05 * (1 / std::cos(aoi) - 1)); };
+    EXPECT_NEAR(DiffuseOpticsRatios(ashrae, 20).sky, 0.959609, 2e-5);
     const DiffuseOptics real = DiffuseOpticsRatios([](double aoi) { return std::cos(aoi) > 0.2 ? 0.95 : 0.5; }, 30);
     EXPECT_LT(real.sky, 1.0);
     EXPECT_GT(real.sky, 0.9);
@@ -314,6 +332,140 @@ TEST(WeatherRun, HorizonShadesTheBeamOnlyAndTheSiteIsCompared) {
     }
     EXPECT_GT(sky, 0);
     EXPECT_LT(shaded->m_dEnergy, open->m_dEnergy / 2);
+}
+
+// A weather file of the given hours (UTC, the sun at the stamp), made in place.
+struct TestHour {
+    int month, day, hour;
+    double ghi, dni, dhi;
+};
+WeatherFile FileOf(const std::vector<TestHour>& hours) {
+    WeatherFile file;
+    file.m_strFormat = u"test";
+    file.m_dLatitude = 47.583;
+    file.m_dLongitude = 8.517;
+    for (const TestHour& h : hours) {
+        WeatherRecord record;
+        record.stamp = record.sun = CivilToSeconds(2019, h.month, h.day, h.hour, 0, 0);
+        record.ghi = h.ghi;
+        record.dni = h.dni;
+        record.dhi = h.dhi;
+        record.airTemperature = 10;
+        record.windSpeed = 2;
+        file.m_aRecords.push_back(record);
+    }
+    return file;
+}
+
+// The project at Eglisau in UTC on the date, its field of `panels` in one row, open.
+YieldInputs InputsAt(int month, int day, int panels = 2) {
+    CProjectData project;
+    project.m_AParam.m_date.m_nYear = 2019;
+    project.m_AParam.m_date.m_nMonth = month - 1;
+    project.m_AParam.m_date.m_nDay = day;
+    project.m_AParam.m_timeZone.m_dHours = 0;
+    YieldInputs inputs{project.m_AParam, project.m_RParam, project.m_YParam, project.m_aCurveSamples[CURVE_HORIZON]};
+    CYParam& y = inputs.m_yield;
+    y.m_nPanelsPerRow = panels;
+    y.m_nRows = 1;
+    y.m_nPanelElevation = 30;
+    y.m_dPanelElevation = 30;
+    y.DerivePanelElevationRad();
+    y.m_dWidth = 1;
+    y.m_dPitch = 10;
+    return inputs;
+}
+
+WeatherResult DayRun(const YieldInputs& inputs, const WeatherFile& file, const WeatherOptions& options = {}) {
+    std::optional<WeatherResult> result = RunWeatherYield(inputs, file, YIELD_DAY, options, true);
+    EXPECT_TRUE(result && result->m_strRefusal.empty());
+    return result ? *result : WeatherResult{};
+}
+
+// A winter day at Eglisau, the sun at noon some 19° high.
+std::vector<TestHour> WinterDay() {
+    std::vector<TestHour> hours;
+    for (int h = 0; h < 24; ++h)
+        hours.push_back(h >= 8 && h <= 15 ? TestHour{12, 21, h, 300, 500, 80} : TestHour{12, 21, h, 0, 0, 0});
+    return hours;
+}
+
+TEST(WeatherRun, TheAlbedoReachesTheGroundTerm) {
+    YieldInputs inputs = InputsAt(12, 21);
+    inputs.m_yield.m_nPanelElevation = 45;
+    inputs.m_yield.m_dPanelElevation = 45;
+    WeatherOptions options;
+    options.albedo = 0.4;
+    const WeatherResult result = DayRun(inputs, FileOf(WinterDay()), options);
+    ASSERT_EQ(result.m_aHours.size(), 24u);
+    // 300 W/m² × 0.4 × (1 − cos 45°)/2 = 17.573593 W/m².
+    EXPECT_NEAR(result.m_aHours[11].poaGround, 17.573593, 1e-6);
+}
+
+// An east-west field yields per panel the mean of an all-east and an all-west field.
+TEST(WeatherRun, AnEastWestFieldIsTheMeanOfItsHalves) {
+    const WeatherFile file = FileOf(WinterDay());
+    YieldInputs inputs = InputsAt(12, 21, 4);
+    inputs.m_yield.m_nPanelAzimuth = 90;
+    const double east = DayRun(inputs, file).m_dEnergy;
+    inputs.m_yield.m_nPanelAzimuth = 270;
+    const double west = DayRun(inputs, file).m_dEnergy;
+    inputs.m_yield.m_nPanelAzimuth = 90;
+    inputs.m_yield.m_nConfiguration = 1;
+    EXPECT_NEAR(DayRun(inputs, file).m_dEnergy, (east + west) / 2, 1e-12 * east);
+}
+
+// The rows: the rear rows see less of the sky, and on a winter noon the row in front
+// shades the lower of the two strips of the rear row: (1/2 × 1 + 1)/2 = 0.75 of the open
+// beam. Width 1 m at 30°: depth 0.866 m, height 0.5 m; pitch 1.866 m leaves 1 m between the
+// rows. The lower strip's boundary sees the front edge 26.6° high, the upper one's 9.9°:
+// the sun at some 19° lights the upper strip only.
+TEST(WeatherRun, TheRowsShadeTheBeamAndHideSomeOfTheSky) {
+    const WeatherFile file = FileOf(WinterDay());
+    YieldInputs inputs = InputsAt(12, 21);
+    CYParam& y = inputs.m_yield;
+    y.m_nRows = 2;
+    y.m_nBypassDiodes = 2;
+    y.m_dPitch = 1.0 + std::cos(3.141592653589793 / 6);
+    const WeatherResult open = DayRun(inputs, file);
+    y.m_bRowShading = 1;
+    const WeatherResult rows = DayRun(inputs, file);
+    EXPECT_NEAR(rows.m_aHours[11].poaBeam / open.m_aHours[11].poaBeam, 0.75, 1e-12);
+    EXPECT_LT(rows.m_aHours[11].poaSky, open.m_aHours[11].poaSky);
+    // Three rows at 30°, width 1 m, pitch 2 m: ψ = atan(0.25 / 1.566987) = 9.0647°; a rear
+    // row sees (1 + cos 39.0647°)/(1 + cos 30°) = 0.951989 of the open sky, the field 0.967992.
+    y.m_nRows = 3;
+    y.m_dPitch = 2;
+    const PanelField field(inputs.m_site, y, inputs.m_horizon);
+    EXPECT_NEAR(field.SkyViewOfRows(), 0.967992, 1e-6);
+    y.m_bRowShading = 0;
+    EXPECT_EQ(PanelField(inputs.m_site, y, inputs.m_horizon).SkyViewOfRows(), 1);
+}
+
+// A hill between 60° and 120° of azimuth, 30° high, hides the morning sun of June and
+// leaves the noon sun alone.
+TEST(WeatherRun, AHillHidesTheBeamBehindItOnly) {
+    std::vector<TestHour> hours;
+    for (int h = 0; h < 24; ++h)
+        hours.push_back(h >= 4 && h <= 18 ? TestHour{6, 21, h, 500, 600, 100} : TestHour{6, 21, h, 0, 0, 0});
+    const WeatherFile file = FileOf(hours);
+    YieldInputs inputs = InputsAt(6, 21);
+    const WeatherResult open = DayRun(inputs, file);
+    inputs.m_site.m_bApplyHorizonShading = 1;
+    for (int j = 0; j < kCurvePoints; ++j) inputs.m_horizon.m_aSamples[j].m_dZenithDeg = j >= 120 && j <= 240 ? 60 : 90;
+    const WeatherResult hill = DayRun(inputs, file);
+    int hidden = 0;
+    for (size_t k = 0; k < hill.m_aHours.size(); ++k) {
+        const WeatherHour& h = hill.m_aHours[k];
+        if (h.azimuth >= 61 && h.azimuth <= 119 && h.zenith > 61 && h.zenith < 89) {
+            EXPECT_EQ(h.poaBeam, 0) << k;
+            EXPECT_GT(open.m_aHours[k].poaBeam, 0) << k;
+            ++hidden;
+        } else {
+            EXPECT_EQ(h.poaBeam, open.m_aHours[k].poaBeam) << k;
+        }
+    }
+    EXPECT_GE(hidden, 1);
 }
 
 }  // namespace

@@ -27,6 +27,26 @@ TEST(YParam, NewRecordStoresTheDefaultsInFileOrder) {
     EXPECT_EQ(yield.m_dPanelElevationRad, 0.7853981633974483);
 }
 
+// Panels per row before rows, each where the file has it: distinct values show a swap.
+TEST(YParam, PanelsPerRowAndRowsKeepTheirPlaces) {
+    CYParam yield;
+    yield.m_nPanelsPerRow = 3;
+    yield.m_nRows = 7;
+    CArchive ar;
+    yield.Serialize(ar);
+    ByteBuilder expected;
+    expected.Int(0).Int(180).Double(3.141592653589793).Int(45).Double(45.0)
+        .Text(u"1.00").Double(1.0).Text(u"3").Int(3).Double(2.51).Text(u"230").Int(230).Int(75)
+        .Text(u"4.0").Double(4.0).Text(u"3.2").Double(3.2).Int(3).Int(7).Int(0);
+    EXPECT_EQ(ar.Bytes().substr(0, expected.str().size()), expected.str());
+    CYParam loaded;
+    std::istringstream in(ar.Bytes());
+    CArchive loading(in);
+    loaded.Serialize(loading);
+    EXPECT_EQ(loaded.m_nPanelsPerRow, 3);
+    EXPECT_EQ(loaded.m_nRows, 7);
+}
+
 TEST(YParam, LoadingTakesEveryFieldButTheElevationRadians) {
     CYParam source;
     source.m_nPanelElevation = 30;

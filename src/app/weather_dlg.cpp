@@ -216,11 +216,14 @@ void CWeatherDlg::OnYearYield() {
     m_lastRun = weather;
     m_chartRecord = project.m_YParam;
     m_view.ShowRun(*bars, m_chartRecord, m_scratchCurves, m_wndChart.m_layout.m_nPlotHeight);
-    // The model is named with the figures, so that they are not taken for the clear sky's.
-    m_strTotals = FormatText("Year %.1f kWh from weather file %s    global horizontal %.1f kWh/m²    on the plane "
+    // The model is named with the figures, so that they are not taken for the clear sky's;
+    // photovoltaic panels are rated at standard test conditions here.
+    m_strTotals = FormatText("Year %.1f kWh from weather file %s%s    global horizontal %.1f kWh/m²    on the plane "
                              "%.1f kWh/m², effective %.1f kWh/m²    cell %.1f °C    performance ratio %.3f",
-                             weather->m_dEnergy, FileNameOf(ToUtf8(m_pChoices->m_strFile)).c_str(), weather->m_dGhi, weather->m_dPoaGlobal, weather->m_dPoaEffective,
-                             weather->m_dCellTemperature, weather->m_dPerformanceRatio);
+                             weather->m_dEnergy, FileNameOf(ToUtf8(m_pChoices->m_strFile)).c_str(),
+                             project.m_YParam.m_nSystemType == 0 ? " (Pmpp at 1000 W/m²)" : "", weather->m_dGhi,
+                             weather->m_dPoaGlobal, weather->m_dPoaEffective, weather->m_dCellTemperature,
+                             weather->m_dPerformanceRatio);
     ShowFileInfo();
     m_pChartView->update();
 }
