@@ -12,6 +12,7 @@
 #include "app/about_dlg.h"
 #include "app/project_inputs.h"
 #include "platform/chart_view.h"
+#include "project/civil_time.h"
 #include "project/file_reading.h"
 #include "project/safe_file.h"
 #include "project/site_checks.h"
@@ -354,10 +355,9 @@ void CHelioraDlg::OnPrintChart() {
 
 void CHelioraDlg::SetToday() {
     const QDate today = m_clock();
-    CDate& date = m_workspace.m_project.m_AParam.m_date;
-    date.m_nYear = today.year();
-    date.m_nMonth = today.month() - 1;
-    date.m_nDay = today.day();
+    SetCalendarDate(m_workspace.m_project.m_AParam.m_date,
+                    std::chrono::year{today.year()} / std::chrono::month{static_cast<unsigned>(today.month())} /
+                        std::chrono::day{static_cast<unsigned>(today.day())});
 }
 
 void CHelioraDlg::OnToday() {

@@ -1,6 +1,7 @@
 #include "weather/weather_run.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "project/calendar.h"
@@ -19,22 +20,24 @@ constexpr double kStcIrradiance = 1000;  // W/m², at which a panel's Pmpp is ra
 
 // Why the records, in the project's local standard time, cannot give the run of the kind
 // for the date; empty when they can.
-std::u16string CoverageRefusal(const WeatherFile& file, int kind, const CDate& date, double zoneHours) {
+std::u16string CoverageRefusal(const WeatherFile& file, int kind, std::chrono::year_month_day date, double zoneHours) {
+    const int month = static_cast<int>(static_cast<unsigned>(date.month()));
+    const int dayOfMonth = static_cast<int>(static_cast<unsigned>(date.day()));
     bool months[12] = {}, day = false;
     for (const WeatherRecord& record : file.m_aRecords) {
         const CivilTime local = SecondsToCivil(record.sun + zoneHours * 3600);
         months[local.month - 1] = true;
-        day = day || (local.month == date.m_nMonth + 1 && local.day == date.m_nDay);
+        day = day || (local.month == month && local.day == dayOfMonth);
     }
     const size_t count = file.m_aRecords.size();
     const bool allMonths = std::all_of(std::begin(months), std::end(months), [](bool m) { return m; });
     std::string needs;
     if (kind == YIELD_YEAR && (!allMonths || count < kYearHours))
         needs = "a year needs all twelve months.";
-    else if (kind == YIELD_MONTH && !months[date.m_nMonth])
-        needs = FormatUtf8("a month run needs %s.", kMonthNames[date.m_nMonth]);
+    else if (kind == YIELD_MONTH && !months[month - 1])
+        needs = FormatUtf8("a month run needs %s.", kMonthNames[month - 1]);
     else if (kind == YIELD_DAY && !day)
-        needs = FormatUtf8("a day run needs %d %s.", date.m_nDay, kMonthNames[date.m_nMonth]);
+        needs = FormatUtf8("a day run needs %d %s.", dayOfMonth, kMonthNames[month - 1]);
     if (needs.empty()) return {};
     const CivilTime first = SecondsToCivil(file.m_aRecords.front().sun + zoneHours * 3600);
     const CivilTime last = SecondsToCivil(file.m_aRecords.back().sun + zoneHours * 3600);
@@ -86,14 +89,15 @@ public:
     WeatherRun(const YieldInputs& inputs, const WeatherFile& file, int kind, const WeatherOptions& options, bool hourly)
         : m_inputs(inputs), m_file(file), m_nKind(kind), m_options(options), m_bHourly(hourly),
           m_field(inputs.m_site, inputs.m_yield, inputs.m_horizon),
-          m_optics(inputs.m_refraction, inputs.m_yield.m_dPanelElevation) {
+          m_optics(inputs.m_refraction, inputs.m_yield.m_dPanelElevation),
+          m_date(CalendarDateOf(inputs.m_site.m_date)) {
         m_result.m_nKind = kind;
         m_result.m_nSlots = kYieldSlots[kind];
     }
 
     std::optional<WeatherResult> Run(IYieldProgress* progress) {
         PrepareSun();
-        m_result.m_strRefusal = CoverageRefusal(m_file, m_nKind, m_inputs.m_site.m_date, m_dZoneHours);
+        m_result.m_strRefusal = CoverageRefusal(m_file, m_nKind, m_date, m_dZoneHours);
         if (!m_result.m_strRefusal.empty()) return m_result;
         const size_t count = m_file.m_aRecords.size();
         for (size_t r = 0; r < count; ++r) {
@@ -128,9 +132,10 @@ private:
     // standard time), or nothing for a record outside the run's day or month.
     std::optional<int> SlotOf(const WeatherRecord& record) const {
         const CivilTime local = SecondsToCivil(record.sun + m_dZoneHours * 3600);
-        const CDate& date = m_inputs.m_site.m_date;
-        if (m_nKind != YIELD_YEAR && local.month != date.m_nMonth + 1) return std::nullopt;
-        if (m_nKind == YIELD_DAY && local.day != date.m_nDay) return std::nullopt;
+        if (m_nKind != YIELD_YEAR && local.month != static_cast<int>(static_cast<unsigned>(m_date.month())))
+            return std::nullopt;
+        if (m_nKind == YIELD_DAY && local.day != static_cast<int>(static_cast<unsigned>(m_date.day())))
+            return std::nullopt;
         return m_nKind == YIELD_DAY ? local.hour : m_nKind == YIELD_MONTH ? local.day - 1 : local.month - 1;
     }
 
@@ -234,6 +239,7 @@ private:
     bool m_bHourly;
     PanelField m_field;
     FieldOptics m_optics;
+    std::chrono::year_month_day m_date;  // the run's day, or a day of its month or year
     CAParam m_sunSite;      // the site the solar position front end works on
     CSpaInterface m_front;  // the exact sun at each record, in UTC
     double m_dZoneHours = 0;  // the project's time zone
