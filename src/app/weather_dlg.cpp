@@ -58,8 +58,11 @@ void CWeatherDlg::OnInitDialog() {
     m_pChartView->EnableDataExport([this] { return m_view.SeriesCsv(); }, std::u16string(kChartName) + u".csv");
     Controls().SetEnterCommand(2008);
     Controls().KeepInView({2011, 2002, 2008, 2009, 2010});
-    // Another sky model makes the figures shown another model's: they go until the next run.
-    QObject::connect(Controls().Get<QComboBox>(2004), &QComboBox::currentIndexChanged, &window, [this] { ForgetRun(); });
+    // Another sky or optics model makes the figures shown another model's: they go until the
+    // next run.
+    for (const int model : {2004, 2012})
+        QObject::connect(Controls().Get<QComboBox>(model), &QComboBox::currentIndexChanged, &window,
+                         [this] { ForgetRun(); });
     m_dlgProgress.m_pOwner = &window;
     if (!m_file && !m_pChoices->m_strFile.empty()) LoadChosenFile();
     // The window opens on an empty chart, without the totals of a run it no longer shows.
@@ -75,6 +78,9 @@ void CWeatherDlg::DoDataExchange(DataExchange& dx) {
     dx.Number(2005, c.m_dAlbedo, 0, 1);
     dx.Number(2006, c.m_dLossPercent, 0, 100);
     dx.Number(2007, c.m_dGammaPercent, -10, 10);
+    dx.Index(2012, c.m_nOptics, 0, 1);
+    dx.Number(2013, c.m_dU0, 1, 100);
+    dx.Number(2014, c.m_dU1, 0, 50);
 }
 
 void CWeatherDlg::ForgetRun() {
@@ -145,8 +151,8 @@ BarPageBlock CWeatherDlg::PageBlock() const {
     model[1] = {u"Albedo", FormatText("%.2f", c.m_dAlbedo)};
     model[2] = {u"Losses", FormatText("%.1f %%", c.m_dLossPercent)};
     model[3] = {u"Temp. Coefficient", FormatText("%.2f %%/K", c.m_dGammaPercent)};
-    model[4] = {u"Panel Azimuth", FormatText("%2d°", y.m_nPanelAzimuth)};
-    model[5] = {u"Panel Elevation", FormatText("%2d°", y.m_nPanelElevation)};
+    model[4] = {u"Optics", c.m_nOptics == 1 ? u"Coating factors" : u"Physical"};
+    model[5] = {u"Faiman u0 / u1", FormatText("%.2f / %.2f", c.m_dU0, c.m_dU1)};
     if (m_lastRun) {
         auto& totals = block[2];
         totals[0] = {u"Year Yield", FormatText("%.1f kWh", m_lastRun->m_dEnergy)};

@@ -32,7 +32,7 @@ struct SitesOptions {
 // What yield --weather is given besides the run kind and the project.
 struct WeatherCommand {
     std::string path;                          // the weather file
-    std::optional<std::string> sky, albedo, loss, gamma;  // as given
+    std::optional<std::string> sky, albedo, loss, gamma, optics, u0, u1;  // as given
     bool hourly = false;                       // a CSV line per record and group
     bool csv = false;                          // the bars as CSV
 };

@@ -95,6 +95,16 @@ int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const Projec
         else
             throw UsageError{"--sky takes perez, haydavies or isotropic, not '" + *command.sky + "'"};
     }
+    if (command.optics) {
+        if (*command.optics == "physical")
+            weather.optics = OpticsModel::kPhysical;
+        else if (*command.optics == "part")
+            weather.optics = OpticsModel::kCoatingFactors;
+        else
+            throw UsageError{"--optics takes physical or part, not '" + *command.optics + "'"};
+    }
+    weather.u0 = NumberOption(command.u0, weather.u0, 1, 100, "--u0");
+    weather.u1 = NumberOption(command.u1, weather.u1, 0, 50, "--u1");
     weather.albedo = NumberOption(command.albedo, weather.albedo, 0, 1, "--albedo");
     weather.lossPercent = PercentOption(command.loss, weather.lossPercent, 0, 100, 1, "--loss");
     weather.gammaPercentPerKelvin = PercentOption(command.gamma, weather.gammaPercentPerKelvin, -10, 10, 0.05, "--gamma");

@@ -7,6 +7,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
 #include "cli/command_line.h"
+#include "optics/physical_optics.h"
 #include "optics/stack_optics.h"
 #include "project/text.h"
 #include "project/units.h"
@@ -48,9 +49,16 @@ Json SeriesJson(const CYieldSeries& series) {
 }  // namespace
 
 int RunOpticsCommand(std::vector<std::string> args) {
-    const CommandLine line("usage: heliora-cli optics [FILE] [--from-texts] [--csv]", args, {}, {"from-texts", "csv"});
+    const CommandLine line("usage: heliora-cli optics [FILE] [--from-texts] [--csv | --physical [--absorption KL]]", args,
+                           {"absorption"}, {"from-texts", "csv", "physical"});
     const ProjectOptions options = ProjectOptionsOf(line);
-    const bool fromTexts = line.IsSet("from-texts"), csv = line.IsSet("csv");
+    const bool fromTexts = line.IsSet("from-texts"), csv = line.IsSet("csv"), physical = line.IsSet("physical");
+    // The chart's export is the coating-factor model's; the glass's absorption belongs to the physical one.
+    if ((csv && physical) || (line.IsSet("absorption") && !physical)) line.Refuse();
+    double absorption = kDefaultGlassAbsorption;
+    if (const std::optional<std::string> text = line.Value("absorption"))
+        if (!ParseNumber(*text, absorption) || absorption < 0 || absorption > 1)
+            throw UsageError{"--absorption takes K·L from 0 to 1 (4 m⁻¹ × 2 mm: 0.008), not '" + *text + "'"};
     StderrMessages messages;
     SunWorkspace workspace(messages);
     if (!PrepareProject(options, workspace)) return kExitError;
@@ -66,7 +74,10 @@ int RunOpticsCommand(std::vector<std::string> args) {
     std::string out;
     StackOptics optics;
     for (int angle = 0; angle <= 90; ++angle) {
-        CalcStackOptics(param, ToRadians(angle), optics);
+        if (physical)
+            optics = PhysicalStackOptics(param, ToRadians(angle), absorption);
+        else
+            CalcStackOptics(param, ToRadians(angle), optics);
         out += std::to_string(angle) + '\t' + FormatDouble(ToDegrees(optics.m_dPhiCell)) + '\t' +
                FormatDouble(optics.m_dTransmission) + '\t' + FormatDouble(optics.m_dConvertiblePower) + '\n';
     }
@@ -101,8 +112,11 @@ int RunYieldCommand(std::vector<std::string> args) {
         "       heliora-cli yield --sites SITES.csv|- (--day | --month | --year) [--date YYYY-MM-DD] [--shard K/N]\n"
         "         [--quiet] [FILE]\n"
         "       heliora-cli yield [FILE] (--day | --month | --year) --weather W [--sky perez|haydavies|isotropic]\n"
-        "         [--albedo A] [--loss L] [--gamma G] [--hourly] [--csv] [--date YYYY-MM-DD]";
-    const CommandLine line(usage, args, {"date", "dst", "height", "sites", "shard", "weather", "sky", "albedo", "loss", "gamma"},
+        "         [--albedo A] [--loss L] [--gamma G] [--optics physical|part] [--u0 U0] [--u1 U1] [--hourly] [--csv]\n"
+        "         [--date YYYY-MM-DD]";
+    const CommandLine line(usage, args,
+                           {"date", "dst", "height", "sites", "shard", "weather", "sky", "albedo", "loss", "gamma", "optics",
+                            "u0", "u1"},
                            {"day", "month", "year", "csv", "quiet", "hourly"});
     const ProjectOptions options = ProjectOptionsOf(line);
     const int kind = line.RunKind();
@@ -113,14 +127,16 @@ int RunYieldCommand(std::vector<std::string> args) {
         if (!ParseInteger(*height, plotHeight) || plotHeight <= 0) line.Refuse();
     if (kind < 0) line.Refuse();
     const bool weatherOptions = line.IsSet("sky") || line.IsSet("albedo") || line.IsSet("loss") ||
-                                line.IsSet("gamma") || line.IsSet("hourly");
+                                line.IsSet("gamma") || line.IsSet("optics") || line.IsSet("u0") || line.IsSet("u1") ||
+                                line.IsSet("hourly");
     if (const std::optional<std::string> weather = line.Value("weather")) {
         // One file, one run: no batch options; the hourly table is CSV already.
         if (sites || line.IsSet("height") || line.IsSet("shard") || line.IsSet("quiet") ||
             (csv && line.IsSet("hourly")))
             line.Refuse();
         return RunYieldWeatherCommand({*weather, line.Value("sky"), line.Value("albedo"), line.Value("loss"),
-                                       line.Value("gamma"), line.IsSet("hourly"), csv},
+                                       line.Value("gamma"), line.Value("optics"), line.Value("u0"), line.Value("u1"),
+                                       line.IsSet("hourly"), csv},
                                       kind, options);
     }
     if (weatherOptions) line.Refuse();

@@ -62,7 +62,9 @@ StackOptics PhysicalStackOptics(const CRParam& param, double incidence, double g
     }
     const double cosGlass = CosineIn(glass, sinAir);
     StackOptics optics;
-    optics.m_dPhiCell = std::asin(std::min(1.0, sinAir / cell));
+    // The angle at which the light strikes the cell: in the layer on it, as the coating-factor table has it.
+    const double above = param.m_bCellArc == 1 ? param.m_dCellArcIndex : eva;
+    optics.m_dPhiCell = std::asin(std::min(1.0, sinAir / above));
     optics.m_dTransmission = cosGlass > 0 ? (ts + tp) / 2 * std::exp(-glassAbsorption / cosGlass) : 0;
     optics.m_dConvertiblePower = std::cos(incidence) * optics.m_dTransmission;
     return optics;

@@ -73,6 +73,6 @@ double GroundReflected(double ghi, double albedo, double tiltDegrees) {
     return ghi * albedo * (1 - std::cos(ToRadians(tiltDegrees))) / 2;
 }
 
-double FaimanCellTemperature(double airTemperature, double poaGlobal, double windSpeed) {
-    return airTemperature + poaGlobal / (25.0 + 6.84 * windSpeed);
+double FaimanCellTemperature(double airTemperature, double poaGlobal, double windSpeed, double u0, double u1) {
+    return airTemperature + poaGlobal / (u0 + u1 * windSpeed);
 }

@@ -43,6 +43,9 @@ SkyDiffuse SkyDiffuseOnPlane(SkyModel model, double dhi, double dni, double zeni
 double GroundReflected(double ghi, double albedo, double tiltDegrees);
 
 // The cell temperature after D. Faiman, "Assessing the outdoor operating temperature of
-// photovoltaic modules", Progress in Photovoltaics 16 (2008) 307–315, with the parameters
-// PVGIS uses for free-standing panels: T_air + POA / (25.0 + 6.84 × wind) (°C, W/m², m/s).
-double FaimanCellTemperature(double airTemperature, double poaGlobal, double windSpeed);
+// photovoltaic modules", Progress in Photovoltaics 16 (2008) 307–315, eq. 4:
+// T_air + POA / (u0 + u1 × wind) (°C, W/m², m/s). Faiman's own fit over the modules he
+// measured gives u0 = 25 W/m²K and u1 = 6.84 W·s/m³K, the defaults.
+inline constexpr double kFaimanU0 = 25.0, kFaimanU1 = 6.84;
+double FaimanCellTemperature(double airTemperature, double poaGlobal, double windSpeed, double u0 = kFaimanU0,
+                             double u1 = kFaimanU1);

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr const char* kSkyNames[3] = {"perez", "haydavies", "isotropic"};
+constexpr const char* kOpticsNames[2] = {"physical", "part"};
 
 }  // namespace
 
@@ -20,6 +21,9 @@ WeatherOptions WeatherChoices::Options() const {
     options.albedo = m_dAlbedo;
     options.lossPercent = m_dLossPercent;
     options.gammaPercentPerKelvin = m_dGammaPercent;
+    options.optics = m_nOptics == 1 ? OpticsModel::kCoatingFactors : OpticsModel::kPhysical;
+    options.u0 = m_dU0;
+    options.u1 = m_dU1;
     return options;
 }
 
@@ -30,7 +34,10 @@ std::string WeatherChoicesJson(const WeatherChoices& choices) {
                                          {"sky", kSkyNames[std::clamp(choices.m_nSky, 0, 2)]},
                                          {"albedo", choices.m_dAlbedo},
                                          {"loss_percent", choices.m_dLossPercent},
-                                         {"gamma_percent_per_kelvin", choices.m_dGammaPercent}};
+                                         {"gamma_percent_per_kelvin", choices.m_dGammaPercent},
+                                         {"optics", kOpticsNames[std::clamp(choices.m_nOptics, 0, 1)]},
+                                         {"u0", choices.m_dU0},
+                                         {"u1", choices.m_dU1}};
     return json.dump(2) + '\n';
 }
 
@@ -61,17 +68,23 @@ std::optional<WeatherChoices> ParseWeatherChoices(const std::string& text, std::
         else
             refuse("file", "a path as text");
     }
-    if (json.contains("sky")) {
-        const auto name = json["sky"].is_string() ? json["sky"].get<std::string>() : std::string();
-        const auto found = std::find(std::begin(kSkyNames), std::end(kSkyNames), name);
-        if (found != std::end(kSkyNames))
-            choices.m_nSky = static_cast<int>(found - std::begin(kSkyNames));
+    // A name among the given ones: its index into `value`.
+    const auto name = [&](const char* key, const auto& names, int& value, const char* range) {
+        if (!json.contains(key)) return;
+        const auto text = json[key].is_string() ? json[key].get<std::string>() : std::string();
+        const auto found = std::find(std::begin(names), std::end(names), text);
+        if (found != std::end(names))
+            value = static_cast<int>(found - std::begin(names));
         else
-            refuse("sky", "perez, haydavies or isotropic");
-    }
+            refuse(key, range);
+    };
+    name("sky", kSkyNames, choices.m_nSky, "perez, haydavies or isotropic");
     number("albedo", choices.m_dAlbedo, 0, 1, "a number from 0 to 1");
     number("loss_percent", choices.m_dLossPercent, 0, 100, "a number from 0 to 100");
     number("gamma_percent_per_kelvin", choices.m_dGammaPercent, -10, 10, "a number from -10 to 10");
+    name("optics", kOpticsNames, choices.m_nOptics, "physical or part");
+    number("u0", choices.m_dU0, 1, 100, "a number from 1 to 100");
+    number("u1", choices.m_dU1, 0, 50, "a number from 0 to 50");
     return choices;
 }
 

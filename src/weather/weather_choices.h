@@ -16,6 +16,9 @@ struct WeatherChoices {
     double m_dAlbedo = 0.2;
     double m_dLossPercent = 14;
     double m_dGammaPercent = -0.4;  // per kelvin
+    int m_nOptics = 0;              // 0 the physical model, 1 the coating factors
+    double m_dU0 = kFaimanU0;       // W/m²K
+    double m_dU1 = kFaimanU1;       // W·s/m³K
 
     bool operator==(const WeatherChoices&) const = default;
     // The run's options of these choices.
@@ -30,7 +33,8 @@ inline constexpr size_t kMaxWeatherChoicesBytes = size_t{1} << 20;
 
 // The choices as JSON, and back: nothing for a text that is no JSON object; a value of the
 // wrong kind or out of its range (albedo 0 … 1, loss 0 … 100 %, γ −10 … 10 %/K, sky perez,
-// haydavies or isotropic) keeps its default, and `refused` names it, its value and its range.
+// haydavies or isotropic, optics physical or part, u0 1 … 100 W/m²K, u1 0 … 50 W·s/m³K)
+// keeps its default, and `refused` names it, its value and its range.
 std::string WeatherChoicesJson(const WeatherChoices& choices);
 std::optional<WeatherChoices> ParseWeatherChoices(const std::string& json, std::vector<std::u16string>& refused);
 

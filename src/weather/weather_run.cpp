@@ -89,7 +89,7 @@ public:
     WeatherRun(const YieldInputs& inputs, const WeatherFile& file, int kind, const WeatherOptions& options, bool hourly)
         : m_inputs(inputs), m_file(file), m_nKind(kind), m_options(options), m_bHourly(hourly),
           m_field(inputs.m_site, inputs.m_yield, inputs.m_horizon),
-          m_optics(inputs.m_refraction, inputs.m_yield.m_dPanelElevation),
+          m_optics(inputs.m_refraction, inputs.m_yield.m_dPanelElevation, options.optics, options.glassAbsorption),
           m_date(CalendarDateOf(inputs.m_site.m_date)) {
         m_result.m_nKind = kind;
         m_result.m_nSlots = kYieldSlots[kind];
@@ -181,7 +181,8 @@ private:
         const DiffuseOptics& diffuse = m_optics.Diffuse();
         hour.poaEffective = hour.poaBeam * m_optics.BeamRatio(cosAoi) + hour.poaSky * diffuse.sky +
                             hour.poaGround * diffuse.ground;
-        hour.cellTemperature = FaimanCellTemperature(record.airTemperature, hour.poaGlobal, record.windSpeed);
+        hour.cellTemperature =
+            FaimanCellTemperature(record.airTemperature, hour.poaGlobal, record.windSpeed, m_options.u0, m_options.u1);
         const CYParam& y = m_inputs.m_yield;
         hour.energy = y.m_nSystemType == 1
                           ? ThermalEnergy(group.panels, y.m_dGrossSurface, y.m_nGrossEfficiency, hour.poaEffective)

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "weather/sky_model.h"
+#include "optics/physical_optics.h"
 #include "weather/weather_file.h"
+#include "yield/field_optics.h"
 #include "yield/yield_calc.h"
 
 class IYieldProgress;
@@ -17,6 +19,10 @@ struct WeatherOptions {
     double albedo = 0.2;                 // the ground's reflectance, 0 … 1
     double lossPercent = 14;             // photovoltaic system losses
     double gammaPercentPerKelvin = -0.4;  // photovoltaic power per kelvin of cell temperature above 25 °C
+    OpticsModel optics = OpticsModel::kPhysical;  // the stack's transmission by physics, or by coating factors
+    double glassAbsorption = kDefaultGlassAbsorption;  // K·L of the physical model
+    double u0 = kFaimanU0;  // W/m²K, Faiman's constant heat loss
+    double u1 = kFaimanU1;  // W·s/m³K, Faiman's wind-dependent heat loss
 };
 
 // A site as the weather messages write it: "45.000 N, 8.000 E" (degrees, negative south and west).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "optics/physical_optics.h"
 #include "optics/stack_optics.h"
 #include "project/units.h"
 
@@ -32,12 +33,15 @@ DiffuseOptics DiffuseOpticsRatios(const std::function<double(double)>& transmiss
     return optics;
 }
 
-FieldOptics::FieldOptics(const CRParam& stack, double tiltDegrees) : m_stack(stack) {
+FieldOptics::FieldOptics(const CRParam& stack, double tiltDegrees, OpticsModel model, double glassAbsorption)
+    : m_stack(stack), m_model(model), m_dGlassAbsorption(glassAbsorption) {
     m_dNormal = Transmission(0);
     m_diffuse = DiffuseOpticsRatios([this](double incidence) { return Transmission(incidence); }, tiltDegrees);
 }
 
 double FieldOptics::Transmission(double incidenceRadians) const {
+    if (m_model == OpticsModel::kPhysical)
+        return PhysicalStackOptics(m_stack, incidenceRadians, m_dGlassAbsorption).m_dTransmission;
     StackOptics optics;
     CalcStackOptics(m_stack, incidenceRadians, optics);
     return optics.m_dTransmission;

@@ -16,11 +16,16 @@ struct DiffuseOptics {
 };
 DiffuseOptics DiffuseOpticsRatios(const std::function<double(double)>& transmission, double tiltDegrees);
 
+// The model of the stack's transmission: the physical one (optics/physical_optics.h) or the
+// coating factors of the refraction chart (optics/stack_optics.h), which pass 84.5 % of grazing light.
+enum class OpticsModel { kPhysical, kCoatingFactors };
+
 // The layer stack's transmission on the field's plane relative to normal incidence: the
 // beam's at its angle, the sky's and the ground's averaged once over what the plate sees.
 class FieldOptics {
 public:
-    FieldOptics(const CRParam& stack, double tiltDegrees);
+    FieldOptics(const CRParam& stack, double tiltDegrees, OpticsModel model = OpticsModel::kCoatingFactors,
+                double glassAbsorption = 0);
 
     // The beam's ratio at the angle of incidence given by its cosine; 0 from behind.
     double BeamRatio(double cosIncidence) const;
@@ -31,6 +36,8 @@ private:
     double Transmission(double incidenceRadians) const;
 
     CRParam m_stack;
+    OpticsModel m_model;
+    double m_dGlassAbsorption;  // K·L of the physical model
     double m_dNormal = 0;  // the transmission at normal incidence
     DiffuseOptics m_diffuse;
 };

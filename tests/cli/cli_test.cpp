@@ -488,9 +488,21 @@ TEST_F(CliTest, YieldUnderATypicalYearsWeather) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "The weather file covers 24 hours, June to June; a day run needs 22 June.\n");
     EXPECT_EQ(Run("yield --day --weather " + Path("day.csv") + " --sky cloudy").status, 2);
+    const std::string day = "yield " + Path("p.heliora") + " --day --date 2019-06-21 --weather " + Path("day.csv");
+    // The coating factors' optics and the physical ones differ in every hour with light;
+    // Faiman's u0 and u1 move the cell temperature.
+    const std::vector<std::string> part = Lines(Run(day + " --hourly --optics part").out);
+    const std::vector<std::string> physics = Lines(Run(day + " --hourly").out);
+    ASSERT_EQ(part.size(), 25u);
+    ASSERT_EQ(physics.size(), 25u);
+    EXPECT_NE(part[12], physics[12]);
+    EXPECT_EQ(part[12].substr(0, part[12].find(",S,")), physics[12].substr(0, physics[12].find(",S,")))
+        << "the same record and sun";
+    EXPECT_NE(Run(day + " --u0 30 --u1 5").out, Run(day).out);
+    EXPECT_EQ(Run(day + " --optics prism").status, 2);
+    EXPECT_EQ(Run(day + " --u0 0").status, 2);
     // Losses and the temperature coefficient in per cent, as the window takes them; the
     // fractions they once took are refused, naming per cent.
-    const std::string day = "yield " + Path("p.heliora") + " --day --date 2019-06-21 --weather " + Path("day.csv");
     result = Run(day + " --loss 14 --gamma -0.4");
     EXPECT_EQ(result.status, 0) << result.err;
     for (const char* fraction : {" --loss 0.14", " --gamma -0.004"}) {
@@ -555,6 +567,17 @@ TEST_F(CliTest, OpticsReproducesTheLayerStackTable) {
         EXPECT_NEAR(std::stod(fields[2]), row[2], 5e-7) << row[0];
         EXPECT_NEAR(std::stod(fields[3]), row[3], 5e-7) << row[0];
     }
+    // The physical model of the same stack: nothing passes at 90°; without absorption more
+    // passes than with it; --absorption belongs to it alone, as --csv to the other.
+    const CliResult physical = Run("optics " + Path("p.heliora") + " --from-texts --physical");
+    ASSERT_EQ(physical.status, 0) << physical.err;
+    const std::vector<std::string> rows = Lines(physical.out);
+    ASSERT_EQ(rows.size(), 91u);
+    EXPECT_EQ(SplitTabs(rows[90])[2], "0");
+    const CliResult clear = Run("optics " + Path("p.heliora") + " --from-texts --physical --absorption 0");
+    EXPECT_GT(std::stod(SplitTabs(Lines(clear.out)[0])[2]), std::stod(SplitTabs(rows[0])[2]));
+    for (const char* refused : {" --absorption 0.01", " --physical --csv", " --physical --absorption 2"})
+        EXPECT_EQ(Run("optics " + Path("p.heliora") + refused).status, 2) << refused;
 }
 
 TEST_F(CliTest, YieldOfAnEquinoxDay) {

@@ -36,7 +36,7 @@ TEST(PhysicalOptics, PlainGlassIsOneFresnelBoundaryWithAbsorption) {
         EXPECT_NEAR(PhysicalStackOptics(PlainGlass(), Radians(c.degrees)).m_dTransmission, c.absorbing, 1e-9)
             << c.degrees;
     }
-    // Relative to normal incidence: 0.634 at 80° (the Part's coating model passes 0.950).
+    // Relative to normal incidence: 0.634 at 80° (the coating-factor model passes 0.950).
     EXPECT_NEAR(PhysicalStackOptics(PlainGlass(), Radians(80)).m_dTransmission /
                     PhysicalStackOptics(PlainGlass(), 0).m_dTransmission,
                 0.634117, 1e-6);
