@@ -13,7 +13,9 @@ std::u16string CheckDate(const CDate& date) {
 }
 
 std::u16string CheckSiteInputs(const CAParam& site) {
-    if (!(site.m_dElevation >= 0.0 && site.m_dElevation <= 10000.0)) return u"0.0 <= Elevation <= 10'000.0";
+    // Sites below sea level count: Amsterdam's weather station stands at −2 m, the Dead
+    // Sea's shore at −430 m.
+    if (!(site.m_dElevation >= -500.0 && site.m_dElevation <= 10000.0)) return u"-500.0 <= Elevation <= 10'000.0";
     if (std::u16string message = CheckDate(site.m_date); !message.empty()) return message;
     if (!(site.m_timeZone.m_dHours >= 0.0 && site.m_timeZone.m_dHours <= 12.0)) return u"0.0 <= Time Zone Hours <= 12.0";
     // The dialog's exchange keeps a value it refused for its range (-40°, 75'), and the

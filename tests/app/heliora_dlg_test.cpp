@@ -104,7 +104,8 @@ TEST_F(MainDialogTest, ValidationChecksInOrder) {
     const Case cases[] = {
         {1004, "2081", {u"2010 <= Year <= 2080"}},
         {1006, "31", {u"1 <= Day <= 30"}},  // June
-        {1018, "10001", {u"0.0 <= Elevation <= 10'000.0"}},
+        {1018, "10001", {u"-500.0 <= Elevation <= 10'000.0"}},
+        {1018, "-501", {u"-500.0 <= Elevation <= 10'000.0"}},
         {1008, "13", {u"Time Zone GMT hours: Enter a number between 0 and 12.", u"0.0 <= Time Zone Hours <= 12.0"}},
         {1002, "abc", {u"Latitude degrees: Enter an integer."}},
         // Only decimal numbers are numbers.
@@ -141,7 +142,7 @@ TEST_F(MainDialogTest, ValidationChecksInOrder) {
     Type(1018, "20000");
     Type(1004, "1999");
     Click(1009);
-    EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"0.0 <= Elevation <= 10'000.0"});
+    EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"-500.0 <= Elevation <= 10'000.0"});
     EXPECT_EQ(prompts.messages[0].caption, u"Heliora");
 }
 
@@ -376,6 +377,17 @@ TEST_F(MainDialogTest, TabFollowsTheLayout) {
                 stops.push_back(id);
     }
     EXPECT_EQ(stops, (std::vector<int>{1002, 1003, 1012, 1017, 1000, 1001}));
+}
+
+// A site below sea level computes (Amsterdam's weather station stands at −2 m).
+TEST_F(MainDialogTest, ASiteBelowSeaLevelComputes) {
+    Start();
+    prompts.messages.clear();
+    Type(1018, "-2");
+    Click(1009);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(Site().m_dElevation, -2.0);
+    EXPECT_FALSE(Site().m_strSunrise.empty());
 }
 
 TEST_F(MainDialogTest, TextLimits) {

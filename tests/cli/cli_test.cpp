@@ -724,7 +724,7 @@ TEST_F(CliTest, HostileValuesAreRefusedNotComputed) {
         {"sunrise", write("zone.heliora", [](CProjectData& p) { p.m_AParam.m_timeZone.m_dHours = std::nan(""); }),
          "0.0 <= Time Zone Hours <= 12.0"},
         {"sunpath", write("high.heliora", [](CProjectData& p) { p.m_AParam.m_dElevation = 1e308; }),
-         "0.0 <= Elevation <= 10'000.0"},
+         "-500.0 <= Elevation <= 10'000.0"},
         {"site", write("month.heliora", [](CProjectData& p) { p.m_AParam.m_date.m_nMonth = 2147483647; }),
          "January <= Month <= December"},
         {"yield --day", write("coating.heliora", [](CProjectData& p) { p.m_RParam.m_dPanelArcIndex = 2e-306; }),
