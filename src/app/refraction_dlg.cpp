@@ -54,6 +54,13 @@ void CRefractionDlg::OnInitDialog() {
     m_pChartView->Create(chartWindow);
     m_pChartView->EnableExport(m_prompts, 1, m_exportFolder, u"Refraction");
     m_pChartView->EnableDataExport([this] { return RefractionCsv(m_wndChart); }, u"Refraction.csv");
+    // The physical model's transmission beside the coating factors', printed and exported with it.
+    m_pChartView->AddMenuEntry(
+        QStringLiteral("Physical Model"), [this] { return m_wndChart.m_bShowPhysical; },
+        [this] {
+            m_wndChart.m_bShowPhysical = !m_wndChart.m_bShowPhysical;
+            m_pChartView->update();
+        });
 
     // The chart is filled as soon as the dialog is up.
     PostMessage(&window, *this, UWM_RECALCULATE);

@@ -35,7 +35,7 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
-enum class PenStyle { kSolid, kDotted };
+enum class PenStyle { kSolid, kDotted, kDashed };
 
 struct PenDesc {
     PenStyle style = PenStyle::kSolid;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "charts/csv.h"
+#include "optics/physical_optics.h"
 #include "optics/stack_optics.h"
 #include "project/aparam.h"
 #include "project/rparam.h"
@@ -21,6 +22,8 @@ void CRefrCurveWnd::OnInitChart() {
         m_aCurves[c].m_pPen = &m_pResources->m_aPen[g_aRefrLegend[c].m_nPen];
         m_aCurves[c].m_adValue.fill(0.0);
     }
+    m_physical.m_pPen = &m_pResources->m_aPen[13];
+    m_physical.m_adValue.fill(0.0);
 }
 
 void CRefrCurveWnd::DrawChart(Canvas& canvas) {
@@ -109,7 +112,11 @@ void CRefrCurveWnd::DrawAngleAxis(Canvas& canvas) const {
 void CRefrCurveWnd::DrawCurves(Canvas& canvas) const {
     const int W = m_layout.m_nPlotWidth, H = m_layout.m_nPlotHeight;
     const auto [ox, oy] = m_ptOrigin;
-    for (const RefrCurve& curve : m_aCurves) {
+    std::vector<const RefrCurve*> curves;
+    for (const RefrCurve& curve : m_aCurves) curves.push_back(&curve);
+    if (m_bShowPhysical) curves.push_back(&m_physical);
+    for (const RefrCurve* shown : curves) {
+        const RefrCurve& curve = *shown;
         CanvasSelection keep(canvas);
         canvas.SelectPen(curve.m_pPen);
         std::vector<Point> points;
@@ -175,7 +182,9 @@ void CRefrCurveWnd::DrawLegend(Canvas& canvas) {
     CanvasSelection keep(canvas);
     canvas.SelectPen(&m_pResources->m_aPen[0]);
     canvas.SelectFont(&m_pResources->m_aFont[0]);
-    for (const LegendEntry& e : g_aRefrLegend) {
+    std::vector<LegendEntry> entries(std::begin(g_aRefrLegend), std::end(g_aRefrLegend));
+    if (m_bShowPhysical) entries.push_back({140, 13, u"Transmission, physical"});
+    for (const LegendEntry& e : entries) {
         const int y = m_ptLegend.y + lp.Scale(e.m_nOffsetY);
         CanvasSelection entry(canvas);
         canvas.SelectPen(&m_pResources->m_aPen[e.m_nPen]);
@@ -194,6 +203,7 @@ void FillRefractionCurves(const CRParam& param, CRefrCurveWnd& chart) {
         chart.m_aCurves[CRefrCurveWnd::kTransmission].m_adValue[i] = optics.m_dTransmission;
         chart.m_aCurves[CRefrCurveWnd::kPhiCell].m_adValue[i] = optics.m_dPhiCell / (std::numbers::pi / 2);
         chart.m_aCurves[CRefrCurveWnd::kConvertiblePower].m_adValue[i] = optics.m_dConvertiblePower;
+        chart.m_physical.m_adValue[i] = PhysicalStackOptics(param, ToRadians(i)).m_dTransmission;
     }
 }
 

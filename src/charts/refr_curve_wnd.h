@@ -40,6 +40,10 @@ public:
     CAParam* m_pAParam = nullptr;
     CRParam* m_pRParam = nullptr;
     std::array<RefrCurve, 3> m_aCurves;
+    // The physical model's transmission, dashed beside the coating factors' when shown
+    // (off: the chart as it always was).
+    RefrCurve m_physical;
+    bool m_bShowPhysical = false;
 
 protected:
     void OnInitChart() override;
@@ -55,7 +59,8 @@ private:
 };
 
 // The refraction dialog's Calculate: the layer stack at the angles of incidence 0° … 90°
-// into the chart's curves (Phi Cell in units of 90°).
+// into the chart's curves (Phi Cell in units of 90°), and the physical model's
+// transmission of the same stack.
 void FillRefractionCurves(const CRParam& param, CRefrCurveWnd& chart);
 
 // The chart's 91 samples as CSV: angle of incidence, Phi Cell (degrees), transmission and

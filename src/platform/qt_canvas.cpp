@@ -33,7 +33,10 @@ void QtCanvas::SelectPen(const PenDesc* pen) {
         m_painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
         return;
     }
-    QPen qpen(ToQColor(pen->colour), pen->width, pen->style == PenStyle::kDotted ? Qt::DotLine : Qt::SolidLine);
+    const Qt::PenStyle style = pen->style == PenStyle::kDotted   ? Qt::DotLine
+                               : pen->style == PenStyle::kDashed ? Qt::DashLine
+                                                                 : Qt::SolidLine;
+    QPen qpen(ToQColor(pen->colour), pen->width, style);
     qpen.setCapStyle(Qt::FlatCap);
     m_painter.setPen(qpen);
 }

@@ -132,4 +132,27 @@ TEST_F(RefrCurveWndTest, PrintedBlockAndLegend) {
     EXPECT_EQ(greens.back().points, (std::vector<Point>{{legend.x, legend.y + 80}, {legend.x + 40, legend.y + 80}}));
 }
 
+// The physical model's transmission, dashed, only when asked for: on screen and on paper
+// with its legend entry; nothing passes at 90°.
+TEST_F(RefrCurveWndTest, ThePhysicalModelBesideTheCoatingFactorsWhenAsked) {
+    stack.m_bPanelArc = 0;
+    stack.m_bCellArc = 0;
+    stack.m_dPanelIndex = 1.52;
+    stack.m_dEvaIndex = 1.49;
+    stack.m_dCellIndex = 3.5;
+    FillRefractionCurves(stack, chart);
+    const PenDesc* dashed = &resources.m_aPen[13];
+    EXPECT_EQ(dashed->style, PenStyle::kDashed);
+    EXPECT_TRUE(Draw().WithPen(Kind::kLine, dashed).empty()) << "off by default: the chart as it always was";
+    EXPECT_TRUE(Draw(false).Texts(u"Transmission, physical").empty());
+
+    chart.m_bShowPhysical = true;
+    const auto lines = Draw().WithPen(Kind::kLine, dashed);
+    ASSERT_EQ(lines.size(), 90u) << "a segment from each degree to the next";
+    EXPECT_EQ(lines.back().points.back(), (Point{ox + W, oy})) << "0 at 90°";
+    EXPECT_EQ(chart.m_physical.m_adValue[90], 0);
+    EXPECT_NEAR(chart.m_physical.m_adValue[0], 0.795606, 1e-6);  // 0.956 × 0.99990 × 0.838 × e^−0.008
+    EXPECT_EQ(Draw(false).Texts(u"Transmission, physical").size(), 1u);
+}
+
 }  // namespace
