@@ -1,0 +1,91 @@
+#include "yield/tracker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "project/units.h"
+
+namespace {
+
+// A direction: east, north, up.
+struct Vector {
+    double x = 0, y = 0, z = 0;
+};
+double Dot(const Vector& a, const Vector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+Vector SunVector(double zenithDegrees, double azimuthDegrees) {
+    const double z = ToRadians(zenithDegrees), a = ToRadians(azimuthDegrees);
+    return {std::sin(z) * std::sin(a), std::sin(z) * std::cos(a), std::cos(z)};
+}
+
+// The panel's normal: tilt and azimuth (degrees), and the angle of incidence of the sun.
+void SetSurface(const Vector& normal, const Vector& sun, TrackerOrientation& orientation) {
+    orientation.surfaceTiltDegrees = ToDegrees(std::acos(std::clamp(normal.z, -1.0, 1.0)));
+    double azimuth = ToDegrees(std::atan2(normal.x, normal.y));
+    if (azimuth < 0) azimuth += 360;
+    orientation.surfaceAzimuthDegrees = azimuth;
+    orientation.aoiDegrees = ToDegrees(std::acos(std::clamp(Dot(normal, sun), -1.0, 1.0)));
+}
+
+}  // namespace
+
+TrackerOrientation SingleAxisTracker(const TrackerAxis& axis, double zenithDegrees, double azimuthDegrees) {
+    // The axis's frame: x' to the side a positive rotation turns toward, z' the normal at
+    // rest (leaning βa toward the axis azimuth γa), both perpendicular to the axis.
+    const double ga = ToRadians(axis.azimuthDegrees), ba = ToRadians(axis.tiltDegrees);
+    const Vector right{std::cos(ga), -std::sin(ga), 0};
+    const Vector rest{std::sin(ga) * std::sin(ba), std::cos(ga) * std::sin(ba), std::cos(ba)};
+    const Vector sun = SunVector(zenithDegrees, azimuthDegrees);
+    TrackerOrientation o;
+    o.sunUp = zenithDegrees < 90;
+    double theta = 0;
+    if (o.sunUp) {
+        const double trueTracking = std::atan2(Dot(sun, right), Dot(sun, rest));
+        o.trueTrackingDegrees = ToDegrees(trueTracking);
+        theta = trueTracking;
+        const double cross = ToRadians(axis.crossAxisTiltDegrees);
+        const double shadowFree = std::fabs(std::cos(trueTracking - cross)) / (axis.gcr * std::cos(cross));
+        if (axis.backtrack && shadowFree < 1) theta -= std::copysign(std::acos(shadowFree), trueTracking);
+        const double limit = ToRadians(axis.maxAngleDegrees);
+        theta = std::clamp(theta, -limit, limit);
+    }
+    o.thetaDegrees = ToDegrees(theta);
+    const Vector normal{rest.x * std::cos(theta) + right.x * std::sin(theta),
+                        rest.y * std::cos(theta) + right.y * std::sin(theta), rest.z * std::cos(theta)};
+    SetSurface(normal, sun, o);
+    return o;
+}
+
+TrackerOrientation TwoAxisTracker(const TrackerAxis& axis, double zenithDegrees, double azimuthDegrees) {
+    TrackerOrientation o;
+    o.sunUp = zenithDegrees < 90;
+    const double tilt = o.sunUp ? std::min(zenithDegrees, axis.maxAngleDegrees) : 0;
+    const double facing = o.sunUp ? azimuthDegrees : axis.azimuthDegrees;
+    const Vector normal = SunVector(tilt, facing);
+    SetSurface(normal, SunVector(zenithDegrees, azimuthDegrees), o);
+    o.surfaceAzimuthDegrees = facing;
+    return o;
+}
+
+double AxisTiltOnSlope(double slopeTiltDegrees, double slopeAzimuthDegrees, double axisAzimuthDegrees) {
+    return ToDegrees(std::atan(std::tan(ToRadians(slopeTiltDegrees)) *
+                               std::cos(ToRadians(axisAzimuthDegrees - slopeAzimuthDegrees))));
+}
+
+double CrossAxisTiltOnSlope(double slopeTiltDegrees, double slopeAzimuthDegrees, double axisAzimuthDegrees) {
+    const double axisTilt = ToRadians(AxisTiltOnSlope(slopeTiltDegrees, slopeAzimuthDegrees, axisAzimuthDegrees));
+    return ToDegrees(std::atan(std::tan(ToRadians(slopeTiltDegrees)) *
+                               std::sin(ToRadians(slopeAzimuthDegrees - axisAzimuthDegrees)) * std::cos(axisTilt)));
+}
+
+double TrackerShadedFraction(const TrackerAxis& axis, const TrackerOrientation& orientation) {
+    if (!orientation.sunUp) return 0;
+    const double theta = ToRadians(orientation.thetaDegrees), trueTracking = ToRadians(orientation.trueTrackingDegrees);
+    const double cross = ToRadians(axis.crossAxisTiltDegrees);
+    const double cast = std::fabs(std::cos(theta - trueTracking));  // a row's shadow width over w
+    const double gap = std::fabs(std::cos(trueTracking - cross)) / (axis.gcr * std::cos(cross));  // pitch over w
+    // At the backtracking angle the two just touch: the roundings of that are no shade.
+    constexpr double kTouching = 1e-12;
+    if (!(cast > 0) || cast - gap < kTouching) return 0;
+    return std::min((cast - gap) / cast, 1.0);
+}

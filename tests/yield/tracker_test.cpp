@@ -1,0 +1,115 @@
+// Trackers: true tracking, backtracking on flat and sloped ground, the limit, two axes.
+#include "yield/tracker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+double Rad(double degrees) { return degrees * kPi / 180; }
+
+// The slope of Anderson & Mikofski's worked example (NREL/TP-5K00-76626): 10° facing south,
+// axes heading 195°: axis tilt 9.666°, cross-axis tilt −2.576°.
+TEST(Tracker, AxisAndCrossAxisTiltOfTheReportsSlope) {
+    EXPECT_NEAR(AxisTiltOnSlope(10, 180, 195), 9.666, 5e-4);
+    EXPECT_NEAR(CrossAxisTiltOnSlope(10, 180, 195), -2.576, 5e-4);
+    EXPECT_NEAR(CrossAxisTiltOnSlope(10, 180, 180), 0, 1e-12) << "axes down the slope";
+}
+
+// A level north–south axis at solar noon lies level; a sun in the plane of the axis too;
+// a western sun turns it west (positive), an eastern one east.
+TEST(Tracker, TrueTrackingOfALevelAxis) {
+    TrackerAxis axis;
+    axis.backtrack = false;
+    EXPECT_NEAR(SingleAxisTracker(axis, 30, 180).thetaDegrees, 0, 1e-12);
+    EXPECT_NEAR(SingleAxisTracker(axis, 60, 0).thetaDegrees, 0, 1e-12) << "the sun north, in the axis's plane";
+    const TrackerOrientation west = SingleAxisTracker(axis, 40, 270);
+    EXPECT_NEAR(west.thetaDegrees, 40, 1e-12);
+    EXPECT_NEAR(west.aoiDegrees, 0, 1e-6);
+    EXPECT_NEAR(west.surfaceTiltDegrees, 40, 1e-9);
+    EXPECT_NEAR(west.surfaceAzimuthDegrees, 270, 1e-9);
+    EXPECT_NEAR(SingleAxisTracker(axis, 40, 90).thetaDegrees, -40, 1e-12);
+    // tan θ = tan z sin(γ − γa): z 50°, γ 240°: θ = atan(1.191754 × 0.866025) = 45.9047°.
+    EXPECT_NEAR(SingleAxisTracker(axis, 50, 240).thetaDegrees, 45.9047, 1e-4);
+    // The sun down: level, nothing to see.
+    const TrackerOrientation night = SingleAxisTracker(axis, 95, 300);
+    EXPECT_FALSE(night.sunUp);
+    EXPECT_EQ(night.thetaDegrees, 0);
+}
+
+TEST(Tracker, TheLimitHolds) {
+    TrackerAxis axis;
+    axis.backtrack = false;
+    axis.maxAngleDegrees = 45;
+    EXPECT_EQ(SingleAxisTracker(axis, 80, 270).thetaDegrees, 45);
+    EXPECT_EQ(SingleAxisTracker(axis, 80, 90).thetaDegrees, -45);
+    EXPECT_NEAR(SingleAxisTracker(axis, 30, 270).thetaDegrees, 30, 1e-12);
+}
+
+// Backtracking, on flat and on sloped ground: no row shades the next. In the plane across
+// the axes, rows one pitch apart (the pitch horizontal, the ground rising by the cross-axis
+// tilt), each of width w about its axis: their extents across the sun's direction just
+// touch while backtracking, and backtracking is true tracking where that casts no shadow.
+TEST(Tracker, BacktrackingLetsNoRowShadeTheNext) {
+    for (const double cross : {0.0, -2.576, 8.0}) {
+        TrackerAxis axis;
+        axis.gcr = 0.4;
+        axis.crossAxisTiltDegrees = cross;
+        axis.maxAngleDegrees = 90;
+        const double w = 2.0, p = w / axis.gcr;
+        for (double zenith = 5; zenith < 90; zenith += 2.5) {
+            for (const double azimuth : {90.0, 120.0, 250.0, 270.0}) {
+                const TrackerOrientation o = SingleAxisTracker(axis, zenith, azimuth);
+                const double theta = Rad(o.thetaDegrees), sunAngle = Rad(o.trueTrackingDegrees);
+                // x' to the side of positive rotation, z' up from the axes; the ground rises
+                // toward x' by −βc (right-handed: positive rises to the other side).
+                const double rise = -std::tan(Rad(cross)) * p;
+                const double ux = std::cos(sunAngle), uz = -std::sin(sunAngle);  // across the sun's direction
+                const auto extent = [&](double cx, double cz) {
+                    const double ex = w / 2 * std::cos(theta), ez = -w / 2 * std::sin(theta);
+                    const double a = (cx + ex) * ux + (cz + ez) * uz, b = (cx - ex) * ux + (cz - ez) * uz;
+                    return std::pair{std::min(a, b), std::max(a, b)};
+                };
+                const auto first = extent(0, 0), next = extent(p, rise);
+                const double overlap = std::min(first.second, next.second) - std::max(first.first, next.first);
+                EXPECT_LE(overlap, 1e-9 * w) << cross << " " << zenith << " " << azimuth;
+                axis.backtrack = false;
+                const TrackerOrientation free = SingleAxisTracker(axis, zenith, azimuth);
+                axis.backtrack = true;
+                if (TrackerShadedFraction(axis, free) == 0)
+                    EXPECT_EQ(o.thetaDegrees, free.thetaDegrees) << cross << " " << zenith << " " << azimuth;
+                else
+                    EXPECT_NEAR(overlap, 0, 1e-9 * w) << "the shadow's edge at the next row's edge";
+                EXPECT_EQ(TrackerShadedFraction(axis, o), 0);
+            }
+        }
+    }
+}
+
+// Without backtracking a low sun shades the rear rows: at GCR 0.5 with the sun 10° high on
+// a level axis, the row casts w |cos 0| and the pitch leaves 2 cos 80° = 0.347 w of it lit.
+TEST(Tracker, TrueTrackingShadesTheNextRowAtALowSun) {
+    TrackerAxis axis;
+    axis.backtrack = false;
+    axis.gcr = 0.5;
+    const TrackerOrientation low = SingleAxisTracker(axis, 80, 270);
+    EXPECT_NEAR(TrackerShadedFraction(axis, low), 1 - 2 * std::cos(Rad(80)), 1e-12);
+    EXPECT_EQ(TrackerShadedFraction(axis, SingleAxisTracker(axis, 20, 270)), 0);
+}
+
+TEST(Tracker, TwoAxesFaceTheSunWithinTheirLimit) {
+    TrackerAxis axis;
+    axis.maxAngleDegrees = 60;
+    const TrackerOrientation o = TwoAxisTracker(axis, 35, 200);
+    EXPECT_NEAR(o.aoiDegrees, 0, 1e-6);
+    EXPECT_NEAR(o.surfaceTiltDegrees, 35, 1e-9);
+    EXPECT_EQ(o.surfaceAzimuthDegrees, 200);
+    const TrackerOrientation low = TwoAxisTracker(axis, 80, 100);
+    EXPECT_NEAR(low.surfaceTiltDegrees, 60, 1e-9);
+    EXPECT_NEAR(low.aoiDegrees, 20, 1e-9);
+}
+
+}  // namespace
