@@ -13,6 +13,8 @@ int RunSpaCommand(std::vector<std::string> args);
 // The spa command's table: a header line naming the columns, then a case per line; the
 // cases with their outputs to out, the first malformed line's message to err.
 int RunSpaTable(std::istream& in, std::ostream& out, std::ostream& err);
+// tracker: a single-axis tracker for the cases of a TSV table read from standard input.
+int RunTrackerCommand(std::vector<std::string> args);
 int RunProjectCommand(std::vector<std::string> args);
 int RunSunriseCommand(std::vector<std::string> args);
 int RunSiteCommand(std::vector<std::string> args);

@@ -37,6 +37,7 @@ const char kUsage[] =
     "        [--loss L%] [--gamma G%/K] [--optics physical|part] [--u0 U0] [--u1 U1] [--hourly] [--csv]\n"
     "                                        the yield under a typical year's hourly weather (PVGIS, EPW)\n"
     "  arc AOI N0 N1 N2                      the anti-reflection coating calculator\n"
+    "  tracker                               single-axis tracker rotations from a TSV table on standard input\n"
     "Without FILE the default project (Eglisau) with today's date is used.\n"
     "heliora-cli COMMAND --help shows the command's usage; heliora-cli --version the version.\n";
 
@@ -46,6 +47,7 @@ int RunCommand(std::vector<std::string> args) {
     if (!args.empty()) args.erase(args.begin());
     try {
         if (command == "spa") return RunSpaCommand(args);
+        if (command == "tracker") return RunTrackerCommand(args);
         if (command == "project") return RunProjectCommand(args);
         if (command == "sunrise") return RunSunriseCommand(args);
         if (command == "site") return RunSiteCommand(args);

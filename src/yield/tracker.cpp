@@ -24,7 +24,10 @@ void SetSurface(const Vector& normal, const Vector& sun, TrackerOrientation& ori
     double azimuth = ToDegrees(std::atan2(normal.x, normal.y));
     if (azimuth < 0) azimuth += 360;
     orientation.surfaceAzimuthDegrees = azimuth;
-    orientation.aoiDegrees = ToDegrees(std::acos(std::clamp(Dot(normal, sun), -1.0, 1.0)));
+    // atan2(|n × s|, n · s): exact near 0°, where acos loses half the digits.
+    const Vector cross{normal.y * sun.z - normal.z * sun.y, normal.z * sun.x - normal.x * sun.z,
+                       normal.x * sun.y - normal.y * sun.x};
+    orientation.aoiDegrees = ToDegrees(std::atan2(std::sqrt(Dot(cross, cross)), Dot(normal, sun)));
 }
 
 }  // namespace

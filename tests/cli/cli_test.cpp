@@ -183,6 +183,26 @@ TEST_F(CliTest, SpaRejectsMalformedInput) {
     }
 }
 
+// The tracker table: the input columns, then the rotation, incidence and surface; NA with
+// the sun down; a line that cannot be read is named on stderr, the others still computed.
+TEST_F(CliTest, TrackerTable) {
+    const CliResult result =
+        Run("tracker", "zenith\tazimuth\tbacktrack\n40\t270\t0\n95\t300\t1\n30\tnorth\t1\n50\t90\t0\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "heliora-cli tracker: line 4: 'north' is no azimuth from 0 to 360\n");
+    const std::vector<std::string> lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "zenith\tazimuth\tbacktrack\ttracker_theta\taoi\tsurface_tilt\tsurface_azimuth");
+    const std::vector<std::string> west = SplitTabs(lines[1]);
+    ASSERT_EQ(west.size(), 7u);
+    EXPECT_EQ(west[3], "40");
+    EXPECT_NEAR(std::stod(west[4]), 0, 1e-12);
+    EXPECT_EQ(west[6], "270");
+    EXPECT_EQ(lines[2], "95\t300\t1\tNA\tNA\tNA\tNA");
+    EXPECT_EQ(SplitTabs(lines[3])[3], "-50");
+    EXPECT_EQ(Run("tracker", "azimuth\n180\n").status, 1) << "the zenith is required";
+}
+
 TEST_F(CliTest, ProjectNewShowResave) {
     ASSERT_EQ(Run("project new " + Path("a.heliora")).status, 0);
     const CliResult shown = Run("project show " + Path("a.heliora"));
