@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "yield/panel_field.h"
+
 struct ProjectOptions;
 
 // The commands of heliora-cli. Each takes the arguments after its name and returns the
@@ -35,6 +37,7 @@ struct SitesOptions {
 struct WeatherCommand {
     std::string path;                          // the weather file
     std::optional<std::string> sky, albedo, loss, gamma, optics, u0, u1;  // as given
+    FieldMount mount;                          // fixed rows, or trackers
     bool hourly = false;                       // a CSV line per record and group
     bool csv = false;                          // the bars as CSV
 };

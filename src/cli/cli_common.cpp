@@ -47,6 +47,36 @@ std::chrono::year_month_day Today() {
            std::chrono::day{static_cast<unsigned>(local.tm_mday)};
 }
 
+FieldMount TrackerOptionsOf(const CommandLine& line) {
+    FieldMount mount;
+    const std::optional<std::string> tracker = line.Value("tracker");
+    if (!tracker) {
+        for (const std::string& name : kTrackerOptions)
+            if (line.IsSet(name)) throw UsageError{"--" + name + " needs --tracker single or dual"};
+        return mount;
+    }
+    if (*tracker != "single" && *tracker != "dual")
+        throw UsageError{"--tracker takes single or dual, not '" + *tracker + "'"};
+    mount.mount = *tracker == "single" ? Mount::kSingleAxis : Mount::kTwoAxis;
+    const auto number = [&line](const char* name, double& value, double lo, double hi) {
+        const std::optional<std::string> text = line.Value(name);
+        if (!text) return;
+        if (!ParseNumber(*text, value) || value < lo || value > hi)
+            throw UsageError{FormatUtf8("--%s takes a number from %g to %g, not '%s'", name, lo, hi, text->c_str())};
+    };
+    TrackerAxis& axis = mount.axis;
+    axis.maxAngleDegrees = 60;
+    number("axis-tilt", axis.tiltDegrees, 0, 45);
+    number("axis-azimuth", axis.azimuthDegrees, 0, 360);
+    number("max-angle", axis.maxAngleDegrees, 0, 90);
+    number("cross-axis-tilt", axis.crossAxisTiltDegrees, -30, 30);
+    if (const std::optional<std::string> backtrack = line.Value("backtrack")) {
+        if (*backtrack != "0" && *backtrack != "1") throw UsageError{"--backtrack takes 0 or 1, not '" + *backtrack + "'"};
+        axis.backtrack = *backtrack == "1";
+    }
+    return mount;
+}
+
 bool PrepareProject(const ProjectOptions& options, SunWorkspace& workspace) {
     CAParam& site = workspace.m_project.m_AParam;
     if (options.file) {

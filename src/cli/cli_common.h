@@ -41,6 +41,14 @@ void ParseShard(const std::string& text, int& shard, int& count);
 // Today's local date.
 std::chrono::year_month_day Today();
 
+// The tracker options of a yield command: --tracker single|dual with --axis-tilt (0 … 45),
+// --axis-azimuth (0 … 360), --max-angle (0 … 90), --backtrack 0|1 and --cross-axis-tilt
+// (−30 … 30); fixed rows without --tracker, whose companions it then refuses.
+FieldMount TrackerOptionsOf(const CommandLine& line);
+// The options' names, for a command line's list.
+inline const std::vector<std::string> kTrackerOptions = {"tracker", "axis-tilt", "axis-azimuth", "max-angle", "backtrack",
+                                                         "cross-axis-tilt"};
+
 // Loads the options' file into the workspace as the open command does (its horizon file
 // read again), or sets today's date on the constructed default project; then applies
 // --date and --dst. False when the project file cannot be read (the message printed).

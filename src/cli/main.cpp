@@ -35,6 +35,8 @@ const char kUsage[] =
     "                                        the yield of every site of the CSV, a CSV line each\n"
     "  yield [FILE] (--day | --month | --year) --weather W [--sky perez|haydavies|isotropic] [--albedo A]\n"
     "        [--loss L%] [--gamma G%/K] [--optics physical|part] [--u0 U0] [--u1 U1] [--hourly] [--csv]\n"
+    "        [--tracker single|dual [--axis-tilt T] [--axis-azimuth A] [--max-angle M] [--backtrack 0|1]\n"
+    "        [--cross-axis-tilt S]]\n"
     "                                        the yield under a typical year's hourly weather (PVGIS, EPW)\n"
     "  arc AOI N0 N1 N2                      the anti-reflection coating calculator\n"
     "  tracker                               single-axis tracker rotations from a TSV table on standard input\n"

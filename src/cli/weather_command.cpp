@@ -25,13 +25,15 @@ std::string IsoTime(UtcSeconds seconds) {
 std::string HourlyCsv(const WeatherResult& result) {
     std::string csv = CsvLine({"time_utc", "sun_time_utc", "zenith", "azimuth", "ghi", "dni", "dhi", "temp_air",
                                "wind_speed", "group", "aoi", "poa_beam", "poa_sky", "poa_ground", "poa_global",
-                               "poa_effective", "temp_cell", "energy_kwh"});
+                               "poa_effective", "temp_cell", "energy_kwh", "surface_tilt", "surface_azimuth",
+                               "tracker_theta"});
     for (const WeatherHour& h : result.m_aHours)
         csv += CsvLine({IsoTime(h.stamp), IsoTime(h.sun), CsvNumber(h.zenith), CsvNumber(h.azimuth), CsvNumber(h.ghi),
                         CsvNumber(h.dni), CsvNumber(h.dhi), CsvNumber(h.airTemperature), CsvNumber(h.windSpeed),
                         std::string(1, h.group), CsvNumber(h.aoi), CsvNumber(h.poaBeam), CsvNumber(h.poaSky),
                         CsvNumber(h.poaGround), CsvNumber(h.poaGlobal), CsvNumber(h.poaEffective),
-                        CsvNumber(h.cellTemperature), CsvNumber(h.energy)});
+                        CsvNumber(h.cellTemperature), CsvNumber(h.energy), CsvNumber(h.surfaceTilt),
+                        CsvNumber(h.surfaceAzimuth), h.trackerTheta ? CsvNumber(*h.trackerTheta) : "NA"});
     return csv;
 }
 
@@ -106,6 +108,7 @@ int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const Projec
     weather.u0 = NumberOption(command.u0, weather.u0, 1, 100, "--u0");
     weather.u1 = NumberOption(command.u1, weather.u1, 0, 50, "--u1");
     weather.albedo = NumberOption(command.albedo, weather.albedo, 0, 1, "--albedo");
+    weather.mount = command.mount;
     weather.lossPercent = PercentOption(command.loss, weather.lossPercent, 0, 100, 1, "--loss");
     weather.gammaPercentPerKelvin = PercentOption(command.gamma, weather.gammaPercentPerKelvin, -10, 10, 0.05, "--gamma");
 

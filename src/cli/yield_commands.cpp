@@ -113,10 +113,12 @@ int RunYieldCommand(std::vector<std::string> args) {
         "         [--quiet] [FILE]\n"
         "       heliora-cli yield [FILE] (--day | --month | --year) --weather W [--sky perez|haydavies|isotropic]\n"
         "         [--albedo A] [--loss L] [--gamma G] [--optics physical|part] [--u0 U0] [--u1 U1] [--hourly] [--csv]\n"
-        "         [--date YYYY-MM-DD]";
-    const CommandLine line(usage, args,
-                           {"date", "dst", "height", "sites", "shard", "weather", "sky", "albedo", "loss", "gamma", "optics",
-                            "u0", "u1"},
+        "         [--tracker single|dual [--axis-tilt T] [--axis-azimuth A] [--max-angle M] [--backtrack 0|1]\n"
+        "         [--cross-axis-tilt S]] [--date YYYY-MM-DD]";
+    std::vector<std::string> valued = {"date",   "dst",  "height", "sites", "shard", "weather", "sky",
+                                       "albedo", "loss", "gamma",  "optics", "u0",   "u1"};
+    valued.insert(valued.end(), kTrackerOptions.begin(), kTrackerOptions.end());
+    const CommandLine line(usage, args, valued,
                            {"day", "month", "year", "csv", "quiet", "hourly"});
     const ProjectOptions options = ProjectOptionsOf(line);
     const int kind = line.RunKind();
@@ -136,10 +138,12 @@ int RunYieldCommand(std::vector<std::string> args) {
             line.Refuse();
         return RunYieldWeatherCommand({*weather, line.Value("sky"), line.Value("albedo"), line.Value("loss"),
                                        line.Value("gamma"), line.Value("optics"), line.Value("u0"), line.Value("u1"),
-                                       line.IsSet("hourly"), csv},
+                                       TrackerOptionsOf(line), line.IsSet("hourly"), csv},
                                       kind, options);
     }
     if (weatherOptions) line.Refuse();
+    // Trackers run with the weather so far; the clear-sky engine does not turn its panels.
+    if (line.IsSet("tracker")) throw UsageError{"--tracker runs with --weather"};
     if (sites) {
         // A CSV line a site: --height and --csv have nothing to change there.
         if (csv || line.IsSet("height")) line.Refuse();

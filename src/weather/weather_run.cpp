@@ -88,8 +88,9 @@ class WeatherRun {
 public:
     WeatherRun(const YieldInputs& inputs, const WeatherFile& file, int kind, const WeatherOptions& options, bool hourly)
         : m_inputs(inputs), m_file(file), m_nKind(kind), m_options(options), m_bHourly(hourly),
-          m_field(inputs.m_site, inputs.m_yield, inputs.m_horizon),
-          m_optics(inputs.m_refraction, inputs.m_yield.m_dPanelElevation, options.optics, options.glassAbsorption),
+          m_field(inputs.m_site, inputs.m_yield, inputs.m_horizon, options.mount),
+          m_optics(inputs.m_refraction, inputs.m_yield.m_dPanelElevation, options.optics, options.glassAbsorption,
+                   m_field.Tracking()),
           m_date(CalendarDateOf(inputs.m_site.m_date)) {
         m_result.m_nKind = kind;
         m_result.m_nSlots = kYieldSlots[kind];
@@ -164,21 +165,24 @@ private:
     // The light on the group's plane, what the stack passes of it, the cell temperature and
     // the energy of the hour.
     WeatherHour GroupHour(const FieldGroup& group, const WeatherRecord& record, const RecordSun& sun) const {
-        const double z = ToRadians(sun.zenith), beta = m_field.TiltRadians();
-        const double cosAoi = std::cos(z) * std::cos(beta) +
-                              std::sin(z) * std::sin(beta) * std::cos(PanelField::AzimuthFromGroup(group, sun.azimuth));
-        const double lit = BeamShare(group, sun);
+        // The plane at this instant: fixed, or where the tracker turned it.
+        const GroupSurface surface = m_field.SurfaceFor(group, sun.zenith, sun.azimuth);
+        const double cosAoi = surface.cosIncidence;
+        const double lit = BeamShare(group, surface, sun);
         WeatherHour hour;
+        hour.surfaceTilt = surface.tiltDegrees;
+        hour.surfaceAzimuth = surface.azimuthDegrees;
+        hour.trackerTheta = surface.thetaDegrees;
         hour.aoi = ToDegrees(std::acos(std::clamp(cosAoi, -1.0, 1.0)));
         hour.poaBeam = sun.zenith < 90 ? record.dni * std::max(cosAoi, 0.0) * lit : 0;
         SkyDiffuse sky = SkyDiffuseOnPlane(m_options.sky, record.dhi, record.dni, sun.zenith, cosAoi,
-                                           m_field.TiltDegrees(), sun.dayOfYear);
+                                           surface.tiltDegrees, sun.dayOfYear);
         sky.circumsolar *= lit;  // it comes from the sun's direction: shaded with the beam
-        sky.isotropic *= m_field.SkyViewOfRows();
+        sky.isotropic *= m_field.SkyViewOfRows(surface.tiltDegrees);
         hour.poaSky = sky.Total();
-        hour.poaGround = GroundReflected(record.ghi, m_options.albedo, m_field.TiltDegrees());
+        hour.poaGround = GroundReflected(record.ghi, m_options.albedo, surface.tiltDegrees);
         hour.poaGlobal = hour.poaBeam + hour.poaSky + hour.poaGround;
-        const DiffuseOptics& diffuse = m_optics.Diffuse();
+        const DiffuseOptics diffuse = m_optics.Diffuse(surface.tiltDegrees);
         hour.poaEffective = hour.poaBeam * m_optics.BeamRatio(cosAoi) + hour.poaSky * diffuse.sky +
                             hour.poaGround * diffuse.ground;
         hour.cellTemperature =
@@ -192,10 +196,9 @@ private:
 
     // The share of the group's panels the sun's direct light reaches: none with the sun
     // down or behind the horizon, else what the rows leave lit.
-    double BeamShare(const FieldGroup& group, const RecordSun& sun) const {
+    double BeamShare(const FieldGroup& group, const GroupSurface& surface, const RecordSun& sun) const {
         if (!(sun.zenith < 90) || m_field.BehindHorizon(sun.horizonIndex, sun.zenith)) return 0;
-        if (!m_field.RowShading()) return 1;
-        return m_field.ShadeOfRowsFor(group, sun.azimuth, sun.zenith).m_dFactor;
+        return m_field.RowsLitShare(group, surface, sun.azimuth, sun.zenith);
     }
 
     // The hour into the run's sums: the plane's irradiation as the mean of the groups by

@@ -9,6 +9,7 @@
 #include "optics/physical_optics.h"
 #include "weather/weather_file.h"
 #include "yield/field_optics.h"
+#include "yield/panel_field.h"
 #include "yield/yield_calc.h"
 
 class IYieldProgress;
@@ -23,6 +24,7 @@ struct WeatherOptions {
     double glassAbsorption = kDefaultGlassAbsorption;  // K·L of the physical model
     double u0 = kFaimanU0;  // W/m²K, Faiman's constant heat loss
     double u1 = kFaimanU1;  // W·s/m³K, Faiman's wind-dependent heat loss
+    FieldMount mount;       // fixed rows, or trackers
 };
 
 // A site as the weather messages write it: "45.000 N, 8.000 E" (degrees, negative south and west).
@@ -46,7 +48,9 @@ struct WeatherHour {
     UtcSeconds stamp = 0, sun = 0;  // the record's time and its sun's instant, UTC
     double zenith = 0, azimuth = 0;  // degrees (refraction included; from north through east)
     double ghi = 0, dni = 0, dhi = 0, airTemperature = 0, windSpeed = 0;
-    char group = 'S';                // 'S', or 'E' and 'W' of an EW field
+    char group = 'S';                // 'S', or 'E' and 'W' of an EW field, 'T' on trackers
+    double surfaceTilt = 0, surfaceAzimuth = 0;  // degrees: the plane at this instant
+    std::optional<double> trackerTheta;          // degrees: a single-axis tracker's rotation, the sun up
     double aoi = 0;                  // angle of incidence, degrees
     double poaBeam = 0, poaSky = 0, poaGround = 0, poaGlobal = 0, poaEffective = 0;  // W/m²
     double cellTemperature = 0;     // °C

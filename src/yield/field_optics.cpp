@@ -1,6 +1,7 @@
 #include "yield/field_optics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -13,16 +14,22 @@ DiffuseOptics DiffuseOpticsRatios(const std::function<double(double)>& transmiss
     // angle θ from the normal and the turn φ about it (φ = 0 up the slope) sees the sky
     // where it rises above the horizontal.
     constexpr int kThetaSteps = 180, kPhiSteps = 360;
+    static const std::array<double, kPhiSteps> cosPhi = [] {
+        std::array<double, kPhiSteps> values{};
+        for (int k = 0; k < kPhiSteps; ++k) values[k] = std::cos((k + 0.5) * 2 * std::numbers::pi / kPhiSteps);
+        return values;
+    }();
     const double beta = ToRadians(tiltDegrees);
+    const double cosBeta = std::cos(beta), sinBeta = std::sin(beta);
     const double normal = transmission(0);
     double skyWeighted = 0, skyWeight = 0, groundWeighted = 0, groundWeight = 0;
     for (int i = 0; i < kThetaSteps; ++i) {
         const double theta = (i + 0.5) * (std::numbers::pi / 2) / kThetaSteps;
-        const double weight = std::cos(theta) * std::sin(theta);
+        const double cosTheta = std::cos(theta), sinTheta = std::sin(theta);
+        const double weight = cosTheta * sinTheta;
         const double ratio = normal > 0 ? transmission(theta) / normal : 0;
         for (int k = 0; k < kPhiSteps; ++k) {
-            const double phi = (k + 0.5) * 2 * std::numbers::pi / kPhiSteps;
-            const double up = std::cos(theta) * std::cos(beta) + std::sin(theta) * std::cos(phi) * std::sin(beta);
+            const double up = cosTheta * cosBeta + sinTheta * cosPhi[k] * sinBeta;
             (up > 0 ? skyWeighted : groundWeighted) += weight * ratio;
             (up > 0 ? skyWeight : groundWeight) += weight;
         }
@@ -33,10 +40,23 @@ DiffuseOptics DiffuseOpticsRatios(const std::function<double(double)>& transmiss
     return optics;
 }
 
-FieldOptics::FieldOptics(const CRParam& stack, double tiltDegrees, OpticsModel model, double glassAbsorption)
+FieldOptics::FieldOptics(const CRParam& stack, double tiltDegrees, OpticsModel model, double glassAbsorption,
+                         bool varyingTilt)
     : m_stack(stack), m_model(model), m_dGlassAbsorption(glassAbsorption) {
     m_dNormal = Transmission(0);
-    m_diffuse = DiffuseOpticsRatios([this](double incidence) { return Transmission(incidence); }, tiltDegrees);
+    const auto transmission = [this](double incidence) { return Transmission(incidence); };
+    m_diffuse = DiffuseOpticsRatios(transmission, tiltDegrees);
+    if (varyingTilt)
+        for (int tilt = 0; tilt <= 90; ++tilt) m_byTilt.push_back(DiffuseOpticsRatios(transmission, tilt));
+}
+
+DiffuseOptics FieldOptics::Diffuse(double tiltDegrees) const {
+    if (m_byTilt.empty()) return m_diffuse;
+    const double at = std::clamp(tiltDegrees, 0.0, 90.0);
+    const int below = std::min(static_cast<int>(at), 89);
+    const double share = at - below;
+    const DiffuseOptics &low = m_byTilt[below], &high = m_byTilt[below + 1];
+    return {low.sky + share * (high.sky - low.sky), low.ground + share * (high.ground - low.ground)};
 }
 
 double FieldOptics::Transmission(double incidenceRadians) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "project/rparam.h"
 
@@ -24,12 +25,16 @@ enum class OpticsModel { kPhysical, kCoatingFactors };
 // beam's at its angle, the sky's and the ground's averaged once over what the plate sees.
 class FieldOptics {
 public:
+    // With a varying tilt (a tracker's) the diffuse averages are made for every whole degree
+    // of tilt, 0 … 90°, and read between them by straight lines.
     FieldOptics(const CRParam& stack, double tiltDegrees, OpticsModel model = OpticsModel::kCoatingFactors,
-                double glassAbsorption = 0);
+                double glassAbsorption = 0, bool varyingTilt = false);
 
     // The beam's ratio at the angle of incidence given by its cosine; 0 from behind.
     double BeamRatio(double cosIncidence) const;
     const DiffuseOptics& Diffuse() const { return m_diffuse; }
+    // The diffuse averages at a tilt of a varying-tilt field.
+    DiffuseOptics Diffuse(double tiltDegrees) const;
 
 private:
     // The stack's transmission at the angle of incidence, radians.
@@ -40,4 +45,5 @@ private:
     double m_dGlassAbsorption;  // K·L of the physical model
     double m_dNormal = 0;  // the transmission at normal incidence
     DiffuseOptics m_diffuse;
+    std::vector<DiffuseOptics> m_byTilt;  // at 0°, 1°, … 90°, for a varying tilt
 };

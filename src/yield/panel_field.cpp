@@ -15,16 +15,22 @@ constexpr double kStcIrradianceKw = 1;  // kW/m² at standard test conditions
 
 }  // namespace
 
-PanelField::PanelField(const CAParam& site, const CYParam& y, const CurveSamples& horizon)
-    : m_pHorizon(&horizon) {
+PanelField::PanelField(const CAParam& site, const CYParam& y, const CurveSamples& horizon, const FieldMount& mount)
+    : m_pHorizon(&horizon), m_mount(mount) {
     const YieldConfiguration c = ConfigurationOf(y);
     const auto group = [](char name, int panels, int azimuth) {
         return FieldGroup{name, panels, azimuth, ToRadians(azimuth)};
     };
-    if (c.m_bEastWest)
+    const int axisAzimuth = RoundToInt(mount.axis.azimuthDegrees);
+    if (mount.mount != Mount::kFixed)
+        m_groups = {group('T', c.m_nTotalPanels, axisAzimuth)};
+    else if (c.m_bEastWest)
         m_groups = {group('E', c.m_nEastPanels, y.m_nPanelAzimuth), group('W', c.m_nWestPanels, c.m_nOppositeAzimuth)};
     else
         m_groups = {group('S', c.m_nTotalPanels, y.m_nPanelAzimuth)};
+    m_dWidth = y.m_dWidth;
+    m_dPitch = y.m_dPitch;
+    m_mount.axis.gcr = m_dPitch > 0 ? m_dWidth / m_dPitch : 1;
     m_nTotalPanels = c.m_nTotalPanels;
     m_dTiltDegrees = y.m_dPanelElevation;
     m_dTiltRadians = ToRadians(y.m_dPanelElevation);
@@ -55,10 +61,50 @@ RowShade PanelField::ShadeOfRowsFor(const FieldGroup& group, double sunAzimuthDe
     return ShadeOfRows(m_rows, AzimuthFromGroup(group, sunAzimuthDegrees), zenithDegrees);
 }
 
-double PanelField::SkyViewOfRows() const {
+GroupSurface PanelField::SurfaceFor(const FieldGroup& group, double zenithDegrees, double azimuthDegrees) const {
+    GroupSurface surface;
+    if (m_mount.mount == Mount::kFixed) {
+        const double z = ToRadians(zenithDegrees), beta = m_dTiltRadians;
+        surface.tiltDegrees = m_dTiltDegrees;
+        surface.azimuthDegrees = group.azimuthDegrees;
+        surface.cosIncidence = std::cos(z) * std::cos(beta) +
+                               std::sin(z) * std::sin(beta) * std::cos(AzimuthFromGroup(group, azimuthDegrees));
+        return surface;
+    }
+    const TrackerOrientation o = m_mount.mount == Mount::kSingleAxis
+                                     ? SingleAxisTracker(m_mount.axis, zenithDegrees, azimuthDegrees)
+                                     : TwoAxisTracker(m_mount.axis, zenithDegrees, azimuthDegrees);
+    surface.tiltDegrees = o.surfaceTiltDegrees;
+    surface.azimuthDegrees = o.surfaceAzimuthDegrees;
+    surface.cosIncidence = std::cos(ToRadians(o.aoiDegrees));
+    if (m_mount.mount == Mount::kSingleAxis && o.sunUp) {
+        surface.thetaDegrees = o.thetaDegrees;
+        surface.shadedShare = TrackerShadedFraction(m_mount.axis, o);
+    }
+    return surface;
+}
+
+double PanelField::RowsLitShare(const FieldGroup& group, const GroupSurface& surface, double sunAzimuthDegrees,
+                                double zenithDegrees) const {
+    if (!m_bRowShading) return 1;
+    if (m_mount.mount == Mount::kFixed) return ShadeOfRowsFor(group, sunAzimuthDegrees, zenithDegrees).m_dFactor;
+    // A strip whose lower boundary lies in the shade is lost (the fixed rows' rule); the
+    // first row is never shaded.
+    const int strips = std::max(m_rows.m_nStrips, 1);
+    const int lit = static_cast<int>(std::floor((1 - surface.shadedShare) * strips));
+    return (static_cast<double>(lit) / strips * (m_rows.m_nRows - 1) + 1) / m_rows.m_nRows;
+}
+
+double PanelField::SkyViewOfRows(double tiltDegrees) const {
     if (!m_bRowShading || m_rows.m_nRows <= 1) return 1;
-    const double beta = m_dTiltRadians;
-    const double psi = std::atan2(m_rows.m_dHeight / 2, m_rows.m_dSeparation + m_rows.m_dDepth / 2);
+    // The rows at the tilt: the panel's height and depth, the free ground between them (a
+    // tracker's at its instant's tilt).
+    const double beta = ToRadians(tiltDegrees);
+    const bool fixed = m_mount.mount == Mount::kFixed;
+    const double height = fixed ? m_rows.m_dHeight : m_dWidth * std::sin(beta);
+    const double depth = fixed ? m_rows.m_dDepth : m_dWidth * std::cos(beta);
+    const double separation = fixed ? m_rows.m_dSeparation : m_dPitch - depth;
+    const double psi = std::atan2(height / 2, separation + depth / 2);
     const double behind = (1 + std::cos(beta + psi)) / (1 + std::cos(beta));
     return (1 + (m_rows.m_nRows - 1) * behind) / m_rows.m_nRows;
 }

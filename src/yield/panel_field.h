@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "project/curve_samples.h"
 #include "yield/row_shading.h"
+#include "yield/tracker.h"
 
 class CAParam;
 class CYParam;
@@ -17,13 +19,31 @@ struct FieldGroup {
     double azimuthRadians = 0;
 };
 
+// How the panels are mounted: fixed in the record's layout (S, or E and W), or on trackers
+// (one group, the axis and its limits given; the ground coverage ratio is the record's
+// panel width over its row pitch).
+enum class Mount { kFixed, kSingleAxis, kTwoAxis };
+struct FieldMount {
+    Mount mount = Mount::kFixed;
+    TrackerAxis axis;
+};
+
+// A group's plane at one instant.
+struct GroupSurface {
+    double tiltDegrees = 0;
+    double azimuthDegrees = 0;  // from north through east
+    double cosIncidence = 0;    // of the sun on the plane
+    std::optional<double> thetaDegrees;  // a single-axis tracker's rotation, with the sun up
+    double shadedShare = 0;     // a tracker row's width the next row shades
+};
+
 // The panel field of a yield record as every light source sees it: its groups and their
 // tilt, the rows and their shading of the direct light, the horizon profile, the rear rows'
 // view of the sky and the rated power. The clear-sky and the weather yield both drive this
 // one field; neither holds a copy of its geometry.
 class PanelField {
 public:
-    PanelField(const CAParam& site, const CYParam& y, const CurveSamples& horizon);
+    PanelField(const CAParam& site, const CYParam& y, const CurveSamples& horizon, const FieldMount& mount = {});
 
     const std::vector<FieldGroup>& Groups() const { return m_groups; }
     int TotalPanels() const { return m_nTotalPanels; }
@@ -44,11 +64,22 @@ public:
     // What the rows leave lit of the group's panels for a sun at (azimuth, zenith), degrees.
     RowShade ShadeOfRowsFor(const FieldGroup& group, double sunAzimuthDegrees, double zenithDegrees) const;
 
+    bool Tracking() const { return m_mount.mount != Mount::kFixed; }
+    // The group's plane for a sun at (zenith, azimuth), degrees: the fixed tilt and the
+    // group's azimuth, or where the tracker turns it.
+    GroupSurface SurfaceFor(const FieldGroup& group, double zenithDegrees, double azimuthDegrees) const;
+    // The share of the group's panels the direct light reaches past the row in front, with
+    // row shading on (1 off): the fixed rows' (Appelbaum & Bany), or a tracker row's shaded
+    // width charged through the same strips and bypass-diode rule.
+    double RowsLitShare(const FieldGroup& group, const GroupSurface& surface, double sunAzimuthDegrees,
+                        double zenithDegrees) const;
+
     // The share of the isotropic sky the field's panels see, the rows behind the first
     // seeing less of it past the row in front (1 with row shading off or a single row): the
     // front row's upper edge stands ψ = atan((h/2) / (s + d/2)) above the middle of a rear
     // panel, which then sees (1 + cos(β + ψ))/2 of the sky for the open (1 + cos β)/2.
-    double SkyViewOfRows() const;
+    double SkyViewOfRows() const { return SkyViewOfRows(m_dTiltDegrees); }
+    double SkyViewOfRows(double tiltDegrees) const;
 
     // The field's rated power at standard test conditions (1000 W/m², 25 °C), kW: the
     // panels' Pmpp as data sheets give it; for thermal collectors the gross surface times
@@ -64,4 +95,6 @@ private:
     bool m_bHorizonShading = false;
     const CurveSamples* m_pHorizon;  // the horizon's zenith angle per half degree
     double m_dRatedPowerKw = 0;
+    FieldMount m_mount;
+    double m_dWidth = 0, m_dPitch = 0;  // metres: a panel across the rows, and the rows' pitch
 };

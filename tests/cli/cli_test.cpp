@@ -64,6 +64,14 @@ std::vector<std::string> SplitTabs(const std::string& line) {
     return fields;
 }
 
+// The fields of a CSV line without quotes.
+std::vector<std::string> SplitCsv(const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream stream(line);
+    for (std::string field; std::getline(stream, field, ',');) fields.push_back(field);
+    return fields;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream stream(text);
@@ -483,10 +491,12 @@ TEST_F(CliTest, YieldUnderATypicalYearsWeather) {
     const auto lines = Lines(result.out);
     ASSERT_EQ(lines.size(), 25u);
     EXPECT_EQ(lines[0], "time_utc,sun_time_utc,zenith,azimuth,ghi,dni,dhi,temp_air,wind_speed,group,aoi,poa_beam,poa_sky,"
-                        "poa_ground,poa_global,poa_effective,temp_cell,energy_kwh");
+                        "poa_ground,poa_global,poa_effective,temp_cell,energy_kwh,surface_tilt,surface_azimuth,"
+                        "tracker_theta");
+    EXPECT_EQ(lines[12].substr(lines[12].size() - 10), ",45,180,NA") << "a fixed field's plane, no rotation";
     EXPECT_EQ(lines[12].rfind("2019-06-21T11:00:00Z,2019-06-21T11:10:00Z,", 0), 0u) << lines[12];
     EXPECT_NE(lines[12].find(",S,"), std::string::npos);
-    EXPECT_EQ(lines[11].substr(lines[11].rfind(',')), ",0") << "no light, no energy";
+    EXPECT_EQ(SplitCsv(lines[11])[17], "0") << "no light, no energy";
 
     result = Run("yield " + Path("p.heliora") + " --day --date 2019-06-21 --weather " + Path("day.csv"));
     ASSERT_EQ(result.status, 0) << result.err;
@@ -520,6 +530,32 @@ TEST_F(CliTest, YieldUnderATypicalYearsWeather) {
         << "the same record and sun";
     EXPECT_NE(Run(day + " --u0 30 --u1 5").out, Run(day).out);
     EXPECT_EQ(Run(day + " --optics prism").status, 2);
+    // On a single-axis tracker (a level north–south axis, ±60°, backtracking) the plane
+    // turns with the sun and takes more of its light over a sunny day than the fixed field;
+    // two axes more still.
+    std::string sunny = csv.substr(0, csv.find("20190621:"));
+    for (int h = 0; h < 24; ++h)
+        sunny += FormatUtf8("20190621:%02d00,20.0,%s,2.0\n", h, h >= 4 && h <= 18 ? "600.0,500.0,120.0" : "0.0,0.0,0.0");
+    std::ofstream(Path("sunny.csv")) << sunny;
+    const auto poa = [&](const std::string& extra) {
+        const std::string out =
+            Run("yield " + Path("p.heliora") + " --day --date 2019-06-21 --weather " + Path("sunny.csv") + extra).out;
+        const size_t at = out.find("\"poa_global_kwh_m2\": ");
+        return at == std::string::npos ? 0.0 : std::stod(out.substr(at + 21));
+    };
+    const double fixed = poa(""), single = poa(" --tracker single --max-angle 60"), dual = poa(" --tracker dual");
+    EXPECT_GT(single, fixed);
+    EXPECT_GT(dual, single);
+    const std::vector<std::string> tracked = Lines(Run(day + " --hourly --tracker single").out);
+    ASSERT_EQ(tracked.size(), 25u);
+    EXPECT_NE(tracked[12].find(",T,"), std::string::npos);
+    EXPECT_NE(tracked[12].substr(tracked[12].rfind(',')), ",NA") << "the sun up: a rotation";
+    EXPECT_EQ(SplitCsv(tracked[12]).size(), 21u);
+    EXPECT_EQ(tracked[1].substr(tracked[1].rfind(',')), ",NA") << "the sun down: none";
+    for (const char* refused : {" --tracker triple", " --axis-tilt 10", " --tracker single --max-angle 95",
+                                " --tracker single --backtrack 2"})
+        EXPECT_EQ(Run(day + refused).status, 2) << refused;
+    EXPECT_EQ(Run("yield " + Path("p.heliora") + " --day --tracker single").status, 2) << "trackers run with the weather";
     EXPECT_EQ(Run(day + " --u0 0").status, 2);
     // Losses and the temperature coefficient in per cent, as the window takes them; the
     // fractions they once took are refused, naming per cent.
