@@ -87,5 +87,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "weather year: not measured, %s must run\n", weather);
         status = 1;
     }
+    // The same year on single-axis trackers (its goal: within twice the fixed field's).
+    const char* tracker = "BM_WeatherYearTracker/real_time";
+    if (reporter.Time(tracker) > 0) {
+        std::printf("weather year tracker: %.4f s\n", reporter.Time(tracker) / 1e9);
+    } else {
+        std::fprintf(stderr, "weather year tracker: not measured, %s must run\n", tracker);
+        status = 1;
+    }
     return status;
 }

@@ -30,7 +30,8 @@ WeatherFile TypicalYear() {
     return file;
 }
 
-void BM_WeatherYear(benchmark::State& state) {
+// The field of four rows 3 m apart with row shading, its year under the weather.
+void RunYear(benchmark::State& state, const WeatherOptions& options) {
     CProjectData project;
     project.m_YParam.m_nRows = 4;
     project.m_YParam.m_strPitch = u"3.0";
@@ -38,8 +39,19 @@ void BM_WeatherYear(benchmark::State& state) {
     ValidateYieldInputs(project.m_AParam, project.m_RParam, project.m_YParam);
     const YieldInputs inputs{project.m_AParam, project.m_RParam, project.m_YParam, project.m_aCurveSamples[CURVE_HORIZON]};
     const WeatherFile file = TypicalYear();
-    for (auto _ : state) benchmark::DoNotOptimize(RunWeatherYield(inputs, file, YIELD_YEAR, WeatherOptions{}, false));
+    for (auto _ : state) benchmark::DoNotOptimize(RunWeatherYield(inputs, file, YIELD_YEAR, options, false));
 }
+
+void BM_WeatherYear(benchmark::State& state) { RunYear(state, WeatherOptions{}); }
 BENCHMARK(BM_WeatherYear)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same field on single-axis trackers: a level north–south axis, ±60°, backtracking.
+void BM_WeatherYearTracker(benchmark::State& state) {
+    WeatherOptions options;
+    options.mount.mount = Mount::kSingleAxis;
+    options.mount.axis.maxAngleDegrees = 60;
+    RunYear(state, options);
+}
+BENCHMARK(BM_WeatherYearTracker)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
