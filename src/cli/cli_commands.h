@@ -31,6 +31,7 @@ struct SitesOptions {
     int shard = 1;        // --shard K/N: the lines whose number is K modulo N
     int shardCount = 1;
     bool quiet = false;   // no progress line
+    FieldMount mount;     // fixed rows, or trackers, for every site
 };
 
 // What yield --weather is given besides the run kind and the project.

@@ -77,7 +77,8 @@ YieldResult RunYieldKind(CYieldCalc& calc, int kind);
 // Checks the project's yield inputs as the yield dialog does (printing every message) and
 // runs the yield of the kind (YIELD_DAY, YIELD_MONTH, YIELD_YEAR) into the view, scaled to
 // the plot height; nothing when a check failed.
-std::optional<YieldResult> RunYieldOnProject(SunWorkspace& workspace, int kind, int plotHeight, CYieldView& view);
+std::optional<YieldResult> RunYieldOnProject(SunWorkspace& workspace, int kind, int plotHeight, CYieldView& view,
+                                             const FieldMount& mount = {});
 
 // The main window's checks of the site and date (Show's); prints the message and returns
 // false when one fails.

@@ -39,7 +39,8 @@ std::u16string OneLine(const std::vector<std::u16string>& messages) {
     return text;
 }
 
-SiteResult RunSite(const SiteRow& row, const CProjectData& project, int kind, CGeocentricDays& days) {
+SiteResult RunSite(const SiteRow& row, const CProjectData& project, int kind, const FieldMount& mount,
+                   CGeocentricDays& days) {
     if (!row.error.empty()) return {std::nullopt, OneLine({row.error})};
     CAParam site = project.m_AParam;
     CRParam refraction = project.m_RParam;
@@ -49,7 +50,7 @@ SiteResult RunSite(const SiteRow& row, const CProjectData& project, int kind, CG
     if (!validation.Ok()) return {std::nullopt, OneLine(validation.m_aMessages)};
     ShowConfiguration(yield);
     // The sites share the cores: each run keeps to its own thread.
-    CYieldCalc calc({site, refraction, yield, project.m_aCurveSamples[CURVE_HORIZON]});
+    CYieldCalc calc({site, refraction, yield, project.m_aCurveSamples[CURVE_HORIZON]}, YieldPath::kFast, mount);
     calc.m_nThreads = 1;
     calc.m_pSharedDays = &days;
     return {RunYieldKind(calc, kind).m_dYield, u""};
@@ -132,7 +133,7 @@ int RunYieldSitesCommand(const SitesOptions& sites, int kind, const ProjectOptio
     CGeocentricDays days;
     const auto work = [&] {
         for (size_t i; !stop && (i = next++) < count;) {
-            SiteResult result = RunSite((*rows)[i], workspace.m_project, kind, days);
+            SiteResult result = RunSite((*rows)[i], workspace.m_project, kind, sites.mount, days);
             {
                 std::lock_guard lock(mutex);
                 results[i] = std::move(result);

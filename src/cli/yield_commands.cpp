@@ -91,7 +91,8 @@ YieldResult RunYieldKind(CYieldCalc& calc, int kind) {
                                  : *calc.RunYearYield(nullptr);
 }
 
-std::optional<YieldResult> RunYieldOnProject(SunWorkspace& workspace, int kind, int plotHeight, CYieldView& view) {
+std::optional<YieldResult> RunYieldOnProject(SunWorkspace& workspace, int kind, int plotHeight, CYieldView& view,
+                                             const FieldMount& mount) {
     CProjectData& project = workspace.m_project;
     const YieldValidation validation = ValidateYieldInputs(project.m_AParam, project.m_RParam, project.m_YParam);
     if (!validation.Ok()) {
@@ -100,7 +101,7 @@ std::optional<YieldResult> RunYieldOnProject(SunWorkspace& workspace, int kind, 
     }
     CYParam& y = project.m_YParam;
     ShowConfiguration(y);
-    CYieldCalc calc({project.m_AParam, project.m_RParam, y, project.m_aCurveSamples[CURVE_HORIZON]});
+    CYieldCalc calc({project.m_AParam, project.m_RParam, y, project.m_aCurveSamples[CURVE_HORIZON]}, YieldPath::kFast, mount);
     const YieldResult result = RunYieldKind(calc, kind);
     view.ShowRun(result, y, workspace.m_chart.m_aCurves, plotHeight);
     return result;
@@ -142,12 +143,12 @@ int RunYieldCommand(std::vector<std::string> args) {
                                       kind, options);
     }
     if (weatherOptions) line.Refuse();
-    // Trackers run with the weather so far; the clear-sky engine does not turn its panels.
-    if (line.IsSet("tracker")) throw UsageError{"--tracker runs with --weather"};
+    const FieldMount mount = TrackerOptionsOf(line);
     if (sites) {
         // A CSV line a site: --height and --csv have nothing to change there.
         if (csv || line.IsSet("height")) line.Refuse();
         SitesOptions batch{*sites};
+        batch.mount = mount;
         batch.quiet = line.IsSet("quiet");
         if (const std::optional<std::string> shard = line.Value("shard"))
             ParseShard(*shard, batch.shard, batch.shardCount);
@@ -160,7 +161,7 @@ int RunYieldCommand(std::vector<std::string> args) {
     workspace.CreateChart({0, 0, 870, 0});
     if (!PrepareProject(options, workspace)) return kExitError;
     CYieldView view;
-    const std::optional<YieldResult> result = RunYieldOnProject(workspace, kind, plotHeight, view);
+    const std::optional<YieldResult> result = RunYieldOnProject(workspace, kind, plotHeight, view, mount);
     if (!result) return kExitError;
 
     if (csv) {

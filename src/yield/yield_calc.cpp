@@ -15,9 +15,10 @@
 #include "solar/vector_math.h"
 #include "yield/yield_progress.h"
 
-CYieldCalc::CYieldCalc(const YieldInputs& inputs, YieldPath path)
+CYieldCalc::CYieldCalc(const YieldInputs& inputs, YieldPath path, const FieldMount& mount)
     : m_inputs(inputs),
-      m_field(m_inputs.m_site, m_inputs.m_yield, m_inputs.m_horizon),
+      m_mount(mount),
+      m_field(m_inputs.m_site, m_inputs.m_yield, m_inputs.m_horizon, mount),
       m_path(path),
       m_stackPower(inputs.m_refraction) {
     m_dNormalPower = m_stackPower.ConvertiblePower(1, 0);
@@ -155,37 +156,50 @@ void CYieldCalc::ComputeGroupDay(int monthIndex, int g) {
 
     // The cosine of the sun's azimuth from the group's, over the day's steps at once.
     std::array<double, kDaySteps> cosAzimuth{};
-    for (int i = 0; i < n; ++i) cosAzimuth[i] = ToRadians(m_sunSteps.azimuth[i]) - groupAzimuthRad;
-    vecmath::Cos(cosAzimuth.data(), cosAzimuth.data(), n);
+    if (!m_field.Tracking()) {
+        for (int i = 0; i < n; ++i) cosAzimuth[i] = ToRadians(m_sunSteps.azimuth[i]) - groupAzimuthRad;
+        vecmath::Cos(cosAzimuth.data(), cosAzimuth.data(), n);
+    }
 
     // The steps left out are night: nothing.
     group.m_adFactor.fill(0);
     group.m_adWeighted.fill(0);
     group.m_dDaySum = 0;
     for (int i = 0; i < n; ++i) {
-        const double azimuth = m_sunSteps.azimuth[i];
-        const double zenith = m_sunSteps.zenith[i];
-        if (!(zenith < 90)) continue;
-        const int k = m_sunSteps.step[i];
-        const int h = PanelField::AzimuthIndex(azimuth);
-        double f = 0;
-        const double c = cosAzimuth[i] * m_adSinZenith[i] * sinPanel + m_adCosZenith[i] * cosPanel;
-        // Within a millionth of normal incidence the light counts as normal. The angle
-        // is below 90° where its cosine is positive, the last few units in the last place
-        // above 0 decided by the angle itself.
-        const bool normal = c > 0.999999;
-        if (normal || c > 1e-15 || (c > 0 && std::acos(c) < std::numbers::pi / 2)) {
-            f = ConvertiblePower(c, normal);
-            if (m_field.BehindHorizon(h, zenith))
-                f = 0;
-            else if (m_field.RowShading())
-                f *= RowShadingFactor(h, g, azimuth, zenith);
-        }
+        if (!(m_sunSteps.zenith[i] < 90)) continue;
+        const double f = m_field.Tracking()
+                             ? TrackerStepFactor(i, g)
+                             : FixedStepFactor(i, g, cosAzimuth[i] * m_adSinZenith[i] * sinPanel + m_adCosZenith[i] * cosPanel);
         const double w = sunshine * f / 100;
+        const int k = m_sunSteps.step[i];
         group.m_dDaySum += w;
         group.m_adFactor[k] = f;
         group.m_adWeighted[k] = w;
     }
+}
+
+double CYieldCalc::FixedStepFactor(int i, int g, double c) {
+    const double azimuth = m_sunSteps.azimuth[i];
+    const double zenith = m_sunSteps.zenith[i];
+    const int h = PanelField::AzimuthIndex(azimuth);
+    // Within a millionth of normal incidence the light counts as normal. The angle is below
+    // 90° where its cosine is positive, the last few units in the last place above 0
+    // decided by the angle itself.
+    const bool normal = c > 0.999999;
+    if (!(normal || c > 1e-15 || (c > 0 && std::acos(c) < std::numbers::pi / 2))) return 0;
+    if (m_field.BehindHorizon(h, zenith)) return 0;
+    const double f = ConvertiblePower(c, normal);
+    return m_field.RowShading() ? f * RowShadingFactor(h, g, azimuth, zenith) : f;
+}
+
+double CYieldCalc::TrackerStepFactor(int i, int g) {
+    const double azimuth = m_sunSteps.azimuth[i];
+    const double zenith = m_sunSteps.zenith[i];
+    const FieldGroup& group = m_aGroup[g].m_field;
+    const GroupSurface surface = m_field.SurfaceFor(group, zenith, azimuth);
+    const double c = surface.cosIncidence;
+    if (!(c > 0) || m_field.BehindHorizon(PanelField::AzimuthIndex(azimuth), zenith)) return 0;
+    return ConvertiblePower(c, c > 0.999999) * m_field.RowsLitShare(group, surface, azimuth, zenith);
 }
 
 double CYieldCalc::RowShadingFactor(int i, int g, double azimuth, double zenith) {
@@ -365,7 +379,7 @@ bool CYieldCalc::ComputeDays(const std::vector<RunDay>& days, double* values, IY
     // The later days on a second calculator of the same inputs.
     std::optional<CYieldCalc> later;
     if (split < count) {
-        later.emplace(m_inputs, m_path);
+        later.emplace(m_inputs, m_path, m_mount);
         later->m_pSharedDays = m_pSharedDays;
         later->m_table = m_table;
         later->Prepare();

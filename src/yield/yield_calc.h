@@ -85,7 +85,9 @@ struct CPanelGroup {
 // end and shows nothing, so calculators on several threads do not meet.
 class CYieldCalc {
 public:
-    explicit CYieldCalc(const YieldInputs& inputs, YieldPath path = YieldPath::kFast);
+    // On trackers (`mount`), each step's plane turns with the sun; the calibration stays the
+    // fixed field's.
+    explicit CYieldCalc(const YieldInputs& inputs, YieldPath path = YieldPath::kFast, const FieldMount& mount = {});
     CYieldCalc(const CYieldCalc&) = delete;
     CYieldCalc& operator=(const CYieldCalc&) = delete;
     virtual ~CYieldCalc() = default;
@@ -117,6 +119,10 @@ private:
     void ComputeSunDay(int year, int monthIndex, int day);
     // Group g over the day whose sun positions ComputeSunDay left.
     void ComputeGroupDay(int monthIndex, int g);
+    // The step factor of the sun at step i of the day on group g's fixed plane, whose cosine
+    // of incidence is given, or (ComputeTrackerStep) on the tracker's plane at that instant.
+    double FixedStepFactor(int i, int g, double cosIncidence);
+    double TrackerStepFactor(int i, int g);
     double ComputeDay(int year, int monthIndex, int day);
     // The month's day values (in day order) into its month result and the days' series.
     void AddMonth(int monthIndex, const double* values);
@@ -154,7 +160,8 @@ private:
     double ConvertiblePower(double cosAoi, bool normal) const;
 
     YieldInputs m_inputs;
-    PanelField m_field;  // the field of m_inputs
+    FieldMount m_mount;
+    PanelField m_field;  // the field of m_inputs on its mount
     YieldPath m_path;
     CSpaInterface m_spa;  // works on m_inputs.m_site
     CStackPower m_stackPower;  // the optics of m_inputs.m_refraction

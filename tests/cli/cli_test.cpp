@@ -555,7 +555,9 @@ TEST_F(CliTest, YieldUnderATypicalYearsWeather) {
     for (const char* refused : {" --tracker triple", " --axis-tilt 10", " --tracker single --max-angle 95",
                                 " --tracker single --backtrack 2"})
         EXPECT_EQ(Run(day + refused).status, 2) << refused;
-    EXPECT_EQ(Run("yield " + Path("p.heliora") + " --day --tracker single").status, 2) << "trackers run with the weather";
+    // The clear-sky runs and the sites table take the same options.
+    const CliResult clearSky = Run("yield " + Path("p.heliora") + " --day --date 2019-06-21 --tracker single");
+    EXPECT_EQ(clearSky.status, 0) << clearSky.err;
     EXPECT_EQ(Run(day + " --u0 0").status, 2);
     // Losses and the temperature coefficient in per cent, as the window takes them; the
     // fractions they once took are refused, naming per cent.

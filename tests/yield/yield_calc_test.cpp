@@ -489,6 +489,35 @@ TEST_F(YieldCalcTest, SitesSharingTheirGeocentricDaysGetTheirOwnResults) {
     EXPECT_EQ(shared.Size(), 2u * 365) << "two time zones' years";
 }
 
+// A level north–south single-axis tracker (GCR 0.35, ±60°, backtracking) in the clear-sky
+// year: more than the fixed south 30° field, the same on one thread as on two, and a
+// day's power curve that follows the tracker (light at 90° from south in the morning).
+TEST_F(YieldCalcTest, ASingleAxisTrackerInTheClearSkyYear) {
+    y().m_nPanelElevation = 30;
+    y().m_strWidth = u"1.05";
+    y().m_strPitch = u"3.0";
+    y().m_nRows = 4;
+    Validate();
+    const YieldInputs inputs{project.m_AParam, project.m_RParam, y(), project.m_aCurveSamples[CURVE_HORIZON]};
+    FieldMount mount;
+    mount.mount = Mount::kSingleAxis;
+    mount.axis.maxAngleDegrees = 60;
+    CYieldCalc fixed(inputs), oneThread(inputs, YieldPath::kFast, mount), twoThreads(inputs, YieldPath::kFast, mount);
+    oneThread.m_nThreads = 1;
+    const std::optional<YieldResult> open = fixed.RunYearYield(nullptr);
+    const std::optional<YieldResult> one = oneThread.RunYearYield(nullptr), two = twoThreads.RunYearYield(nullptr);
+    ASSERT_TRUE(open && one && two);
+    EXPECT_GT(one->m_dYield, 1.1 * open->m_dYield);
+    EXPECT_EQ(one->m_dYield, two->m_dYield);
+    EXPECT_EQ(one->m_adRaw, two->m_adRaw);
+    EXPECT_EQ(one->m_adPower, two->m_adPower);
+    // 21 June at 7:00 local standard time, the sun in the east-north-east: the fixed south
+    // field sees it at a slant, the tracker turned toward it more squarely.
+    const YieldResult day = CYieldCalc(inputs, YieldPath::kFast, mount).RunDayYield();
+    const YieldResult fixedDay = CYieldCalc(inputs).RunDayYield();
+    EXPECT_GT(day.m_adPower[7 * 30], fixedDay.m_adPower[7 * 30]);
+}
+
 // The fast path (day path, sine-and-cosine optics) against the reference path (the exact
 // algorithm at every step, angle-based optics): every run kind, both configurations, both
 // system types, row and horizon shading, north and south, east and west.
