@@ -194,7 +194,7 @@ void CWeatherDlg::OnYearYield() {
     if (!m_takeYieldInputs || !m_takeYieldInputs()) return;
     CProjectData& project = *m_pProject;
     const YieldInputs inputs{project.m_AParam, project.m_RParam, project.m_YParam, project.m_aCurveSamples[CURVE_HORIZON]};
-    const WeatherOptions options = m_pChoices->Options();
+    const WeatherOptions options = m_pChoices->Options(project.m_YParam);
     std::optional<WeatherResult> weather;
     const std::optional<YieldResult> bars = RunInBackground(
         [&](IYieldProgress* progress) -> std::optional<YieldResult> {

@@ -35,6 +35,8 @@ void CYieldDlg::OnInitDialog() {
         QObject::connect(Controls().Get<QAbstractButton>(id), &QAbstractButton::clicked, &window,
                          [this, command = command] { (this->*command)(); });
     QObject::connect(Controls().Get<QComboBox>(1124), &QComboBox::activated, &window, [this] { OnTypeChanged(); });
+    // Another mount: the azimuth and elevation fields say what they stand for.
+    QObject::connect(Controls().Get<QComboBox>(1131), &QComboBox::activated, &window, [this] { ShowMountLabels(); });
     Controls().SetEnterCommand(1035);
     Controls().KeepInView({1084, 1036, 1085, 1035, 1039, 1040, 1044, 1129, 1034});
     Controls().Get<QLabel>(1130)->setWordWrap(true);
@@ -60,6 +62,7 @@ void CYieldDlg::OnInitDialog() {
     Controls().Get<QLabel>(1085)->setText(
         m_pYParam->m_strYieldUnit.empty() ? QStringLiteral("kWh") : QString::fromStdU16String(m_pYParam->m_strYieldUnit));
     UpdateData(false);
+    ShowMountLabels();
     ShowNote();
     // Opening the dialog computes the day at once, as soon as the window is up, so that a
     // message about its inputs stands over the window it belongs to.
@@ -105,6 +108,17 @@ void CYieldDlg::DoDataExchange(DataExchange& dx) {
     dx.Int(1125, y.m_nRadiation);
     dx.Index(1124, y.m_nSystemType);
     dx.Index(1119, y.m_nScaling);
+    if (m_pWeatherChoices) {
+        // The mount, kept beside the project with the weather choices.
+        FieldMount& mount = m_pWeatherChoices->m_mount;
+        int kind = static_cast<int>(mount.mount), backtrack = mount.axis.backtrack ? 1 : 0;
+        dx.Index(1131, kind, 0, 2);
+        mount.mount = static_cast<Mount>(kind);
+        dx.Number(1132, mount.axis.maxAngleDegrees, 0, 90);
+        dx.Check(1133, backtrack);
+        mount.axis.backtrack = backtrack == 1;
+        dx.Number(1134, mount.axis.crossAxisTiltDegrees, -30, 30);
+    }
     if (!dx.IsSaving() || !dx.Succeeded()) return;
     if (y.m_nSystemType == 0) {
         if (!y.m_strDiodesOrSurface.empty() && y.m_strDiodesOrSurface.find(u'.') != std::u16string::npos) {
@@ -123,7 +137,24 @@ void CYieldDlg::DoDataExchange(DataExchange& dx) {
 void CYieldDlg::ShowConfiguration() {
     const ConfigurationLabels labels = ::ShowConfiguration(*m_pYParam);
     Controls().Get<QLabel>(1083)->setText(QString::fromStdU16String(labels.m_strGroupLetter));
-    Controls().Get<QLabel>(1128)->setText(QString::fromStdU16String(labels.m_strAzimuthLabel));
+    m_strAzimuthLabel = labels.m_strAzimuthLabel;
+    ShowMountLabels();
+}
+
+void CYieldDlg::ShowMountLabels() {
+    // On trackers the panel's azimuth and elevation fields stand for the axis's.
+    const Mount mount = Mount(Controls().Get<QComboBox>(1131)->currentIndex());
+    const bool single = mount == Mount::kSingleAxis, dual = mount == Mount::kTwoAxis;
+    Controls().Get<QLabel>(1128)->setText(single ? QStringLiteral("Axis Azimuth")
+                                          : dual ? QStringLiteral("Azimuth at Rest")
+                                                 : QString::fromStdU16String(m_strAzimuthLabel));
+    Controls().Get<QLabel>(1135)->setText(single ? QStringLiteral("Axis Tilt")
+                                          : dual ? QStringLiteral("Elevation (unused)")
+                                                 : QStringLiteral("Elevation"));
+}
+
+FieldMount CYieldDlg::PanelMount() const {
+    return m_pWeatherChoices ? m_pWeatherChoices->MountFor(*m_pYParam) : FieldMount{};
 }
 
 void CYieldDlg::ShowTypeLabels() {
@@ -141,6 +172,7 @@ void CYieldDlg::ShowLoadedRecord() {
     ShowConfiguration();
     ShowTypeLabels();
     UpdateData(false);
+    ShowMountLabels();
     ShowNote();
 }
 
@@ -164,12 +196,17 @@ bool CYieldDlg::Validate() {
     ShowConfiguration();
     UpdateData(false);
     ShowNote();
-    return validation.Ok();
+    // A single-axis tracker's axis tilts 0 … 45°.
+    const bool axisChecked = PanelMount().mount != Mount::kSingleAxis || m_pYParam->m_nPanelElevation <= 45;
+    if (validation.Ok() && !axisChecked) ReportChecks({u"0 <= Axis Tilt <= 45"}, true);
+    return validation.Ok() && axisChecked;
 }
 
 void CYieldDlg::OnDayYield() {
     if (!m_bOpen || !Validate()) return;
-    ShowRun(CYieldCalc({*m_pAParam, *m_pRParam, *m_pYParam, m_pProject->m_aCurveSamples[CURVE_HORIZON]}).RunDayYield());
+    ShowRun(CYieldCalc({*m_pAParam, *m_pRParam, *m_pYParam, m_pProject->m_aCurveSamples[CURVE_HORIZON]},
+                       YieldPath::kFast, PanelMount())
+                .RunDayYield());
 }
 
 void CYieldDlg::OnMonthYield() { RunLong(YIELD_MONTH); }
@@ -179,9 +216,10 @@ void CYieldDlg::OnYearYield() { RunLong(YIELD_YEAR); }
 void CYieldDlg::RunLong(int kind) {
     if (!m_bOpen || !Validate()) return;
     const YieldInputs inputs{*m_pAParam, *m_pRParam, *m_pYParam, m_pProject->m_aCurveSamples[CURVE_HORIZON]};
+    const FieldMount mount = PanelMount();
     const std::optional<YieldResult> result = RunInBackground(
-        [&inputs, kind](IYieldProgress* progress) {
-            CYieldCalc calc(inputs);
+        [&inputs, &mount, kind](IYieldProgress* progress) {
+            CYieldCalc calc(inputs, YieldPath::kFast, mount);
             return kind == YIELD_MONTH ? calc.RunMonthYield(progress) : calc.RunYearYield(progress);
         },
         m_dlgProgress);

@@ -78,6 +78,10 @@ private:
     void ShowConfiguration();
     // The labels of the type-dependent fields (1120 … 1123).
     void ShowTypeLabels();
+    // The azimuth and elevation labels (1128, 1135) for the mount the window shows.
+    void ShowMountLabels();
+    // The panels' mount as the window holds it, its axis from the panel azimuth and elevation.
+    FieldMount PanelMount() const;
     // The note under the result (1130): the model of the figures, and panels that face away
     // from the equator.
     void ShowNote();
@@ -87,4 +91,5 @@ private:
     void RunLong(int kind);
 
     ChartView* m_pChartView = nullptr;
+    std::u16string m_strAzimuthLabel = u"Azimuth South";  // the fixed layout's azimuth label
 };

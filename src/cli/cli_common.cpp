@@ -65,7 +65,6 @@ FieldMount TrackerOptionsOf(const CommandLine& line) {
             throw UsageError{FormatUtf8("--%s takes a number from %g to %g, not '%s'", name, lo, hi, text->c_str())};
     };
     TrackerAxis& axis = mount.axis;
-    axis.maxAngleDegrees = 60;
     number("axis-tilt", axis.tiltDegrees, 0, 45);
     number("axis-azimuth", axis.azimuthDegrees, 0, 360);
     number("max-angle", axis.maxAngleDegrees, 0, 90);

@@ -7,9 +7,10 @@
 
 #include "weather/weather_run.h"
 
-// What the weather window holds for a project: the weather file and the model's choices.
-// They are kept beside the project file as NAME.heliora-weather (JSON); the project file
-// itself keeps its bytes.
+// What a project holds beyond its file's format: the weather window's file and model
+// choices, and the panels' mount (fixed rows or trackers). They are kept beside the project
+// file as NAME.heliora-weather (JSON, with a format version; files without one read as
+// before); the project file itself keeps its bytes.
 struct WeatherChoices {
     std::u16string m_strFile;  // the weather file's full path; empty: none chosen
     int m_nSky = 0;            // 0 Perez, 1 Hay–Davies, 2 isotropic
@@ -19,10 +20,14 @@ struct WeatherChoices {
     int m_nOptics = 0;              // 0 the physical model, 1 the coating factors
     double m_dU0 = kFaimanU0;       // W/m²K
     double m_dU1 = kFaimanU1;       // W·s/m³K
+    FieldMount m_mount;             // the yield window's mount: fixed rows or trackers
 
     bool operator==(const WeatherChoices&) const = default;
-    // The run's options of these choices.
-    WeatherOptions Options() const;
+    // The panels' mount for the record: on trackers, the panel azimuth and elevation fields
+    // stand for the axis's azimuth and tilt.
+    FieldMount MountFor(const CYParam& y) const;
+    // The run's options of these choices, for the record.
+    WeatherOptions Options(const CYParam& y) const;
 };
 
 // The file beside a project file that holds its weather choices: Roof.heliora → Roof.heliora-weather.

@@ -26,6 +26,8 @@ enum class Mount { kFixed, kSingleAxis, kTwoAxis };
 struct FieldMount {
     Mount mount = Mount::kFixed;
     TrackerAxis axis;
+
+    bool operator==(const FieldMount&) const = default;
 };
 
 // A group's plane at one instant.

@@ -7,10 +7,12 @@
 struct TrackerAxis {
     double tiltDegrees = 0;        // the axis's tilt from the horizontal, 0 … 45, dipping toward its azimuth
     double azimuthDegrees = 180;   // the direction the axis points (the rest normal leans that way)
-    double maxAngleDegrees = 90;   // the rotation limit ±, 0 … 90 (two-axis: the largest tilt)
+    double maxAngleDegrees = 60;   // the rotation limit ±, 0 … 90 (two-axis: the largest tilt)
     bool backtrack = true;         // rotate back so that no row shades the next
     double gcr = 0.35;             // ground coverage ratio: panel width across the axis / row pitch
     double crossAxisTiltDegrees = 0;  // the ground's slope across the axes, −30 … 30 (right-handed)
+
+    bool operator==(const TrackerAxis&) const = default;
 };
 
 // A tracked panel at one instant.

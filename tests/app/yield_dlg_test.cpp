@@ -15,6 +15,7 @@
 
 #include "main_window_fixture.h"
 #include "project/project_data.h"
+#include "project/text.h"
 
 namespace fs = std::filesystem;
 
@@ -71,6 +72,40 @@ TEST_F(YieldDialogTest, ANoteNamesTheModelAndPanelsFacingAwayAndSShowsAtOnce) {
     EXPECT_EQ(Shown(1081), "15");
     EXPECT_EQ(Shown(1082), "");
     EXPECT_EQ(Label(1130), "Clear sky \u00d7 sunshine hours of Zurich-Kloten");
+}
+
+// On a single-axis tracker the azimuth and elevation fields are the axis's, the day turns
+// with the sun, and the mount is kept beside the project and read back with it.
+TEST_F(YieldDialogTest, ASingleAxisTrackerIsChosenRunAndKept) {
+    Open();
+    const QString fixedDay = Shown(1036);
+    auto* mount = Dialog().Controls().Get<QComboBox>(1131);
+    mount->setCurrentIndex(1);
+    mount->activated(1);
+    EXPECT_EQ(Label(1128), "Axis Azimuth");
+    EXPECT_EQ(Label(1135), "Axis Tilt");
+    Type(1032, "0");
+    Click(1035);
+    EXPECT_TRUE(prompts.messages.empty()) << ToUtf8(prompts.messages[0].text);
+    EXPECT_NE(Shown(1036), fixedDay);
+    Type(1032, "50");
+    Click(1035);
+    EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"0 <= Axis Tilt <= 45"});
+    Type(1032, "0");
+
+    main.Controls().Get<QLineEdit>(1037)->setText("Tracked");
+    prompts.fileAnswers = {(dir / "Tracked.heliora").string()};
+    main.Controls().Get<QAbstractButton>(1057)->click();
+    std::ifstream in(dir / "Tracked.heliora-weather");
+    const std::string json((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(json.find("\"type\": \"single\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"format_version\": 2"), std::string::npos);
+    mount->setCurrentIndex(0);
+    prompts.fileAnswers = {(dir / "Tracked.heliora").string()};
+    prompts.saveAnswers = {Prompts::SaveChoice::kDiscard};
+    main.Controls().Get<QAbstractButton>(1056)->click();
+    EXPECT_EQ(mount->currentIndex(), 1);
+    EXPECT_EQ(Label(1128), "Axis Azimuth") << "the labels follow the mount read back";
 }
 
 TEST_F(YieldDialogTest, AnInvalidRecordIsReportedAtOnceAndNotRun) {

@@ -94,6 +94,7 @@ TEST(Tracker, BacktrackingLetsNoRowShadeTheNext) {
 TEST(Tracker, TrueTrackingShadesTheNextRowAtALowSun) {
     TrackerAxis axis;
     axis.backtrack = false;
+    axis.maxAngleDegrees = 90;
     axis.gcr = 0.5;
     const TrackerOrientation low = SingleAxisTracker(axis, 80, 270);
     EXPECT_NEAR(TrackerShadedFraction(axis, low), 1 - 2 * std::cos(Rad(80)), 1e-12);
