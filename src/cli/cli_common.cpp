@@ -47,6 +47,14 @@ std::chrono::year_month_day Today() {
            std::chrono::day{static_cast<unsigned>(local.tm_mday)};
 }
 
+double NumberOption(const std::optional<std::string>& text, double fallback, double lo, double hi, const char* name) {
+    if (!text) return fallback;
+    double value = 0;
+    if (!ParseNumber(*text, value) || value < lo || value > hi)
+        throw UsageError{FormatUtf8("%s takes a number from %g to %g, not '%s'", name, lo, hi, text->c_str())};
+    return value;
+}
+
 FieldMount TrackerOptionsOf(const CommandLine& line) {
     FieldMount mount;
     const std::optional<std::string> tracker = line.Value("tracker");
@@ -58,17 +66,12 @@ FieldMount TrackerOptionsOf(const CommandLine& line) {
     if (*tracker != "single" && *tracker != "dual")
         throw UsageError{"--tracker takes single or dual, not '" + *tracker + "'"};
     mount.mount = *tracker == "single" ? Mount::kSingleAxis : Mount::kTwoAxis;
-    const auto number = [&line](const char* name, double& value, double lo, double hi) {
-        const std::optional<std::string> text = line.Value(name);
-        if (!text) return;
-        if (!ParseNumber(*text, value) || value < lo || value > hi)
-            throw UsageError{FormatUtf8("--%s takes a number from %g to %g, not '%s'", name, lo, hi, text->c_str())};
-    };
     TrackerAxis& axis = mount.axis;
-    number("axis-tilt", axis.tiltDegrees, 0, 45);
-    number("axis-azimuth", axis.azimuthDegrees, 0, 360);
-    number("max-angle", axis.maxAngleDegrees, 0, 90);
-    number("cross-axis-tilt", axis.crossAxisTiltDegrees, -30, 30);
+    axis.tiltDegrees = NumberOption(line.Value("axis-tilt"), axis.tiltDegrees, 0, 45, "--axis-tilt");
+    axis.azimuthDegrees = NumberOption(line.Value("axis-azimuth"), axis.azimuthDegrees, 0, 360, "--axis-azimuth");
+    axis.maxAngleDegrees = NumberOption(line.Value("max-angle"), axis.maxAngleDegrees, 0, 90, "--max-angle");
+    axis.crossAxisTiltDegrees =
+        NumberOption(line.Value("cross-axis-tilt"), axis.crossAxisTiltDegrees, -30, 30, "--cross-axis-tilt");
     if (const std::optional<std::string> backtrack = line.Value("backtrack")) {
         if (*backtrack != "0" && *backtrack != "1") throw UsageError{"--backtrack takes 0 or 1, not '" + *backtrack + "'"};
         axis.backtrack = *backtrack == "1";

@@ -41,6 +41,10 @@ void ParseShard(const std::string& text, int& shard, int& count);
 // Today's local date.
 std::chrono::year_month_day Today();
 
+// A number option (`name` with its dashes) within its range, or the fallback when it is not
+// given; a usage error otherwise.
+double NumberOption(const std::optional<std::string>& text, double fallback, double lo, double hi, const char* name);
+
 // The tracker options of a yield command: --tracker single|dual with --axis-tilt (0 … 45),
 // --axis-azimuth (0 … 360), --max-angle (0 … 90), --backtrack 0|1 and --cross-axis-tilt
 // (−30 … 30); fixed rows without --tracker, whose companions it then refuses.

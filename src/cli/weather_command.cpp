@@ -63,15 +63,6 @@ std::string ResultJson(const WeatherResult& result, const std::u16string& format
     return json.dump(2) + '\n';
 }
 
-// A number option within its range; the usage error otherwise.
-double NumberOption(const std::optional<std::string>& text, double fallback, double lo, double hi, const char* name) {
-    if (!text) return fallback;
-    double value = 0;
-    if (!ParseNumber(*text, value) || value < lo || value > hi)
-        throw UsageError{FormatUtf8("%s takes a number from %g to %g, not '%s'", name, lo, hi, text->c_str())};
-    return value;
-}
-
 // A per cent option within its range, as the weather window and its choices file take it.
 // A value whose size lies below `fractionBelow` (but not 0) is the fraction the option took
 // before (0.14 for 14 %): refused, so that it is not taken for a hundredth of what was meant.

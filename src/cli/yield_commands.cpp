@@ -55,10 +55,7 @@ int RunOpticsCommand(std::vector<std::string> args) {
     const bool fromTexts = line.IsSet("from-texts"), csv = line.IsSet("csv"), physical = line.IsSet("physical");
     // The chart's export is the coating-factor model's; the glass's absorption belongs to the physical one.
     if ((csv && physical) || (line.IsSet("absorption") && !physical)) line.Refuse();
-    double absorption = kDefaultGlassAbsorption;
-    if (const std::optional<std::string> text = line.Value("absorption"))
-        if (!ParseNumber(*text, absorption) || absorption < 0 || absorption > 1)
-            throw UsageError{"--absorption takes K·L from 0 to 1 (4 m⁻¹ × 2 mm: 0.008), not '" + *text + "'"};
+    const double absorption = NumberOption(line.Value("absorption"), kDefaultGlassAbsorption, 0, 1, "--absorption");
     StderrMessages messages;
     SunWorkspace workspace(messages);
     if (!PrepareProject(options, workspace)) return kExitError;

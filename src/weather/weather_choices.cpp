@@ -16,6 +16,16 @@ constexpr const char* kOpticsNames[2] = {"physical", "part"};
 constexpr const char* kMountNames[3] = {"fixed", "single", "dual"};
 constexpr int kFormatVersion = 2;  // 2: with the mount
 
+nlohmann::ordered_json MountJson(const FieldMount& mount) {
+    const TrackerAxis& a = mount.axis;
+    return {{"type", kMountNames[static_cast<int>(mount.mount)]},
+            {"axis_tilt", a.tiltDegrees},
+            {"axis_azimuth", a.azimuthDegrees},
+            {"max_angle", a.maxAngleDegrees},
+            {"backtrack", a.backtrack},
+            {"cross_axis_tilt", a.crossAxisTiltDegrees}};
+}
+
 }  // namespace
 
 FieldMount WeatherChoices::MountFor(const CYParam& y) const {
@@ -40,20 +50,6 @@ WeatherOptions WeatherChoices::Options(const CYParam& y) const {
 
 std::string WeatherChoicesPath(const std::string& projectPath) { return projectPath + "-weather"; }
 
-namespace {
-
-nlohmann::ordered_json MountJson(const FieldMount& mount) {
-    const TrackerAxis& a = mount.axis;
-    return {{"type", kMountNames[static_cast<int>(mount.mount)]},
-            {"axis_tilt", a.tiltDegrees},
-            {"axis_azimuth", a.azimuthDegrees},
-            {"max_angle", a.maxAngleDegrees},
-            {"backtrack", a.backtrack},
-            {"cross_axis_tilt", a.crossAxisTiltDegrees}};
-}
-
-}  // namespace
-
 std::string WeatherChoicesJson(const WeatherChoices& choices) {
     const nlohmann::ordered_json json = {{"file", ToUtf8(choices.m_strFile)},
                                          {"sky", kSkyNames[std::clamp(choices.m_nSky, 0, 2)]},
@@ -70,44 +66,70 @@ std::string WeatherChoicesJson(const WeatherChoices& choices) {
 
 namespace {
 
-// The mount's fields of the settings file; a refused one keeps its default and is named.
+// The values of one JSON object of the settings file: each one of the wrong kind or out of
+// its range keeps its default and is named in `refused` ("albedo "0.5": a number from 0 to
+// 1"), its key after the object's prefix.
+class SettingsReader {
+public:
+    SettingsReader(const nlohmann::json& json, std::string prefix, std::vector<std::u16string>& refused)
+        : m_json(json), m_strPrefix(std::move(prefix)), m_refused(refused) {}
+
+    void Number(const char* key, double& value, double lo, double hi) {
+        if (!m_json.contains(key)) return;
+        const nlohmann::json& item = m_json[key];
+        if (item.is_number() && std::isfinite(item.get<double>()) && item.get<double>() >= lo && item.get<double>() <= hi)
+            value = item.get<double>();
+        else
+            Refuse(key, FormatUtf8("a number from %g to %g", lo, hi));
+    }
+    // A name among the given ones: its index into `value`.
+    template <size_t N>
+    void Name(const char* key, const char* const (&names)[N], int& value, const char* range) {
+        if (!m_json.contains(key)) return;
+        const std::string text = m_json[key].is_string() ? m_json[key].get<std::string>() : std::string();
+        const auto found = std::find(std::begin(names), std::end(names), text);
+        if (found != std::end(names))
+            value = static_cast<int>(found - std::begin(names));
+        else
+            Refuse(key, range);
+    }
+    void Flag(const char* key, bool& value) {
+        if (!m_json.contains(key)) return;
+        if (m_json[key].is_boolean())
+            value = m_json[key].get<bool>();
+        else
+            Refuse(key, "true or false");
+    }
+    void Text(const char* key, std::u16string& value) {
+        if (!m_json.contains(key)) return;
+        if (m_json[key].is_string())
+            value = FromUtf8(m_json[key].get<std::string>());
+        else
+            Refuse(key, "a path as text");
+    }
+    void Refuse(const char* key, const std::string& range) {
+        m_refused.push_back(FormatText(
+            "%s%s %s: %s", m_strPrefix.c_str(), key,
+            m_json[key].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str(), range.c_str()));
+    }
+
+private:
+    const nlohmann::json& m_json;
+    std::string m_strPrefix;
+    std::vector<std::u16string>& m_refused;
+};
+
 void ReadMount(const nlohmann::json& json, FieldMount& mount, std::vector<std::u16string>& refused) {
-    const auto refuse = [&](const char* key, const char* range) {
-        refused.push_back(FormatText("mount.%s %s: %s", key,
-                                     json[key].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str(), range));
-    };
-    if (json.contains("type")) {
-        const auto name = json["type"].is_string() ? json["type"].get<std::string>() : std::string();
-        const auto found = std::find(std::begin(kMountNames), std::end(kMountNames), name);
-        if (found != std::end(kMountNames))
-            mount.mount = static_cast<Mount>(found - std::begin(kMountNames));
-        else
-            refuse("type", "fixed, single or dual");
-    }
+    SettingsReader read(json, "mount.", refused);
+    int type = static_cast<int>(mount.mount);
+    read.Name("type", kMountNames, type, "fixed, single or dual");
+    mount.mount = static_cast<Mount>(type);
     TrackerAxis& a = mount.axis;
-    const struct {
-        const char* key;
-        double* value;
-        double lo, hi;
-        const char* range;
-    } numbers[] = {{"axis_tilt", &a.tiltDegrees, 0, 45, "a number from 0 to 45"},
-                   {"axis_azimuth", &a.azimuthDegrees, 0, 360, "a number from 0 to 360"},
-                   {"max_angle", &a.maxAngleDegrees, 0, 90, "a number from 0 to 90"},
-                   {"cross_axis_tilt", &a.crossAxisTiltDegrees, -30, 30, "a number from -30 to 30"}};
-    for (const auto& n : numbers) {
-        if (!json.contains(n.key)) continue;
-        const nlohmann::json& item = json[n.key];
-        if (item.is_number() && std::isfinite(item.get<double>()) && item.get<double>() >= n.lo && item.get<double>() <= n.hi)
-            *n.value = item.get<double>();
-        else
-            refuse(n.key, n.range);
-    }
-    if (json.contains("backtrack")) {
-        if (json["backtrack"].is_boolean())
-            a.backtrack = json["backtrack"].get<bool>();
-        else
-            refuse("backtrack", "true or false");
-    }
+    read.Number("axis_tilt", a.tiltDegrees, 0, 45);
+    read.Number("axis_azimuth", a.azimuthDegrees, 0, 360);
+    read.Number("max_angle", a.maxAngleDegrees, 0, 90);
+    read.Number("cross_axis_tilt", a.crossAxisTiltDegrees, -30, 30);
+    read.Flag("backtrack", a.backtrack);
 }
 
 }  // namespace
@@ -121,46 +143,20 @@ std::optional<WeatherChoices> ParseWeatherChoices(const std::string& text, std::
     }
     if (!json.is_object()) return std::nullopt;
     WeatherChoices choices;
-    // "albedo "0.5": a number from 0 to 1"
-    const auto refuse = [&](const char* key, const char* range) {
-        refused.push_back(FormatText("%s %s: %s", key, json[key].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str(), range));
-    };
-    const auto number = [&](const char* key, double& value, double lo, double hi, const char* range) {
-        if (!json.contains(key)) return;
-        const nlohmann::json& item = json[key];
-        if (item.is_number() && std::isfinite(item.get<double>()) && item.get<double>() >= lo && item.get<double>() <= hi)
-            value = item.get<double>();
-        else
-            refuse(key, range);
-    };
-    if (json.contains("file")) {
-        if (json["file"].is_string())
-            choices.m_strFile = FromUtf8(json["file"].get<std::string>());
-        else
-            refuse("file", "a path as text");
-    }
-    // A name among the given ones: its index into `value`.
-    const auto name = [&](const char* key, const auto& names, int& value, const char* range) {
-        if (!json.contains(key)) return;
-        const auto text = json[key].is_string() ? json[key].get<std::string>() : std::string();
-        const auto found = std::find(std::begin(names), std::end(names), text);
-        if (found != std::end(names))
-            value = static_cast<int>(found - std::begin(names));
-        else
-            refuse(key, range);
-    };
-    name("sky", kSkyNames, choices.m_nSky, "perez, haydavies or isotropic");
-    number("albedo", choices.m_dAlbedo, 0, 1, "a number from 0 to 1");
-    number("loss_percent", choices.m_dLossPercent, 0, 100, "a number from 0 to 100");
-    number("gamma_percent_per_kelvin", choices.m_dGammaPercent, -10, 10, "a number from -10 to 10");
-    name("optics", kOpticsNames, choices.m_nOptics, "physical or part");
-    number("u0", choices.m_dU0, 1, 100, "a number from 1 to 100");
-    number("u1", choices.m_dU1, 0, 50, "a number from 0 to 50");
+    SettingsReader read(json, "", refused);
+    read.Text("file", choices.m_strFile);
+    read.Name("sky", kSkyNames, choices.m_nSky, "perez, haydavies or isotropic");
+    read.Number("albedo", choices.m_dAlbedo, 0, 1);
+    read.Number("loss_percent", choices.m_dLossPercent, 0, 100);
+    read.Number("gamma_percent_per_kelvin", choices.m_dGammaPercent, -10, 10);
+    read.Name("optics", kOpticsNames, choices.m_nOptics, "physical or part");
+    read.Number("u0", choices.m_dU0, 1, 100);
+    read.Number("u1", choices.m_dU1, 0, 50);
     if (json.contains("mount")) {
         if (json["mount"].is_object())
             ReadMount(json["mount"], choices.m_mount, refused);
         else
-            refuse("mount", "an object");
+            read.Refuse("mount", "an object");
     }
     return choices;
 }

@@ -56,9 +56,8 @@ public:
 
     // The message of a fault of the record at the number, with its reason.
     std::u16string Error(int number, const std::u16string& reason) const {
-        return (m_bJson ? FormatText("Error in entry %d of outputs.tmy_hourly:\n", number)
-                        : FormatText("Error in line %d:\n", number)) +
-               reason;
+        return m_bJson ? FormatText("Error in entry %d of outputs.tmy_hourly:\n", number) + reason
+                       : LineError(number, ToUtf8(reason).c_str());
     }
 
     // The label's date, then the record's values against their physical ranges; an empty
@@ -73,7 +72,7 @@ public:
                                                   label.year, kFirstYear, kLastYear));
         if (!date.ok())
             return Error(label.number, FormatText("%04d-%02d-%02d is no date.", label.year, label.month, label.day));
-        const int dayOfYear = (sys_days{date} - sys_days{date.year() / January / 1}).count() + 1;
+        const int dayOfYear = DayOfYear(CivilToSeconds(label.year, label.month, label.day, 0, 0, 0));
         const auto above = [this, &label](const char* field, double value, double limit, const char* unit) {
             return Error(label.number, FormatText("The field %s holds %g %s, above %g %s.", field, value, unit, limit, unit));
         };

@@ -16,7 +16,6 @@ namespace {
 
 constexpr double kSiteTolerance = 0.05;  // degrees between the file's site and the project's
 constexpr size_t kYearHours = 8760;      // the records of a year without 29 February
-constexpr double kStcIrradiance = 1000;  // W/m², at which a panel's Pmpp is rated
 
 // Why the records, in the project's local standard time, cannot give the run of the kind
 // for the date; empty when they can.

@@ -8,7 +8,9 @@
 // What the layer stack passes of the sky's and the ground's light, relative to normal
 // incidence, on a flat plate of the tilt (degrees): ∫ τ(θ)/τ(0) cos θ dΩ / ∫ cos θ dΩ over
 // the part of the plate's hemisphere that sees the sky, and over the part that sees the
-// ground (dΩ = sin θ dθ dφ, so each direction weighs cos θ sin θ). `transmission` takes
+// ground (dΩ = sin θ dθ dφ, so each direction weighs cos θ sin θ; B. Marion, "Numerical
+// method for angle-of-incidence correction factors for diffuse radiation incident
+// photovoltaic modules", Solar Energy 147 (2017) 344–348, eq. 1). `transmission` takes
 // the angle of incidence in radians. A part the plate cannot see (the ground of a flat
 // plate) gives 1.
 struct DiffuseOptics {

@@ -9,12 +9,6 @@
 #include "project/yparam.h"
 #include "yield/yield_configuration.h"
 
-namespace {
-
-constexpr double kStcIrradianceKw = 1;  // kW/m² at standard test conditions
-
-}  // namespace
-
 PanelField::PanelField(const CAParam& site, const CYParam& y, const CurveSamples& horizon, const FieldMount& mount)
     : m_pHorizon(&horizon), m_mount(mount) {
     const YieldConfiguration c = ConfigurationOf(y);
@@ -37,8 +31,9 @@ PanelField::PanelField(const CAParam& site, const CYParam& y, const CurveSamples
     m_rows = RowGeometryOf(y, c.m_dSeparation);
     m_bRowShading = y.m_bRowShading == 1;
     m_bHorizonShading = site.m_bApplyHorizonShading == 1;
-    const double panelKw = y.m_nSystemType == 1 ? y.m_dGrossSurface * y.m_nGrossEfficiency / 100.0 * kStcIrradianceKw
-                                                : y.m_nPmpp / 1000.0;
+    const double panelKw = y.m_nSystemType == 1
+                               ? y.m_dGrossSurface * y.m_nGrossEfficiency / 100.0 * (kStcIrradiance / 1000)
+                               : y.m_nPmpp / 1000.0;
     m_dRatedPowerKw = m_nTotalPanels * panelKw;
 }
 

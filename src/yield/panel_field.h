@@ -19,6 +19,9 @@ struct FieldGroup {
     double azimuthRadians = 0;
 };
 
+// The irradiance of standard test conditions, W/m², at which data sheets rate a panel's Pmpp.
+inline constexpr double kStcIrradiance = 1000;
+
 // How the panels are mounted: fixed in the record's layout (S, or E and W), or on trackers
 // (one group, the axis and its limits given; the ground coverage ratio is the record's
 // panel width over its row pitch).
@@ -67,6 +70,7 @@ public:
     RowShade ShadeOfRowsFor(const FieldGroup& group, double sunAzimuthDegrees, double zenithDegrees) const;
 
     bool Tracking() const { return m_mount.mount != Mount::kFixed; }
+    const FieldMount& Mounting() const { return m_mount; }
     // The group's plane for a sun at (zenith, azimuth), degrees: the fixed tilt and the
     // group's azimuth, or where the tracker turns it.
     GroupSurface SurfaceFor(const FieldGroup& group, double zenithDegrees, double azimuthDegrees) const;
@@ -79,7 +83,10 @@ public:
     // The share of the isotropic sky the field's panels see, the rows behind the first
     // seeing less of it past the row in front (1 with row shading off or a single row): the
     // front row's upper edge stands ψ = atan((h/2) / (s + d/2)) above the middle of a rear
-    // panel, which then sees (1 + cos(β + ψ))/2 of the sky for the open (1 + cos β)/2.
+    // panel (h, d, s in metres), which then sees (1 + cos(β + ψ))/2 of the sky for the open
+    // (1 + cos β)/2: the sky view factor of a tilted plane (J. A. Duffie, W. A. Beckman,
+    // Solar Engineering of Thermal Processes, 4th ed., section 2.16) with the sky's lower
+    // edge raised by ψ, as 2-D view factors between long parallel strips give it.
     double SkyViewOfRows() const { return SkyViewOfRows(m_dTiltDegrees); }
     double SkyViewOfRows(double tiltDegrees) const;
 

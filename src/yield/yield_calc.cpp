@@ -17,7 +17,6 @@
 
 CYieldCalc::CYieldCalc(const YieldInputs& inputs, YieldPath path, const FieldMount& mount)
     : m_inputs(inputs),
-      m_mount(mount),
       m_field(m_inputs.m_site, m_inputs.m_yield, m_inputs.m_horizon, mount),
       m_path(path),
       m_stackPower(inputs.m_refraction) {
@@ -379,7 +378,7 @@ bool CYieldCalc::ComputeDays(const std::vector<RunDay>& days, double* values, IY
     // The later days on a second calculator of the same inputs.
     std::optional<CYieldCalc> later;
     if (split < count) {
-        later.emplace(m_inputs, m_path, m_mount);
+        later.emplace(m_inputs, m_path, m_field.Mounting());
         later->m_pSharedDays = m_pSharedDays;
         later->m_table = m_table;
         later->Prepare();

@@ -160,7 +160,6 @@ private:
     double ConvertiblePower(double cosAoi, bool normal) const;
 
     YieldInputs m_inputs;
-    FieldMount m_mount;
     PanelField m_field;  // the field of m_inputs on its mount
     YieldPath m_path;
     CSpaInterface m_spa;  // works on m_inputs.m_site
