@@ -150,22 +150,39 @@ void DialogControls::SetEnterCommand(int id) const {
         if (auto* button = qobject_cast<QPushButton*>(widget)) button->setDefault(controlId == id);
 }
 
+namespace {
+
+// Where a kept control goes along one axis: the controls move together, their order and
+// spacing kept, so that all of them lie in the view [start, start + view) where they fit
+// (no nearer to it than they must); where they do not, their spacing shrinks in
+// proportion until they do. home and size: the control's place and extent on the page;
+// first and last: the span of all the kept controls.
+int KeptPlace(int home, int size, int first, int last, int start, int view) {
+    const int span = last - first;
+    if (span <= view) return home + std::clamp(0, start - first, start + view - last);
+    const int shrunk = start + static_cast<int>(std::lround(static_cast<double>(home - first) * view / span));
+    return std::clamp(shrunk, start, std::max(start, start + view - size));
+}
+
+}  // namespace
+
 void DialogControls::KeepInView(std::initializer_list<int> ids) const {
     auto* scroll = m_pPage ? qobject_cast<QScrollArea*>(m_pPage->parentWidget()->parentWidget()) : nullptr;
     if (!scroll) return;
     std::vector<std::pair<QWidget*, QRect>> kept;  // each control and its place on the page
+    QRect span;                                     // all of them
     for (const int id : ids)
         if (QWidget* control = Control(id)) {
             control->setAutoFillBackground(true);  // over other controls it hides them
             kept.emplace_back(control, control->geometry());
+            span |= control->geometry();
         }
-    const auto place = [scroll, kept] {
+    const auto place = [scroll, kept, span] {
         const QPoint offset(scroll->horizontalScrollBar()->value(), scroll->verticalScrollBar()->value());
         const QSize view = scroll->viewport()->size();
         for (const auto& [control, home] : kept) {
-            const int x = std::clamp(home.x(), offset.x(), std::max(offset.x(), offset.x() + view.width() - home.width()));
-            const int y = std::clamp(home.y(), offset.y(), std::max(offset.y(), offset.y() + view.height() - home.height()));
-            control->move(x, y);
+            control->move(KeptPlace(home.x(), home.width(), span.left(), span.right() + 1, offset.x(), view.width()),
+                          KeptPlace(home.y(), home.height(), span.top(), span.bottom() + 1, offset.y(), view.height()));
             control->raise();
         }
     };

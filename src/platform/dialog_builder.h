@@ -40,9 +40,10 @@ public:
     // the template's default button among them, are pressed by a click or Space only).
     void SetEnterCommand(int id) const;
 
-    // The controls stay in view when the window is smaller than its page and scrolls: each
-    // keeps its place while that place is in view and otherwise stops at the edge of the
-    // view, over what lies there (a window's command buttons and its result line).
+    // The controls stay in view when the window is smaller than its page and scrolls: they
+    // move together, in their order, only as far as it takes to bring all of them into view
+    // (their spacing shrunk where they do not fit), over what lies there (a window's command
+    // buttons and its result line).
     void KeepInView(std::initializer_list<int> ids) const;
 
     // Where the dialog's own windows (charts) go, in the template's pixels.

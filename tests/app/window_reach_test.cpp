@@ -155,8 +155,9 @@ TEST_F(WindowReachTest, CommandButtonsAndResultsStayInView) {
     };
     CYieldDlg& yield = main.YieldDialog();
     CWeatherDlg& weather = yield.m_dlgWeather;
-    for (const Kept& k : {Kept{yield.Controls(), *yield.Window(), {1034, 1035, 1036}},
-                          Kept{weather.Controls(), *weather.Window(), {2011, 2010, 2008}}}) {
+    for (const Kept& k : {Kept{main.Controls(), main, {1009, 1029, 1045, 1010, 1061, 1}},
+                          Kept{yield.Controls(), *yield.Window(), {1084, 1036, 1085, 1035, 1039, 1040, 1044, 1129, 1034}},
+                          Kept{weather.Controls(), *weather.Window(), {2011, 2002, 2008, 2009, 2010}}}) {
         auto* scroll = k.window.findChild<QScrollArea*>(QStringLiteral("page-scroll"));
         ASSERT_NE(scroll, nullptr);
         // At the page's start and at its end, both ways.
@@ -169,6 +170,11 @@ TEST_F(WindowReachTest, CommandButtonsAndResultsStayInView) {
                 EXPECT_TRUE(scroll->viewport()->rect().adjusted(-1, -1, 1, 1).contains(shown))
                     << k.window.windowTitle().toStdString() << " " << id << " at " << shown.x() << "," << shown.y();
             }
+            // None of them hides another.
+            for (size_t a = 0; a < k.ids.size(); ++a)
+                for (size_t b = a + 1; b < k.ids.size(); ++b)
+                    EXPECT_FALSE(k.controls.Control(k.ids[a])->geometry().intersects(k.controls.Control(k.ids[b])->geometry()))
+                        << k.window.windowTitle().toStdString() << " " << k.ids[a] << " over " << k.ids[b];
         }
     }
 }
