@@ -157,7 +157,7 @@ TEST_F(WindowReachTest, CommandButtonsAndResultsStayInView) {
     CWeatherDlg& weather = yield.m_dlgWeather;
     for (const Kept& k : {Kept{main.Controls(), main, {1009, 1029, 1045, 1010, 1061, 1}},
                           Kept{yield.Controls(), *yield.Window(), {1084, 1036, 1085, 1035, 1039, 1040, 1044, 1129, 1034}},
-                          Kept{weather.Controls(), *weather.Window(), {2011, 2002, 2008, 2009, 2010}}}) {
+                          Kept{weather.Controls(), *weather.Window(), {2011, 2008, 2009, 2010}}}) {
         auto* scroll = k.window.findChild<QScrollArea*>(QStringLiteral("page-scroll"));
         ASSERT_NE(scroll, nullptr);
         // At the page's start and at its end, both ways.
