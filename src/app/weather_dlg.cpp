@@ -58,6 +58,7 @@ void CWeatherDlg::OnInitDialog() {
     m_pChartView->EnableDataExport([this] { return m_view.SeriesCsv(); }, std::u16string(kChartName) + u".csv");
     Controls().SetEnterCommand(2008);
     Controls().KeepInView({2011, 2008, 2009, 2010});
+    Controls().Get<QLabel>(2011)->setWordWrap(true);  // the totals over two lines where one is too short
     // Another sky or optics model makes the figures shown another model's: they go until the
     // next run.
     for (const int model : {2004, 2012})
