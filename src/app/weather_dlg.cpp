@@ -235,6 +235,11 @@ void CWeatherDlg::OnYearYield() {
     m_pChartView->update();
 }
 
+void CWeatherDlg::OnClose() {
+    TakeInputsQuietly();
+    DestroyWindow();
+}
+
 void CWeatherDlg::OnPrint() {
     // The page tells the weather run's story: its file, sites, model, losses and totals.
     m_wndChart.m_strPageLine = m_file ? u"    Weather:   " + FromUtf8(FileNameOf(ToUtf8(m_pChoices->m_strFile))) : u"";

@@ -31,6 +31,9 @@ public:
     // The year under the file's weather, on the worker thread behind the progress window.
     void OnYearYield();
     void OnPrint();
+    // Close, Esc and the close box: what the fields hold is kept (they are the project's
+    // choices), then the window goes.
+    void OnClose() override;
 
     // The choices were replaced (a project was opened): the file they name is read again,
     // quietly (what cannot be read shows in the window), and the last run is forgotten.

@@ -173,7 +173,8 @@ void DialogControls::KeepInView(std::initializer_list<int> ids) const {
     QRect span;                                     // all of them
     for (const int id : ids)
         if (QWidget* control = Control(id)) {
-            control->setAutoFillBackground(true);  // over other controls it hides them
+            // A button or field over other controls hides them; a label's text stays on what it lies on.
+            if (!qobject_cast<QLabel*>(control)) control->setAutoFillBackground(true);
             kept.emplace_back(control, control->geometry());
             span |= control->geometry();
         }

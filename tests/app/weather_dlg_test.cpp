@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -161,6 +162,19 @@ TEST_F(WeatherDialogTest, ARunTakesTheShownInputsNeedsAYearAndItsFiguresFollowTh
     EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"The weather file covers 3600 hours, January to May; a "
                                                            u"year needs all twelve months."});
     EXPECT_EQ(Label(2011), "");
+}
+
+// Esc keeps what the fields hold: they are the project's choices.
+TEST_F(WeatherDialogTest, EscKeepsTheChoicesTyped) {
+    Weather().Controls().Get<QComboBox>(2012)->setCurrentIndex(1);
+    Weather().Controls().Get<QLineEdit>(2013)->setText("30");
+    QTest::keyClick(Weather().Controls().Get<QLineEdit>(2013), Qt::Key_Escape);
+    Settle();
+    ASSERT_FALSE(Weather().m_bOpen);
+    main.YieldDialog().Controls().Get<QAbstractButton>(1129)->click();
+    Settle();
+    EXPECT_EQ(Weather().Controls().Get<QComboBox>(2012)->currentIndex(), 1);
+    EXPECT_EQ(Shown(2013), "30");
 }
 
 TEST_F(WeatherDialogTest, AYearNeedsAFileAndClosesWithTheYieldWindow) {
