@@ -134,7 +134,6 @@ void CWeatherDlg::ShowFileInfo() {
 BarPageBlock CWeatherDlg::PageBlock() const {
     const WeatherChoices& c = *m_pChoices;
     const CAParam& site = m_pProject->m_AParam;
-    const CYParam& y = m_pProject->m_YParam;
     constexpr const char16_t* kSkyNames[3] = {u"Perez", u"Hay-Davies", u"Isotropic"};
     // Cell by cell: clang 14 crashes on this block written as one initialiser.
     BarPageBlock block;

@@ -144,9 +144,7 @@ int RunYieldCommand(std::vector<std::string> args) {
     if (sites) {
         // A CSV line a site: --height and --csv have nothing to change there.
         if (csv || line.IsSet("height")) line.Refuse();
-        SitesOptions batch{*sites};
-        batch.mount = mount;
-        batch.quiet = line.IsSet("quiet");
+        SitesOptions batch{.path = *sites, .quiet = line.IsSet("quiet"), .mount = mount};
         if (const std::optional<std::string> shard = line.Value("shard"))
             ParseShard(*shard, batch.shard, batch.shardCount);
         return RunYieldSitesCommand(batch, kind, options);

@@ -19,8 +19,6 @@ constexpr int kFormatVersion = 2;  // 2: with the mount
 nlohmann::ordered_json MountJson(const FieldMount& mount) {
     const TrackerAxis& a = mount.axis;
     return {{"type", kMountNames[static_cast<int>(mount.mount)]},
-            {"axis_tilt", a.tiltDegrees},
-            {"axis_azimuth", a.azimuthDegrees},
             {"max_angle", a.maxAngleDegrees},
             {"backtrack", a.backtrack},
             {"cross_axis_tilt", a.crossAxisTiltDegrees}};
@@ -125,8 +123,6 @@ void ReadMount(const nlohmann::json& json, FieldMount& mount, std::vector<std::u
     read.Name("type", kMountNames, type, "fixed, single or dual");
     mount.mount = static_cast<Mount>(type);
     TrackerAxis& a = mount.axis;
-    read.Number("axis_tilt", a.tiltDegrees, 0, 45);
-    read.Number("axis_azimuth", a.azimuthDegrees, 0, 360);
     read.Number("max_angle", a.maxAngleDegrees, 0, 90);
     read.Number("cross_axis_tilt", a.crossAxisTiltDegrees, -30, 30);
     read.Flag("backtrack", a.backtrack);

@@ -20,7 +20,8 @@ struct WeatherChoices {
     int m_nOptics = 0;              // 0 the physical model, 1 the coating factors
     double m_dU0 = kFaimanU0;       // W/m²K
     double m_dU1 = kFaimanU1;       // W·s/m³K
-    FieldMount m_mount;             // the yield window's mount: fixed rows or trackers
+    FieldMount m_mount;             // the yield window's mount: fixed rows or trackers; its axis
+                                    // azimuth and tilt come from the panel fields (MountFor)
 
     bool operator==(const WeatherChoices&) const = default;
     // The panels' mount for the record: on trackers, the panel azimuth and elevation fields
