@@ -83,6 +83,14 @@ CHelioraDlg::CHelioraDlg(Prompts& prompts, std::function<QDate()> clock)
             m_workspace.m_chart.m_bPolar = !m_workspace.m_chart.m_bPolar;
             m_pChartView->update();
         });
+    // A single-axis tracker's rotation over the date's path, on the cartesian chart.
+    m_pChartView->AddMenuEntry(
+        QStringLiteral("Tracker Rotation"), [this] { return m_workspace.m_chart.m_trackerRotation.m_bVisible; },
+        [this] {
+            m_workspace.m_chart.m_trackerRotation.m_bVisible = !m_workspace.m_chart.m_trackerRotation.m_bVisible;
+            ShowTrackerRotation();
+        },
+        [this] { return m_weatherChoices.m_mount.mount == Mount::kSingleAxis && !m_workspace.m_chart.m_bPolar; });
     m_strCaption = windowTitle();
 
     SetToday();
@@ -111,7 +119,7 @@ CHelioraDlg::CHelioraDlg(Prompts& prompts, std::function<QDate()> clock)
     m_dlgYield.m_onSunChartChanged = [this] {
         DataExchange dx(m_controls, m_prompts, this, false);
         dx.Check(1028, m_workspace.m_chart.m_aCurves[CURVE_POWER].m_bVisible);
-        m_pChartView->update();
+        ShowTrackerRotation();
     };
     ConnectCommands();
     UpdateData(false);
@@ -233,8 +241,13 @@ void CHelioraDlg::OnShow() {
     const bool taken = UpdateData(true);
     if (!CheckSite() || !taken) return;
     m_workspace.ComputeSunPaths();
-    m_pChartView->update();
+    ShowTrackerRotation();
     UpdateData(false);
+}
+
+void CHelioraDlg::ShowTrackerRotation() {
+    m_workspace.SetTrackerMount(m_weatherChoices.MountFor(m_workspace.m_project.m_YParam));
+    m_pChartView->update();
 }
 
 void CHelioraDlg::OnOpenProject() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "project/aparam.h"
 #include "project/calendar.h"
@@ -76,6 +77,7 @@ void CCurveWnd::DrawChart(Canvas& canvas) {
         DrawElevationAxis(canvas);
         DrawAzimuthAxis(canvas);
         for (int i = 0; i < CURVE_RADIATION; ++i) DrawCurve(canvas, i);
+        DrawTrackerRotation(canvas);
         DrawCursor(canvas);
     }
     if (m_bScreen) return;
@@ -215,6 +217,51 @@ void CCurveWnd::DrawCurve(Canvas& canvas, int i) const {
     if (i < CURVE_HORIZON && curve.m_bVisible) DrawHourMarks(canvas, i, &CCurveWnd::PlotPoint);
 }
 
+void CCurveWnd::DrawTrackerRotation(Canvas& canvas) const {
+    const TrackerRotationCurve& rotation = m_trackerRotation;
+    if (!rotation.m_bVisible || !rotation.m_bHasData) return;
+    const CWndPar& lp = m_layout;
+    const int W = lp.m_nPlotWidth, H = lp.m_nPlotHeight;
+    const auto [ox, oy] = m_ptOrigin;
+    const auto height = [&](double theta) { return oy - RoundToInt((theta + 90) * H / 180); };
+    CanvasSelection keep(canvas);
+    canvas.SelectPen(&m_pResources->m_aPen[14]);
+    std::optional<Point> previous;
+    for (int j = 0; j < kCurvePoints; ++j) {
+        const std::optional<double>& theta = rotation.m_aTheta[j];
+        if (!theta) {
+            previous.reset();  // night: the curve breaks
+            continue;
+        }
+        const Point p{ox + RoundToInt(rotation.m_adAzimuth[j] * W / 360), height(*theta)};
+        // Where the azimuth wraps past north the curve leaves at one edge and comes back at the other.
+        if (previous && std::abs(p.x - previous->x) < W / 2) {
+            canvas.LineTo(p);
+        } else if (previous) {
+            const bool west = p.x < previous->x;
+            canvas.LineTo({west ? ox + W : ox, p.y});
+            canvas.MoveTo({west ? ox : ox + W, p.y});
+            canvas.LineTo(p);
+        } else {
+            canvas.MoveTo(p);
+        }
+        previous = p;
+    }
+
+    // Its scale on the right of the plot, every 30°; the ends would meet the azimuth axis.
+    canvas.SelectPen(&m_pResources->m_aPen[0]);
+    canvas.SelectFont(&m_pResources->m_aFont[0]);
+    const int x = ox + W;
+    for (int theta = -60; theta <= 60; theta += 30) {
+        const int y = height(theta);
+        canvas.MoveTo({x - lp.m_nTickHalfLength, y});
+        canvas.LineTo({x + lp.m_nTickHalfLength, y});
+        DrawLabel(canvas, FormatText("%+d°", theta), x + lp.Scale(4) + lp.m_nLabelHalfWidth, y, lp.m_nLabelHalfWidth,
+                  lp.m_nLabelHalfHeight, TextAlign::kLeft);
+    }
+    DrawLabel(canvas, u"Rotation", x, oy - H, lp.m_nLabelHalfWidth + 8, lp.m_nLabelHalfHeight, TextAlign::kRight);
+}
+
 void CCurveWnd::DrawHourMarks(Canvas& canvas, int i, Point (CCurveWnd::*place)(const CurvePoint&) const,
                               const std::vector<Rect>& avoid) const {
     const CWndPar& lp = m_layout;
@@ -347,4 +394,15 @@ void CCurveWnd::DrawLegend(Canvas& canvas) {
         DrawLabel(canvas, kLegend[e].text, m_ptLegend.x + 100, y, lp.Scale(40), lp.Scale(lp.m_nLabelHalfHeight),
                   TextAlign::kLeft);
     }
+    if (!m_trackerRotation.m_bVisible || !m_trackerRotation.m_bHasData) return;
+    // Below the others, where the curve is drawn.
+    const int y = m_ptLegend.y + kLegend[kLegendEntries - 1].offset + 20;
+    {
+        CanvasSelection entryPen(canvas);
+        canvas.SelectPen(&m_pResources->m_aPen[14]);
+        canvas.MoveTo({m_ptLegend.x, y});
+        canvas.LineTo({m_ptLegend.x + 40, y});
+    }
+    DrawLabel(canvas, u"Tracker Rotation", m_ptLegend.x + 100, y, lp.Scale(40), lp.Scale(lp.m_nLabelHalfHeight),
+              TextAlign::kLeft);
 }

@@ -1,12 +1,22 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "charts/chart_wnd.h"
 #include "project/value_objects.h"
 #include "solar/curve_records.h"
 
 class CAParam;
+
+// A single-axis tracker's rotation along the date's path: degrees, 0 level, positive turning
+// toward the west for an axis pointing south; none where the sun is down.
+struct TrackerRotationCurve {
+    bool m_bVisible = false;  // chosen in the chart's menu
+    bool m_bHasData = false;  // the panels are on single-axis trackers
+    std::array<double, kCurvePoints> m_adAzimuth{};  // the sun's, degrees from north through east
+    std::array<std::optional<double>, kCurvePoints> m_aTheta{};
+};
 
 // The sun trajectory chart: elevation over azimuth for the day curves, the horizon
 // area and the convertible power, with hour marks, the two-line cursor and, on paper,
@@ -40,6 +50,8 @@ public:
     // The polar cursor: degrees; hidden while the elevation is negative.
     double m_dPolarAzimuth = 180, m_dPolarElevation = -1;
     bool m_bDragPolar = false;
+    // Drawn over the cartesian plot's height from −90° to +90°, its scale on the right.
+    TrackerRotationCurve m_trackerRotation;
 
 protected:
     void OnInitChart() override;
@@ -63,6 +75,7 @@ private:
     // The boxes of the polar diagram's ring labels ("10°" … "70°"), up the north axis.
     std::vector<Rect> PolarRingLabelBoxes() const;
     Point PolarPlotPoint(const CurvePoint& point) const;
+    void DrawTrackerRotation(Canvas& canvas) const;
     void DrawCursor(Canvas& canvas) const;
     // The value the cursor reads from its curve at the half-degree azimuth index n: the
     // point nearest in azimuth, the last of equals.

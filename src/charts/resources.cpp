@@ -37,6 +37,7 @@ void CResources::CreateObjects() {
     m_aPen[11] = {PenStyle::kSolid, 1, {170, 127, 255}};
     m_aPen[12] = {PenStyle::kSolid, 1, {255, 127, 0}};
     m_aPen[13] = {PenStyle::kDashed, 1, {0, 255, 0}};  // the physical model's transmission
+    m_aPen[14] = {PenStyle::kSolid, 1, {0, 0, 160}};  // a single-axis tracker's rotation
 
     m_aBrush[0] = {black};
     m_aBrush[1] = {{172, 172, 172}};

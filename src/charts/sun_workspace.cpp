@@ -1,5 +1,7 @@
 #include "charts/sun_workspace.h"
 
+#include <vector>
+
 #include "charts/csv.h"
 #include "project/message_sink.h"
 #include "project/text.h"
@@ -41,16 +43,23 @@ std::string SunWorkspace::SunPathsCsv() const {
     const std::u16string names[4] = {u"Dec 21", u"March 21", u"June 21",
                                      FormatText("%04d-%02d-%02d", date.m_nYear, date.m_nMonth + 1, date.m_nDay)};
     const int dstMinutes = m_project.m_AParam.m_timeZone.m_bDST ? 60 : 0;
-    std::string csv = CsvLine({"curve", "time", "azimuth", "elevation", "shaded"});
+    const bool rotation = m_chart.m_trackerRotation.m_bVisible && m_chart.m_trackerRotation.m_bHasData;
+    std::vector<std::string> header = {"curve", "time", "azimuth", "elevation", "shaded"};
+    if (rotation) header.push_back("tracker_theta");
+    std::string csv = CsvLine(header);
     for (int curve = CURVE_DEC21; curve <= CURVE_DATE; ++curve) {
+        const auto thetas = rotation ? TrackerRotationOn(curve) : decltype(TrackerRotationOn(curve)){};
         for (int i = 0; i < kCurvePoints; ++i) {
             // Samples are two minutes of standard time apart; 24:00 ends the day.
             const int minutes = 2 * i + dstMinutes;
             const int hour = minutes == 1440 ? 24 : minutes / 60 % 24;
             const CurveSample& sample = m_project.m_aCurveSamples[curve].m_aSamples[i];
-            csv += CsvLine({CsvText(names[curve]), ToUtf8(FormatText("%02d:%02d", hour, minutes % 60)),
-                            CsvNumber(ToDegrees(sample.m_dAzimuthRad)), CsvNumber(90 - ToDegrees(sample.m_dZenithRad)),
-                            sample.m_bShaded ? "1" : "0"});
+            std::vector<std::string> fields = {
+                CsvText(names[curve]), ToUtf8(FormatText("%02d:%02d", hour, minutes % 60)),
+                CsvNumber(ToDegrees(sample.m_dAzimuthRad)), CsvNumber(90 - ToDegrees(sample.m_dZenithRad)),
+                sample.m_bShaded ? "1" : "0"};
+            if (rotation) fields.push_back(thetas[i] ? CsvNumber(*thetas[i]) : "NA");
+            csv += CsvLine(fields);
         }
     }
     return csv;
@@ -59,4 +68,32 @@ std::string SunWorkspace::SunPathsCsv() const {
 void SunWorkspace::ComputeSunPaths() {
     m_calc.Calculate();
     m_chart.m_curvesDate = m_project.m_AParam.m_date;
+    ComputeTrackerRotation();
+}
+
+void SunWorkspace::SetTrackerMount(const FieldMount& mount) {
+    m_trackerMount = mount;
+    ComputeTrackerRotation();
+}
+
+std::array<std::optional<double>, kCurvePoints> SunWorkspace::TrackerRotationOn(int curve) const {
+    const PanelField field(m_project.m_AParam, m_project.m_YParam, m_project.m_aCurveSamples[CURVE_HORIZON],
+                           m_trackerMount);
+    std::array<std::optional<double>, kCurvePoints> thetas;
+    for (int i = 0; i < kCurvePoints; ++i) {
+        const CurveSample& sample = m_project.m_aCurveSamples[curve].m_aSamples[i];
+        thetas[i] = field.SurfaceFor(field.Groups().front(), ToDegrees(sample.m_dZenithRad),
+                                     ToDegrees(sample.m_dAzimuthRad)).thetaDegrees;
+    }
+    return thetas;
+}
+
+void SunWorkspace::ComputeTrackerRotation() {
+    TrackerRotationCurve& rotation = m_chart.m_trackerRotation;
+    rotation.m_bHasData = m_trackerMount.mount == Mount::kSingleAxis;
+    rotation.m_aTheta = {};
+    if (!rotation.m_bHasData) return;
+    rotation.m_aTheta = TrackerRotationOn(CURVE_DATE);
+    for (int i = 0; i < kCurvePoints; ++i)
+        rotation.m_adAzimuth[i] = ToDegrees(m_project.m_aCurveSamples[CURVE_DATE].m_aSamples[i].m_dAzimuthRad);
 }

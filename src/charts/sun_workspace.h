@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 
 #include "charts/curve_wnd.h"
@@ -8,6 +10,7 @@
 #include "solar/helioracalc.h"
 #include "solar/horizon.h"
 #include "solar/spa_interface.h"
+#include "yield/panel_field.h"
 
 class IMessageSink;
 
@@ -34,9 +37,16 @@ public:
     // label then names the date of these paths.
     void ComputeSunPaths();
 
+    // The panels' mount for the chart's Tracker Rotation curve: on single-axis trackers (their
+    // ground coverage from the project's rows) the curve follows the date's path, recomputed
+    // with the paths; on fixed rows or two-axis trackers there is none.
+    void SetTrackerMount(const FieldMount& mount);
+
     // The four sun paths as CSV: curve, clock time (daylight saving included, as the hour
     // marks), the sun's azimuth (degrees from north through east) and elevation (degrees,
-    // refraction included, negative below the horizon), and 1 where the horizon shades it.
+    // refraction included, negative below the horizon), and 1 where the horizon shades it;
+    // while the chart shows the tracker's rotation, that rotation last (tracker_theta,
+    // degrees, NA where the sun is down).
     std::string SunPathsCsv() const;
 
     CProjectData m_project;
@@ -48,5 +58,10 @@ public:
     Rect m_rcChartWindow;  // in the dialog's client coordinates
 
 private:
+    // The tracker's rotation at each point of a path, where the sun is up.
+    std::array<std::optional<double>, kCurvePoints> TrackerRotationOn(int curve) const;
+    void ComputeTrackerRotation();
+
     IMessageSink& m_messages;
+    FieldMount m_trackerMount;
 };

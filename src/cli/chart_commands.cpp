@@ -24,6 +24,15 @@ constexpr Rect kRefractionDialogClient{0, 0, 825, 632};
 // The yield dialog's client area at 96 dpi: 592 × 532 dialog units.
 constexpr Rect kYieldDialogClient{0, 0, 888, 865};
 
+// The tracker options of the sun chart: single-axis trackers, whose rotation it draws and
+// exports; nothing without --tracker.
+FieldMount RotationMountOf(const CommandLine& line) {
+    const FieldMount mount = TrackerOptionsOf(line);
+    if (mount.mount == Mount::kTwoAxis)
+        throw UsageError{"the sun chart shows a single-axis tracker's rotation: --tracker single"};
+    return mount;
+}
+
 bool EndsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -31,15 +40,24 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 }  // namespace
 
 int RunSunpathCommand(std::vector<std::string> args) {
-    const CommandLine line("usage: heliora-cli sunpath [FILE] [--date YYYY-MM-DD] [--dst 0|1] [--csv]", args,
-                           {"date", "dst"}, {"csv"});
+    const char* usage =
+        "usage: heliora-cli sunpath [FILE] [--date YYYY-MM-DD] [--dst 0|1] [--csv [--tracker single [--axis-tilt T] "
+        "[--axis-azimuth A] [--max-angle M] [--backtrack 0|1] [--cross-axis-tilt S]]]";
+    std::vector<std::string> valued = {"date", "dst"};
+    valued.insert(valued.end(), kTrackerOptions.begin(), kTrackerOptions.end());
+    const CommandLine line(usage, args, valued, {"csv"});
     const ProjectOptions options = ProjectOptionsOf(line);
     const bool csv = line.IsSet("csv");
+    const FieldMount mount = RotationMountOf(line);
+    if (!csv && mount.mount != Mount::kFixed) throw UsageError{usage};
     StderrMessages messages;
     SunWorkspace workspace(messages);
     workspace.CreateChart(kDialogClient);
     if (!PrepareProject(options, workspace) || !CheckSiteReporting(workspace)) return kExitError;
     if (csv) {
+        // The CSV carries the rotation the chart would show.
+        workspace.m_chart.m_trackerRotation.m_bVisible = true;
+        workspace.SetTrackerMount(mount);
         workspace.ComputeSunPaths();
         std::cout << workspace.SunPathsCsv();
         return kExitOk;
@@ -89,8 +107,13 @@ int RunHorizonCommand(std::vector<std::string> args) {
 int RunRenderCommand(std::vector<std::string> args) {
     const char* usage =
         "usage: heliora-cli render [FILE] --chart sun|refraction|yield [--day|--month|--year] [--polar] "
-        "--out PATH.png|.svg|.pdf [--date YYYY-MM-DD]";
-    const CommandLine line(usage, args, {"date", "dst", "chart", "out"}, {"day", "month", "year", "polar"});
+        "--out PATH.png|.svg|.pdf [--date YYYY-MM-DD]\n"
+        "       [--tracker single [--axis-tilt T] [--axis-azimuth A] [--max-angle M] [--backtrack 0|1] "
+        "[--cross-axis-tilt S]] (the sun chart's tracker rotation)";
+    std::vector<std::string> valued = {"date", "dst", "chart", "out"};
+    valued.insert(valued.end(), kTrackerOptions.begin(), kTrackerOptions.end());
+    const CommandLine line(usage, args, valued, {"day", "month", "year", "polar"});
+    const FieldMount mount = RotationMountOf(line);
     const ProjectOptions options = ProjectOptionsOf(line);
     const std::string chartName = line.Value("chart").value_or("");
     const std::string out = line.Value("out").value_or("");
@@ -98,7 +121,7 @@ int RunRenderCommand(std::vector<std::string> args) {
     const bool polar = line.IsSet("polar");
     const bool yield = chartName == "yield";
     if ((chartName != "sun" && chartName != "refraction" && !yield) || out.empty() || yield != (kind >= 0) ||
-        (polar && chartName != "sun"))
+        (polar && chartName != "sun") || (mount.mount != Mount::kFixed && (chartName != "sun" || polar)))
         throw UsageError{usage};
     const bool pdf = EndsWith(out, ".pdf");
     if (!pdf && !EndsWith(out, ".png") && !EndsWith(out, ".svg")) throw UsageError{usage};
@@ -130,6 +153,8 @@ int RunRenderCommand(std::vector<std::string> args) {
     FileResult result;
     if (chartName == "sun") {
         if (!CheckSiteReporting(workspace)) return kExitError;
+        workspace.m_chart.m_trackerRotation.m_bVisible = mount.mount != Mount::kFixed;
+        workspace.SetTrackerMount(mount);
         workspace.ComputeSunPaths();
         workspace.m_chart.m_bPolar = polar;
         result = write(workspace.m_chart, 2, workspace.m_rcChartWindow);

@@ -125,6 +125,7 @@ void ChartView::ShowMenu(const QPoint& at) {
         QAction* action = menu.addAction(entry.label);
         action->setCheckable(true);
         action->setChecked(entry.checked());
+        if (entry.enabled) action->setEnabled(entry.enabled());
         connect(action, &QAction::triggered, this, entry.toggle);
     }
     menu.exec(at);
@@ -135,8 +136,9 @@ void ChartView::EnableDataExport(std::function<std::string()> csv, std::u16strin
     m_strDataName = std::move(defaultName);
 }
 
-void ChartView::AddMenuEntry(const QString& label, std::function<bool()> checked, std::function<void()> toggle) {
-    m_menuEntries.push_back({label, std::move(checked), std::move(toggle)});
+void ChartView::AddMenuEntry(const QString& label, std::function<bool()> checked, std::function<void()> toggle,
+                             std::function<bool()> enabled) {
+    m_menuEntries.push_back({label, std::move(checked), std::move(toggle), std::move(enabled)});
 }
 
 bool ChartView::ExportData() {

@@ -44,8 +44,9 @@ public:
     bool ExportData();
 
     // An entry of the right-click menu below the export entries, checked while `checked`
-    // says so; choosing it runs `toggle`.
-    void AddMenuEntry(const QString& label, std::function<bool()> checked, std::function<void()> toggle);
+    // says so and greyed while `enabled` (when given) says no; choosing it runs `toggle`.
+    void AddMenuEntry(const QString& label, std::function<bool()> checked, std::function<void()> toggle,
+                      std::function<bool()> enabled = {});
 
     void CaptureMouse() override { grabMouse(); }
     void ReleaseMouse() override { releaseMouse(); }
@@ -78,6 +79,7 @@ private:
         QString label;
         std::function<bool()> checked;
         std::function<void()> toggle;
+        std::function<bool()> enabled;
     };
     std::vector<MenuEntry> m_menuEntries;
 };

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -88,6 +89,15 @@ TEST_F(YieldDialogTest, ASingleAxisTrackerIsChosenRunAndKept) {
     Click(1035);
     EXPECT_TRUE(prompts.messages.empty()) << ToUtf8(prompts.messages[0].text);
     EXPECT_NE(Shown(1036), fixedDay);
+    // The sun chart's rotation follows the run's mount: west of south turned west, level at night.
+    const TrackerRotationCurve& rotation = main.Workspace().m_chart.m_trackerRotation;
+    ASSERT_TRUE(rotation.m_bHasData);
+    EXPECT_FALSE(rotation.m_aTheta[0]) << "midnight";
+    for (int i = 0; i < kCurvePoints; ++i) {
+        if (rotation.m_aTheta[i] && std::fabs(rotation.m_adAzimuth[i] - 180) > 1) {
+            EXPECT_EQ(*rotation.m_aTheta[i] > 0, rotation.m_adAzimuth[i] > 180) << i;
+        }
+    }
     Type(1032, "50");
     Click(1035);
     EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"0 <= Axis Tilt <= 45"});

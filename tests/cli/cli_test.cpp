@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <numbers>
 
 #include "project/project_data.h"
 #include "project/text.h"
@@ -334,6 +335,35 @@ TEST_F(CliTest, TablesAsCsv) {
     EXPECT_EQ(lines[1 + 3 * 721 + 360].substr(lines[1 + 3 * 721 + 360].size() - 2), ",0");
 }
 
+// With a tracker the sun paths' CSV ends in its rotation: on a level north–south axis
+// without backtracking or limit, atan2(sin z sin(γ − 180°)·(−1), cos z); NA where the sun is down.
+TEST_F(CliTest, SunPathCsvCarriesTheTrackerRotation) {
+    const CliResult result = Run("sunpath --csv --date 2020-03-20 --tracker single --backtrack 0 --max-angle 90");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), 1u + 4 * 721);
+    EXPECT_EQ(lines[0], "curve,time,azimuth,elevation,shaded,tracker_theta");
+    int up = 0;
+    for (size_t n = 1; n < lines.size(); ++n) {
+        std::vector<std::string> fields;
+        std::stringstream row(lines[n]);
+        for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+        ASSERT_EQ(fields.size(), 6u) << lines[n];
+        const double azimuth = std::stod(fields[2]) * std::numbers::pi / 180;
+        const double elevation = std::stod(fields[3]) * std::numbers::pi / 180;
+        if (elevation <= 0) {
+            EXPECT_EQ(fields[5], "NA") << lines[n];
+            continue;
+        }
+        ++up;
+        const double expected = std::atan2(-std::cos(elevation) * std::sin(azimuth), std::sin(elevation)) * 180 / std::numbers::pi;
+        EXPECT_NEAR(std::stod(fields[5]), expected, 1e-6) << lines[n];
+    }
+    EXPECT_GT(up, 4 * 200);
+    EXPECT_EQ(Run("sunpath --tracker single").status, 2) << "the rotation comes with --csv";
+    EXPECT_EQ(Run("sunpath --csv --tracker dual").status, 2);
+}
+
 TEST_F(CliTest, HorizonFromAPvgisProfileCountedFromSouth) {
     // A 20° hill from −100° to −80°: east of south, so around 90° counted from north.
     std::string text = "Latitude (decimal degrees):\t47.000\n\nA\tH_hor\n";
@@ -595,6 +625,13 @@ TEST_F(CliTest, RenderTheSunChart) {
     EXPECT_EQ(PngWord(polar, 16), 810u);
     EXPECT_NE(polar, png);
     EXPECT_EQ(Run("render --chart refraction --polar --out " + Path("r.png")).status, 2);
+
+    // A single-axis tracker's rotation is drawn on the cartesian chart only.
+    ASSERT_EQ(Run("render --chart sun --date 2020-06-21 --tracker single --out " + Path("tracked.png")).status, 0);
+    EXPECT_NE(Read(dir / "tracked.png"), png);
+    for (const char* refused : {"render --chart sun --tracker dual", "render --chart sun --polar --tracker single",
+                                "render --chart refraction --tracker single", "render --chart sun --max-angle 30"})
+        EXPECT_EQ(Run(std::string(refused) + " --out " + Path("t.png")).status, 2) << refused;
 
     EXPECT_EQ(Run("render --chart sun --out " + Path("sun.gif")).status, 2);
     EXPECT_EQ(Run("render --chart bars --out " + Path("sun.png")).status, 2);
