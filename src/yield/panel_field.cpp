@@ -75,6 +75,7 @@ GroupSurface PanelField::SurfaceFor(const FieldGroup& group, double zenithDegree
     if (m_mount.mount == Mount::kSingleAxis && o.sunUp) {
         surface.thetaDegrees = o.thetaDegrees;
         surface.shadedShare = TrackerShadedFraction(m_mount.axis, o);
+        if (m_bRowShading) surface.shadingLimitDegrees = TrackerShadingLimit(m_mount.axis, o, azimuthDegrees);
     }
     return surface;
 }

@@ -40,6 +40,9 @@ struct GroupSurface {
     double cosIncidence = 0;    // of the sun on the plane
     std::optional<double> thetaDegrees;  // a single-axis tracker's rotation, with the sun up
     double shadedShare = 0;     // a tracker row's width the next row shades
+    // A single-axis tracker's shading limit at the sun's azimuth, degrees, with the sun up
+    // and row shading on.
+    std::optional<double> shadingLimitDegrees;
 };
 
 // The panel field of a yield record as every light source sees it: its groups and their

@@ -12,6 +12,21 @@ struct Vector {
     double x = 0, y = 0, z = 0;
 };
 double Dot(const Vector& a, const Vector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vector Cross(const Vector& a, const Vector& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+Vector Sum(const Vector& a, double f, const Vector& b) { return {a.x + f * b.x, a.y + f * b.y, a.z + f * b.z}; }
+Vector Scaled(double f, const Vector& a) { return {f * a.x, f * a.y, f * a.z}; }
+
+// The axis's frame: `right` the side a positive rotation turns toward, `rest` the normal at
+// rest (leaning βa toward the axis azimuth γa), both perpendicular to the axis.
+struct AxisFrame {
+    Vector right, rest;
+};
+AxisFrame FrameOf(const TrackerAxis& axis) {
+    const double ga = ToRadians(axis.azimuthDegrees), ba = ToRadians(axis.tiltDegrees);
+    return {{std::cos(ga), -std::sin(ga), 0}, {std::sin(ga) * std::sin(ba), std::cos(ga) * std::sin(ba), std::cos(ba)}};
+}
 
 Vector SunVector(double zenithDegrees, double azimuthDegrees) {
     const double z = ToRadians(zenithDegrees), a = ToRadians(azimuthDegrees);
@@ -33,11 +48,7 @@ void SetSurface(const Vector& normal, const Vector& sun, TrackerOrientation& ori
 }  // namespace
 
 TrackerOrientation SingleAxisTracker(const TrackerAxis& axis, double zenithDegrees, double azimuthDegrees) {
-    // The axis's frame: x' to the side a positive rotation turns toward, z' the normal at
-    // rest (leaning βa toward the axis azimuth γa), both perpendicular to the axis.
-    const double ga = ToRadians(axis.azimuthDegrees), ba = ToRadians(axis.tiltDegrees);
-    const Vector right{std::cos(ga), -std::sin(ga), 0};
-    const Vector rest{std::sin(ga) * std::sin(ba), std::cos(ga) * std::sin(ba), std::cos(ba)};
+    const auto [right, rest] = FrameOf(axis);
     const Vector sun = SunVector(zenithDegrees, azimuthDegrees);
     TrackerOrientation o;
     o.sunUp = zenithDegrees < 90;
@@ -91,4 +102,20 @@ double TrackerShadedFraction(const TrackerAxis& axis, const TrackerOrientation& 
     constexpr double kTouching = 1e-12;
     if (!(cast > 0) || cast - gap < kTouching) return 0;
     return std::min((cast - gap) / cast, 1.0);
+}
+
+double TrackerShadingLimit(const TrackerAxis& axis, const TrackerOrientation& orientation, double azimuthDegrees) {
+    const auto [right, rest] = FrameOf(axis);
+    const double theta = ToRadians(orientation.thetaDegrees), cross = ToRadians(axis.crossAxisTiltDegrees);
+    // Across a row: its width's direction at the rotation, and the ground's between the axes.
+    const Vector width = Sum(Scaled(std::cos(theta), right), -std::sin(theta), rest);
+    const Vector ground = Sum(Scaled(std::cos(cross), right), -std::sin(cross), rest);
+    // The front row stands toward the sun: on the side a positive rotation turns to when the
+    // rotation is positive. From the next row's lower edge P to its upper edge Q, s(D − w u).
+    const double side = orientation.trueTrackingDegrees < 0 ? -1 : 1;
+    const Vector edge = Scaled(side, Sum(Scaled(1 / std::cos(cross), ground), -axis.gcr, width));
+    const Vector n = Cross(Cross(right, rest), edge);
+    const double a = ToRadians(azimuthDegrees);
+    const double rise = -(n.x * std::sin(a) + n.y * std::cos(a));
+    return ToDegrees(std::atan2(n.z < 0 ? -rise : rise, std::fabs(n.z)));
 }

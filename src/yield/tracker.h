@@ -50,3 +50,11 @@ double CrossAxisTiltOnSlope(double slopeTiltDegrees, double slopeAzimuthDegrees,
 // (Lorenzo 2011): the rows' projections along the sun's direction overlap by
 // w|cos(θ − θT)| − p|cos(θT − βc)|/cos βc of the w|cos(θ − θT)| a row casts; 0 with the sun down.
 double TrackerShadedFraction(const TrackerAxis& axis, const TrackerOrientation& orientation);
+
+// The elevation (degrees) at the sun's azimuth of the front row's upper edge seen from the
+// next row's lower edge, the rows turned as `orientation` has them: the sun below it shades
+// the next row. The edge is a line along the axis; a ray from the lower edge meets it when
+// it lies in the plane through both, n = a × (Q − P), so tan e = −(n_E sin γ + n_N cos γ) / n_up.
+// The rows stand a pitch of 1 apart across the axes, on the ground's cross slope (along it
+// 1/cos βc), and are GCR wide. Negative where the edge lies below the lower edge's horizon.
+double TrackerShadingLimit(const TrackerAxis& axis, const TrackerOrientation& orientation, double azimuthDegrees);

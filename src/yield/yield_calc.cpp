@@ -197,7 +197,12 @@ double CYieldCalc::TrackerStepFactor(int i, int g) {
     const FieldGroup& group = m_aGroup[g].m_field;
     const GroupSurface surface = m_field.SurfaceFor(group, zenith, azimuth);
     const double c = surface.cosIncidence;
-    if (!(c > 0) || m_field.BehindHorizon(PanelField::AzimuthIndex(azimuth), zenith)) return 0;
+    const int h = PanelField::AzimuthIndex(azimuth);
+    if (!(c > 0) || m_field.BehindHorizon(h, zenith)) return 0;
+    if (m_field.RowShading() && surface.shadingLimitDegrees) {
+        m_adShadingLimit[h] = *surface.shadingLimitDegrees;
+        m_abShadingLimit[h] = true;
+    }
     return ConvertiblePower(c, c > 0.999999) * m_field.RowsLitShare(group, surface, azimuth, zenith);
 }
 

@@ -101,6 +101,36 @@ TEST(Tracker, TrueTrackingShadesTheNextRowAtALowSun) {
     EXPECT_EQ(TrackerShadedFraction(axis, SingleAxisTracker(axis, 20, 270)), 0);
 }
 
+// The shading limit at a sun's azimuth: a sun at it just touches the next row (the shaded
+// share of the plane across the axes is 0 there, positive below, 0 above), on level and
+// tilted axes and on cross slopes; on a level N–S axis with the sun due west it is the
+// angle in that plane, atan2(w sin θ, p − w cos θ).
+TEST(Tracker, TheShadingLimitIsWhereTheNextRowIsJustShaded) {
+    struct Case {
+        double axisTilt, axisAzimuth, crossTilt, gcr, theta, sunAzimuth;
+    };
+    for (const Case& c : {Case{0, 180, 0, 0.5, 30, 270}, Case{0, 180, 0, 0.4, -45, 100},
+                          Case{20, 195, -2.576, 0.35, 50, 250}, Case{9.666, 195, -2.576, 0.5, -20, 120},
+                          Case{0, 180, 10, 0.45, 60, 290}, Case{0, 170, -8, 0.6, -70, 60}}) {
+        TrackerAxis axis{c.axisTilt, c.axisAzimuth, 90, false, c.gcr, c.crossTilt};
+        const auto turned = [&](double elevation) {
+            TrackerOrientation o = SingleAxisTracker(axis, 90 - elevation, c.sunAzimuth);
+            o.thetaDegrees = c.theta;
+            return o;
+        };
+        const double limit = TrackerShadingLimit(axis, turned(30), c.sunAzimuth);
+        ASSERT_GT(limit, 1) << c.theta;
+        EXPECT_NEAR(TrackerShadedFraction(axis, turned(limit)), 0, 1e-9) << c.theta;
+        EXPECT_GT(TrackerShadedFraction(axis, turned(limit - 0.5)), 0) << c.theta;
+        EXPECT_EQ(TrackerShadedFraction(axis, turned(limit + 0.5)), 0) << c.theta;
+    }
+    const TrackerAxis level{0, 180, 90, false, 0.5, 0};
+    TrackerOrientation west = SingleAxisTracker(level, 60, 270);
+    west.thetaDegrees = 30;
+    EXPECT_NEAR(TrackerShadingLimit(level, west, 270), std::atan2(0.5 * std::sin(Rad(30)), 1 - 0.5 * std::cos(Rad(30))) * 180 / kPi,
+                1e-12);
+}
+
 TEST(Tracker, TwoAxesFaceTheSunWithinTheirLimit) {
     TrackerAxis axis;
     axis.maxAngleDegrees = 60;

@@ -518,6 +518,43 @@ TEST_F(YieldCalcTest, ASingleAxisTrackerInTheClearSkyYear) {
     EXPECT_GT(day.m_adPower[7 * 30], fixedDay.m_adPower[7 * 30]);
 }
 
+// Tracker rows with row shading record their shading limit at the sun's azimuths; the
+// next row is shaded exactly where the sun stands below it, which backtracking never lets
+// happen and true tracking does at a low sun.
+TEST_F(YieldCalcTest, TrackerRowsRecordTheirShadingLimit) {
+    y().m_nPanelElevation = 0;
+    y().m_strWidth = u"2.0";
+    y().m_strPitch = u"4.0";
+    y().m_nRows = 4;
+    y().m_bRowShading = 1;
+    Validate();
+    const YieldInputs inputs{project.m_AParam, project.m_RParam, y(), project.m_aCurveSamples[CURVE_HORIZON]};
+    FieldMount mount;
+    mount.mount = Mount::kSingleAxis;
+    mount.axis.maxAngleDegrees = 60;
+    for (const bool backtrack : {true, false}) {
+        mount.axis.backtrack = backtrack;
+        const YieldResult day = CYieldCalc(inputs, YieldPath::kFast, mount).RunDayYield();
+        EXPECT_GT(std::count(day.m_abShadingLimit.begin(), day.m_abShadingLimit.end(), true), 100) << backtrack;
+        const PanelField field(inputs.m_site, y(), inputs.m_horizon, mount);
+        int below = 0;
+        for (int zenith = 1; zenith < 90; ++zenith) {
+            for (int azimuth = 62; azimuth < 300; azimuth += 5) {
+                const GroupSurface surface = field.SurfaceFor(field.Groups().front(), zenith, azimuth);
+                ASSERT_TRUE(surface.shadingLimitDegrees);
+                const double above = 90 - zenith - *surface.shadingLimitDegrees;
+                if (std::fabs(above) < 1e-6) continue;
+                below += above < 0;
+                EXPECT_EQ(surface.shadedShare > 0, above < 0) << zenith << " " << azimuth << " " << backtrack;
+            }
+        }
+        if (backtrack)
+            EXPECT_EQ(below, 0);
+        else
+            EXPECT_GT(below, 50);
+    }
+}
+
 // The fast path (day path, sine-and-cosine optics) against the reference path (the exact
 // algorithm at every step, angle-based optics): every run kind, both configurations, both
 // system types, row and horizon shading, north and south, east and west.
