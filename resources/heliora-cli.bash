@@ -5,7 +5,7 @@ _heliora_cli() {
     prev="${COMP_WORDS[COMP_CWORD-1]}"
     command="${COMP_WORDS[1]}"
     if [[ $COMP_CWORD -eq 1 ]]; then
-        COMPREPLY=($(compgen -W "spa project sunrise site sunpath horizon render optics yield arc --help --version" -- "$cur"))
+        COMPREPLY=($(compgen -W "spa project sunrise site sunpath horizon render optics yield arc tracker --help --version" -- "$cur"))
         return
     fi
     case "$prev" in
@@ -14,17 +14,23 @@ _heliora_cli() {
         --chart) COMPREPLY=($(compgen -W "sun refraction yield" -- "$cur")); return ;;
         --out) COMPREPLY=($(compgen -f -X '!*.@(png|svg|pdf)' -- "$cur")); return ;;
         --sites) COMPREPLY=($(compgen -f -X '!*.csv' -- "$cur")); return ;;
-        --height|--shard) return ;;
+        --weather) COMPREPLY=($(compgen -f -X '!*.@(csv|epw|json)' -- "$cur")); return ;;
+        --sky) COMPREPLY=($(compgen -W "perez haydavies isotropic" -- "$cur")); return ;;
+        --optics) COMPREPLY=($(compgen -W "physical part" -- "$cur")); return ;;
+        --tracker) COMPREPLY=($(compgen -W "single dual" -- "$cur")); return ;;
+        --backtrack) COMPREPLY=($(compgen -W "0 1" -- "$cur")); return ;;
+        --height|--shard|--albedo|--loss|--gamma|--u0|--u1|--axis-tilt|--axis-azimuth|--max-angle|--cross-axis-tilt) return ;;
     esac
-    local options=""
+    local options="" tracker="--tracker --axis-tilt --axis-azimuth --max-angle --backtrack --cross-axis-tilt"
     case "$command" in
         project) [[ $COMP_CWORD -eq 2 ]] && { COMPREPLY=($(compgen -W "new show resave" -- "$cur")); return; }
                  options="--date" ;;
         sunrise|site) options="--date --dst" ;;
-        sunpath) options="--date --dst --csv" ;;
-        render) options="--chart --day --month --year --polar --out --date --dst" ;;
+        sunpath) options="--date --dst --csv $tracker" ;;
+        render) options="--chart --day --month --year --polar --out --date --dst $tracker" ;;
         optics) options="--from-texts --csv" ;;
-        yield) options="--day --month --year --date --dst --height --csv --sites --shard --quiet" ;;
+        yield) options="--day --month --year --date --dst --height --csv --sites --shard --quiet --weather --sky
+                        --albedo --loss --gamma --optics --u0 --u1 --hourly $tracker" ;;
     esac
     if [[ "$cur" == -* ]]; then
         COMPREPLY=($(compgen -W "$options --help" -- "$cur"))
