@@ -26,14 +26,15 @@ std::string HourlyCsv(const WeatherResult& result) {
     std::string csv = CsvLine({"time_utc", "sun_time_utc", "zenith", "azimuth", "ghi", "dni", "dhi", "temp_air",
                                "wind_speed", "group", "aoi", "poa_beam", "poa_sky", "poa_ground", "poa_global",
                                "poa_effective", "temp_cell", "energy_kwh", "surface_tilt", "surface_azimuth",
-                               "tracker_theta"});
+                               "tracker_theta", "sky_view"});
     for (const WeatherHour& h : result.m_aHours)
         csv += CsvLine({IsoTime(h.stamp), IsoTime(h.sun), CsvNumber(h.zenith), CsvNumber(h.azimuth), CsvNumber(h.ghi),
                         CsvNumber(h.dni), CsvNumber(h.dhi), CsvNumber(h.airTemperature), CsvNumber(h.windSpeed),
                         std::string(1, h.group), CsvNumber(h.aoi), CsvNumber(h.poaBeam), CsvNumber(h.poaSky),
                         CsvNumber(h.poaGround), CsvNumber(h.poaGlobal), CsvNumber(h.poaEffective),
                         CsvNumber(h.cellTemperature), CsvNumber(h.energy), CsvNumber(h.surfaceTilt),
-                        CsvNumber(h.surfaceAzimuth), h.trackerTheta ? CsvNumber(*h.trackerTheta) : "NA"});
+                        CsvNumber(h.surfaceAzimuth), h.trackerTheta ? CsvNumber(*h.trackerTheta) : "NA",
+                        CsvNumber(h.skyView)});
     return csv;
 }
 

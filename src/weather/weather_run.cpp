@@ -177,9 +177,15 @@ private:
         SkyDiffuse sky = SkyDiffuseOnPlane(m_options.sky, record.dhi, record.dni, sun.zenith, cosAoi,
                                            surface.tiltDegrees, sun.dayOfYear);
         sky.circumsolar *= lit;  // it comes from the sun's direction: shaded with the beam
-        sky.isotropic *= m_field.SkyViewOfRows(surface.tiltDegrees);
+        hour.skyView = m_field.SkyViewOf(surface);
+        sky.isotropic *= hour.skyView;
+        sky.horizon *= m_field.BandShareOf(surface);
         hour.poaSky = sky.Total();
-        hour.poaGround = GroundReflected(record.ghi, m_options.albedo, surface.tiltDegrees);
+        // The ground's beam part where the sun reaches it past the horizon profile.
+        const bool sunlit = sun.zenith < 90 && !m_field.BehindHorizon(sun.horizonIndex, sun.zenith);
+        const RowsGround ground = m_field.GroundOfRows(surface, sun.zenith, sun.azimuth, sunlit);
+        hour.poaGround = GroundReflected(record.ghi, m_options.albedo, surface.tiltDegrees) * ground.openShare +
+                         m_options.albedo * (std::max(record.ghi - record.dhi, 0.0) * ground.beamSeen + record.dhi * ground.diffuseSeen);
         hour.poaGlobal = hour.poaBeam + hour.poaSky + hour.poaGround;
         const DiffuseOptics diffuse = m_optics.Diffuse(surface.tiltDegrees);
         hour.poaEffective = hour.poaBeam * m_optics.BeamRatio(cosAoi) + hour.poaSky * diffuse.sky +

@@ -53,6 +53,7 @@ struct WeatherHour {
     std::optional<double> trackerTheta;          // degrees: a single-axis tracker's rotation, the sun up
     double aoi = 0;                  // angle of incidence, degrees
     double poaBeam = 0, poaSky = 0, poaGround = 0, poaGlobal = 0, poaEffective = 0;  // W/m²
+    double skyView = 1;  // the factor on the isotropic sky: the horizon's and the rows' (field mean)
     double cellTemperature = 0;     // °C
     double energy = 0;              // kWh of the group's panels
 };

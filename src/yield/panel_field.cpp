@@ -10,7 +10,9 @@
 #include "yield/yield_configuration.h"
 
 PanelField::PanelField(const CAParam& site, const CYParam& y, const CurveSamples& horizon, const FieldMount& mount)
-    : m_pHorizon(&horizon), m_mount(mount) {
+    : m_pHorizon(&horizon),
+      m_horizonView(site.m_bApplyHorizonShading == 1 ? HorizonView(horizon) : HorizonView()),
+      m_mount(mount) {
     const YieldConfiguration c = ConfigurationOf(y);
     const auto group = [](char name, int panels, int azimuth) {
         return FieldGroup{name, panels, azimuth, ToRadians(azimuth)};
@@ -91,18 +93,47 @@ double PanelField::RowsLitShare(const FieldGroup& group, const GroupSurface& sur
     return (static_cast<double>(lit) / strips * (m_rows.m_nRows - 1) + 1) / m_rows.m_nRows;
 }
 
+bool PanelField::RearRows() const { return m_bRowShading && m_rows.m_nRows > 1; }
+
+RowSection PanelField::SectionAt(double tiltDegrees) const {
+    // Fixed rows as the record lays them out; a tracker's at its instant's tilt.
+    if (m_mount.mount == Mount::kFixed)
+        return {std::hypot(m_rows.m_dDepth, m_rows.m_dHeight), m_rows.m_dSeparation + m_rows.m_dDepth, m_dTiltDegrees};
+    return {m_dWidth, m_dPitch, tiltDegrees};
+}
+
 double PanelField::SkyViewOfRows(double tiltDegrees) const {
-    if (!m_bRowShading || m_rows.m_nRows <= 1) return 1;
-    // The rows at the tilt: the panel's height and depth, the free ground between them (a
-    // tracker's at its instant's tilt).
-    const double beta = ToRadians(tiltDegrees);
-    const bool fixed = m_mount.mount == Mount::kFixed;
-    const double height = fixed ? m_rows.m_dHeight : m_dWidth * std::sin(beta);
-    const double depth = fixed ? m_rows.m_dDepth : m_dWidth * std::cos(beta);
-    const double separation = fixed ? m_rows.m_dSeparation : m_dPitch - depth;
-    const double psi = std::atan2(height / 2, separation + depth / 2);
-    const double behind = (1 + std::cos(beta + psi)) / (1 + std::cos(beta));
+    if (!RearRows()) return 1;
+    const double open = (1 + std::cos(ToRadians(tiltDegrees))) / 2;
+    const double behind = RowViewFactorsOf(SectionAt(tiltDegrees)).panelSky / open;
     return (1 + (m_rows.m_nRows - 1) * behind) / m_rows.m_nRows;
+}
+
+double PanelField::SkyViewOf(const GroupSurface& surface) const {
+    const double horizon = m_horizonView.IsotropicShare(surface.tiltDegrees, surface.azimuthDegrees);
+    return horizon * SkyViewOfRows(surface.tiltDegrees);
+}
+
+double PanelField::BandShareOf(const GroupSurface& surface) const {
+    return m_horizonView.BandShare(surface.azimuthDegrees);
+}
+
+RowsGround PanelField::GroundOfRows(const GroupSurface& surface, double zenithDegrees, double azimuthDegrees,
+                                    bool sunlit) const {
+    if (!RearRows()) return {};
+    const RowSection section = SectionAt(surface.tiltDegrees);
+    const RowViewFactors views = RowViewFactorsOf(section);
+    const double rear = static_cast<double>(m_rows.m_nRows - 1) / m_rows.m_nRows;
+    RowsGround ground;
+    ground.openShare = 1.0 / m_rows.m_nRows;
+    ground.diffuseSeen = rear * views.panelGround * views.groundSky;
+    if (sunlit) {
+        // The sun's angle above the horizontal in the section across the rows.
+        const double e = ToRadians(90 - zenithDegrees);
+        const double across = std::cos(ToRadians(azimuthDegrees - surface.azimuthDegrees));
+        ground.beamSeen = rear * SunlitGroundSeen(section, ToDegrees(std::atan2(std::sin(e), std::cos(e) * across)));
+    }
+    return ground;
 }
 
 double PanelField::RatedPowerKw() const { return m_dRatedPowerKw; }

@@ -6,6 +6,7 @@
 #include "project/curve_samples.h"
 #include "yield/row_shading.h"
 #include "yield/tracker.h"
+#include "yield/view_factors.h"
 
 class CAParam;
 class CYParam;
@@ -43,6 +44,19 @@ struct GroupSurface {
     // A single-axis tracker's shading limit at the sun's azimuth, degrees, with the sun up
     // and row shading on.
     std::optional<double> shadingLimitDegrees;
+};
+
+// The ground's reflected light on a field whose rear rows see the ground between them:
+// albedo × (GHI × (1 − cos β)/2 × openShare + (GHI − DHI) × beamSeen + DHI × diffuseSeen).
+// The first row sees the open ground (openShare, 1/rows); each rear row sees the sunlit
+// ground between it and the row in front (beamSeen, its view factor of that ground, the
+// sun up and not behind the horizon) and all that ground's diffuse light through the
+// ground's own view of the sky (diffuseSeen). With row shading off or a single row: the
+// open ground alone.
+struct RowsGround {
+    double openShare = 1;
+    double beamSeen = 0;
+    double diffuseSeen = 0;
 };
 
 // The panel field of a yield record as every light source sees it: its groups and their
@@ -84,14 +98,21 @@ public:
                         double zenithDegrees) const;
 
     // The share of the isotropic sky the field's panels see, the rows behind the first
-    // seeing less of it past the row in front (1 with row shading off or a single row): the
-    // front row's upper edge stands ψ = atan((h/2) / (s + d/2)) above the middle of a rear
-    // panel (h, d, s in metres), which then sees (1 + cos(β + ψ))/2 of the sky for the open
-    // (1 + cos β)/2: the sky view factor of a tilted plane (J. A. Duffie, W. A. Beckman,
-    // Solar Engineering of Thermal Processes, 4th ed., section 2.16) with the sky's lower
-    // edge raised by ψ, as 2-D view factors between long parallel strips give it.
+    // seeing less of it past the row in front (1 with row shading off or a single row): a
+    // rear panel sees the sky's view factor of the rows' section across them (crossed
+    // strings, see RowViewFactorsOf) for the open plane's (1 + cos β)/2 (J. A. Duffie,
+    // W. A. Beckman, Solar Engineering of Thermal Processes, 4th ed., section 2.16).
     double SkyViewOfRows() const { return SkyViewOfRows(m_dTiltDegrees); }
     double SkyViewOfRows(double tiltDegrees) const;
+    // The factor on the isotropic sky of the plane at this instant: the share the horizon
+    // profile leaves it (with horizon shading on) times the rows'. The two are taken as
+    // independent, though both hide the low sky.
+    double SkyViewOf(const GroupSurface& surface) const;
+    // The share of the Perez horizon band the horizon profile leaves the plane.
+    double BandShareOf(const GroupSurface& surface) const;
+    // The ground's light on the field's panels (field means): see RowsGround.
+    RowsGround GroundOfRows(const GroupSurface& surface, double zenithDegrees, double azimuthDegrees,
+                            bool sunlit) const;
 
     // The field's rated power at standard test conditions (1000 W/m², 25 °C), kW: the
     // panels' Pmpp as data sheets give it; for thermal collectors the gross surface times
@@ -99,6 +120,10 @@ public:
     double RatedPowerKw() const;
 
 private:
+    bool RearRows() const;  // rows behind the first, with row shading on
+    // The rows' section at the tilt: the record's rows, or the trackers' at their instant's tilt.
+    RowSection SectionAt(double tiltDegrees) const;
+
     std::vector<FieldGroup> m_groups;
     int m_nTotalPanels = 0;
     double m_dTiltDegrees = 0, m_dTiltRadians = 0;
@@ -106,6 +131,7 @@ private:
     bool m_bRowShading = false;
     bool m_bHorizonShading = false;
     const CurveSamples* m_pHorizon;  // the horizon's zenith angle per half degree
+    HorizonView m_horizonView;       // the sky over it, with horizon shading on
     double m_dRatedPowerKw = 0;
     FieldMount m_mount;
     double m_dWidth = 0, m_dPitch = 0;  // metres: a panel across the rows, and the rows' pitch

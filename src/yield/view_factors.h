@@ -18,6 +18,7 @@ public:
     // The profile's zenith angles per half degree of azimuth (samples 0 … 719; 720 is north
     // again); a profile below the horizontal counts as level.
     explicit HorizonView(const CurveSamples& horizon);
+    HorizonView() = default;  // a level horizon
 
     // Whether the profile stands above the horizontal anywhere: else every share is 1.
     bool Empty() const { return m_aBins.empty(); }

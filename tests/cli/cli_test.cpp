@@ -522,8 +522,8 @@ TEST_F(CliTest, YieldUnderATypicalYearsWeather) {
     ASSERT_EQ(lines.size(), 25u);
     EXPECT_EQ(lines[0], "time_utc,sun_time_utc,zenith,azimuth,ghi,dni,dhi,temp_air,wind_speed,group,aoi,poa_beam,poa_sky,"
                         "poa_ground,poa_global,poa_effective,temp_cell,energy_kwh,surface_tilt,surface_azimuth,"
-                        "tracker_theta");
-    EXPECT_EQ(lines[12].substr(lines[12].size() - 10), ",45,180,NA") << "a fixed field's plane, no rotation";
+                        "tracker_theta,sky_view");
+    EXPECT_EQ(lines[12].substr(lines[12].size() - 12), ",45,180,NA,1") << "a fixed field's plane, no rotation, the open sky";
     EXPECT_EQ(lines[12].rfind("2019-06-21T11:00:00Z,2019-06-21T11:10:00Z,", 0), 0u) << lines[12];
     EXPECT_NE(lines[12].find(",S,"), std::string::npos);
     EXPECT_EQ(SplitCsv(lines[11])[17], "0") << "no light, no energy";
@@ -579,9 +579,9 @@ TEST_F(CliTest, YieldUnderATypicalYearsWeather) {
     const std::vector<std::string> tracked = Lines(Run(day + " --hourly --tracker single").out);
     ASSERT_EQ(tracked.size(), 25u);
     EXPECT_NE(tracked[12].find(",T,"), std::string::npos);
-    EXPECT_NE(tracked[12].substr(tracked[12].rfind(',')), ",NA") << "the sun up: a rotation";
-    EXPECT_EQ(SplitCsv(tracked[12]).size(), 21u);
-    EXPECT_EQ(tracked[1].substr(tracked[1].rfind(',')), ",NA") << "the sun down: none";
+    EXPECT_NE(SplitCsv(tracked[12])[20], "NA") << "the sun up: a rotation";
+    EXPECT_EQ(SplitCsv(tracked[12]).size(), 22u);
+    EXPECT_EQ(SplitCsv(tracked[1])[20], "NA") << "the sun down: none";
     for (const char* refused : {" --tracker triple", " --axis-tilt 10", " --tracker single --max-angle 95",
                                 " --tracker single --backtrack 2"})
         EXPECT_EQ(Run(day + refused).status, 2) << refused;

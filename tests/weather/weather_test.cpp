@@ -320,7 +320,7 @@ TEST(WeatherRun, HorizonShadesTheBeamOnlyAndTheSiteIsCompared) {
     EXPECT_EQ(open->m_nRecords, 24);
     EXPECT_GT(open->m_dEnergy, 0.5);
     EXPECT_EQ(open->m_strWarning, u"The weather file is for 45.000 N, 8.000 E; the project's site is 47.583 N, 8.517 E.");
-    // A horizon of 89° all around takes the direct light, not the diffuse.
+    // A horizon of 89° all around takes the direct light and all but a sliver of the sky.
     inputs.m_site.m_bApplyHorizonShading = 1;
     for (CurveSample& sample : inputs.m_horizon.m_aSamples) sample.m_dZenithDeg = 1;
     const std::optional<WeatherResult> shaded = RunWeatherYield(inputs, *file, YIELD_DAY, WeatherOptions{}, true);
@@ -432,14 +432,90 @@ TEST(WeatherRun, TheRowsShadeTheBeamAndHideSomeOfTheSky) {
     const WeatherResult rows = DayRun(inputs, file);
     EXPECT_NEAR(rows.m_aHours[11].poaBeam / open.m_aHours[11].poaBeam, 0.75, 1e-12);
     EXPECT_LT(rows.m_aHours[11].poaSky, open.m_aHours[11].poaSky);
-    // Three rows at 30°, width 1 m, pitch 2 m: ψ = atan(0.25 / 1.566987) = 9.0647°; a rear
-    // row sees (1 + cos 39.0647°)/(1 + cos 30°) = 0.951989 of the open sky, the field 0.967992.
+    // Three rows at 30°, width 1 m, pitch 2 m: a rear row sees the sky's view factor
+    // (1 + 2 − |LT|)/2 = 0.880343 (|LT| = 1.239314) for the open plane's 0.933013, 0.943549
+    // of it; the field (1 + 2 × 0.943549)/3 = 0.962366.
     y.m_nRows = 3;
     y.m_dPitch = 2;
     const PanelField field(inputs.m_site, y, inputs.m_horizon);
-    EXPECT_NEAR(field.SkyViewOfRows(), 0.967992, 1e-6);
+    EXPECT_NEAR(field.SkyViewOfRows(), 0.962366, 1e-6);
     y.m_bRowShading = 0;
     EXPECT_EQ(PanelField(inputs.m_site, y, inputs.m_horizon).SkyViewOfRows(), 1);
+}
+
+// The horizon hides its share of the diffuse sky: cos²10° of the isotropic sky stays with
+// a level plane under a uniform 10° profile (3.0 % less diffuse), the same factor in every
+// hour's sky_view; a profile of 0° changes no figure at all; on a tilted plane under Perez
+// the horizon band goes where the profile stands above it.
+TEST(WeatherRun, AHorizonHidesItsShareOfTheDiffuseSky) {
+    std::vector<TestHour> hours;
+    for (int h = 0; h < 24; ++h)
+        hours.push_back(h >= 5 && h <= 18 ? TestHour{6, 21, h, 400, 300, 150} : TestHour{6, 21, h, 0, 0, 0});
+    const WeatherFile file = FileOf(hours);
+    YieldInputs inputs = InputsAt(6, 21);
+    CYParam& y = inputs.m_yield;
+    y.m_nPanelElevation = 0;
+    y.m_dPanelElevation = 0;
+    y.DerivePanelElevationRad();
+    WeatherOptions isotropic;
+    isotropic.sky = SkyModel::kIsotropic;
+    const auto skyOf = [](const WeatherResult& result) {
+        double sky = 0;
+        for (const WeatherHour& hour : result.m_aHours) sky += hour.poaSky;
+        return sky;
+    };
+    const WeatherResult open = DayRun(inputs, file, isotropic);
+    inputs.m_site.m_bApplyHorizonShading = 1;
+    const WeatherResult level = DayRun(inputs, file, isotropic);  // the default profile: level
+    EXPECT_EQ(level.m_dEnergy, open.m_dEnergy);
+    for (size_t k = 0; k < open.m_aHours.size(); ++k) {
+        EXPECT_EQ(level.m_aHours[k].poaGlobal, open.m_aHours[k].poaGlobal) << k;
+        EXPECT_EQ(level.m_aHours[k].skyView, 1) << k;
+    }
+    for (CurveSample& sample : inputs.m_horizon.m_aSamples) sample.m_dZenithDeg = 80;
+    const WeatherResult ten = DayRun(inputs, file, isotropic);
+    const double kept = std::pow(std::cos(10 * 3.141592653589793 / 180), 2);
+    EXPECT_NEAR(skyOf(ten) / skyOf(open), kept, 1e-12);
+    EXPECT_NEAR(1 - skyOf(ten) / skyOf(open), 0.030, 0.001);
+    EXPECT_NEAR(ten.m_aHours[12].skyView, kept, 1e-12);
+
+    // Tilted 60° south under Perez: the band (sin β F2) is hidden by a 7° profile, not by a 6° one.
+    y.m_nPanelElevation = 60;
+    y.m_dPanelElevation = 60;
+    y.DerivePanelElevationRad();
+    const auto bandOf = [&](double profile) {
+        for (CurveSample& sample : inputs.m_horizon.m_aSamples) sample.m_dZenithDeg = 90 - profile;
+        const WeatherResult result = DayRun(inputs, file);
+        const WeatherHour& noon = result.m_aHours[11];
+        const SkyDiffuse sky = SkyDiffuseOnPlane(SkyModel::kPerez, noon.dhi, noon.dni, noon.zenith,
+                                                 std::cos(noon.aoi * 3.141592653589793 / 180), 60, 172);
+        return noon.poaSky - sky.isotropic * noon.skyView - sky.circumsolar;
+    };
+    const double band = bandOf(6);
+    EXPECT_NE(band, 0);
+    EXPECT_NEAR(bandOf(7), 0, 1e-9 * std::fabs(band));
+}
+
+// The rear rows see the ground between the rows, partly in the shadow of the row in front:
+// far apart, the open ground's light; close together less of it.
+TEST(WeatherRun, TheRearRowsSeeTheGroundBetweenTheRows) {
+    std::vector<TestHour> hours;
+    for (int h = 0; h < 24; ++h)
+        hours.push_back(h >= 5 && h <= 18 ? TestHour{6, 21, h, 500, 600, 100} : TestHour{6, 21, h, 0, 0, 0});
+    const WeatherFile file = FileOf(hours);
+    YieldInputs inputs = InputsAt(6, 21);
+    CYParam& y = inputs.m_yield;
+    y.m_nRows = 3;
+    const WeatherResult open = DayRun(inputs, file);
+    y.m_bRowShading = 1;
+    y.m_dPitch = 1000;
+    const WeatherResult far = DayRun(inputs, file);
+    y.m_dPitch = 2;
+    const WeatherResult close = DayRun(inputs, file);
+    for (const int k : {8, 11}) {
+        EXPECT_NEAR(far.m_aHours[k].poaGround, open.m_aHours[k].poaGround, 1e-3 * open.m_aHours[k].poaGround) << k;
+        EXPECT_LT(close.m_aHours[k].poaGround, open.m_aHours[k].poaGround) << k;
+    }
 }
 
 // A hill between 60° and 120° of azimuth, 30° high, hides the morning sun of June and
