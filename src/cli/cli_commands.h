@@ -49,3 +49,11 @@ int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const Projec
 // yield --sites: the sites of the table with the other parameters of the options' project.
 int RunYieldSitesCommand(const SitesOptions& sites, int kind, const ProjectOptions& options);
 int RunArcCommand(std::vector<std::string> args);
+// shading: the share of the field's direct light the horizon and the rows let through, on a
+// grid of sun positions.
+int RunShadingCommand(std::vector<std::string> args);
+
+// The yield checks on the project's record, each failed one printed; where they pass, the
+// record's configuration (groups, separation) set as the yield window shows it.
+class CProjectData;
+bool CheckYieldReporting(CProjectData& project);

@@ -43,6 +43,9 @@ const char kUsage[] =
     "                                        the yield under a typical year's hourly weather (PVGIS, EPW)\n"
     "  arc AOI N0 N1 N2                      the anti-reflection coating calculator\n"
     "  tracker                               single-axis tracker rotations from a TSV table on standard input\n"
+    "  shading [FILE] [--csv] [--tracker single|dual [TRACKER OPTIONS]]\n"
+    "                                        the share of the direct light the horizon and the rows let\n"
+    "                                        through, per sun azimuth 0..359 and elevation 0..90 (1 degree)\n"
     "TRACKER OPTIONS: [--axis-tilt T] [--axis-azimuth A] [--max-angle M] [--backtrack 0|1] [--cross-axis-tilt S]\n"
     "Without FILE the default project (Eglisau) with today's date is used.\n"
     "heliora-cli COMMAND --help shows the command's usage; heliora-cli --version the version.\n";
@@ -54,6 +57,7 @@ int RunCommand(std::vector<std::string> args) {
     try {
         if (command == "spa") return RunSpaCommand(args);
         if (command == "tracker") return RunTrackerCommand(args);
+        if (command == "shading") return RunShadingCommand(args);
         if (command == "project") return RunProjectCommand(args);
         if (command == "sunrise") return RunSunriseCommand(args);
         if (command == "site") return RunSiteCommand(args);

@@ -88,16 +88,19 @@ YieldResult RunYieldKind(CYieldCalc& calc, int kind) {
                                  : *calc.RunYearYield(nullptr);
 }
 
+bool CheckYieldReporting(CProjectData& project) {
+    const YieldValidation validation = ValidateYieldInputs(project.m_AParam, project.m_RParam, project.m_YParam);
+    for (const std::u16string& message : validation.m_aMessages) PrintMessage(message);
+    if (!validation.Ok()) return false;
+    ShowConfiguration(project.m_YParam);
+    return true;
+}
+
 std::optional<YieldResult> RunYieldOnProject(SunWorkspace& workspace, int kind, int plotHeight, CYieldView& view,
                                              const FieldMount& mount) {
     CProjectData& project = workspace.m_project;
-    const YieldValidation validation = ValidateYieldInputs(project.m_AParam, project.m_RParam, project.m_YParam);
-    if (!validation.Ok()) {
-        for (const std::u16string& message : validation.m_aMessages) PrintMessage(message);
-        return std::nullopt;
-    }
+    if (!CheckYieldReporting(project)) return std::nullopt;
     CYParam& y = project.m_YParam;
-    ShowConfiguration(y);
     CYieldCalc calc({project.m_AParam, project.m_RParam, y, project.m_aCurveSamples[CURVE_HORIZON]}, YieldPath::kFast, mount);
     const YieldResult result = RunYieldKind(calc, kind);
     view.ShowRun(result, y, workspace.m_chart.m_aCurves, plotHeight);

@@ -93,6 +93,17 @@ double PanelField::RowsLitShare(const FieldGroup& group, const GroupSurface& sur
     return (static_cast<double>(lit) / strips * (m_rows.m_nRows - 1) + 1) / m_rows.m_nRows;
 }
 
+double PanelField::DirectLightShare(double zenithDegrees, double azimuthDegrees) const {
+    if (BehindHorizon(AzimuthIndex(azimuthDegrees), zenithDegrees)) return 0;
+    if (!m_bRowShading || m_nTotalPanels == 0) return 1;
+    double lit = 0;
+    for (const FieldGroup& group : m_groups) {
+        const GroupSurface surface = SurfaceFor(group, zenithDegrees, azimuthDegrees);
+        lit += group.panels * RowsLitShare(group, surface, azimuthDegrees, zenithDegrees);
+    }
+    return lit / m_nTotalPanels;
+}
+
 bool PanelField::RearRows() const { return m_bRowShading && m_rows.m_nRows > 1; }
 
 RowSection PanelField::SectionAt(double tiltDegrees) const {

@@ -97,6 +97,12 @@ public:
     double RowsLitShare(const FieldGroup& group, const GroupSurface& surface, double sunAzimuthDegrees,
                         double zenithDegrees) const;
 
+    // The share of the field's direct light the horizon and the rows let through for a sun
+    // at (zenith, azimuth), degrees: 0 behind the horizon profile (with horizon shading on),
+    // else what the rows leave lit (RowsLitShare), the groups' mean by their panels; 1 with
+    // neither shading on.
+    double DirectLightShare(double zenithDegrees, double azimuthDegrees) const;
+
     // The share of the isotropic sky the field's panels see, the rows behind the first
     // seeing less of it past the row in front (1 with row shading off or a single row): a
     // rear panel sees the sky's view factor of the rows' section across them (crossed

@@ -364,6 +364,48 @@ TEST_F(CliTest, SunPathCsvCarriesTheTrackerRotation) {
     EXPECT_EQ(Run("sunpath --csv --tracker dual").status, 2);
 }
 
+// The shading grid: 360 × 91 sun positions; a hill hides the sun behind it, and two rows at
+// 30° (1 m wide, 1 m apart, two bypass diodes) lose the rear row's lower strip to a sun
+// 19° high in the south: (1/2 + 1)/2 = 0.75 of the field lit.
+TEST_F(CliTest, ShadingGridOfTheHorizonAndTheRows) {
+    std::ofstream(Path("hill.hor")) << "0 0\n59 0\n60 20\n120 20\n121 0\n360 0\n";
+    ASSERT_EQ(Run("project new " + Path("p.heliora")).status, 0);
+    CProjectData project;
+    ASSERT_TRUE(project.ReadFile(Path("p.heliora")).m_bOk);
+    project.m_AParam.m_strHorizonPath = FromUtf8(Path("hill.hor"));
+    project.m_AParam.m_bApplyHorizonShading = 1;
+    CYParam& y = project.m_YParam;
+    y.m_nPanelElevation = 30;
+    y.m_nRows = 2;
+    y.m_bRowShading = 1;
+    y.m_nBypassDiodes = 2;
+    y.m_strWidth = u"1.00";
+    y.m_strPitch = u"1.866";
+    ASSERT_TRUE(project.WriteFile(Path("p.heliora")).m_bOk);
+
+    const CliResult result = Run("shading " + Path("p.heliora"));
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), 360u * 91);
+    EXPECT_EQ(lines[0], "0\t0\t0") << "the sun on the horizontal";
+    EXPECT_EQ(lines[90 * 91 + 10], "90\t10\t0") << "behind the hill";
+    EXPECT_EQ(lines[90 * 91 + 30], "90\t30\t1");
+    EXPECT_EQ(lines[180 * 91 + 19], "180\t19\t0.75");
+    EXPECT_EQ(lines[180 * 91 + 40], "180\t40\t1");
+    const auto csv = Lines(Run("shading " + Path("p.heliora") + " --csv").out);
+    ASSERT_EQ(csv.size(), 1 + 360u * 91);
+    EXPECT_EQ(csv[0], "azimuth,elevation,factor");
+    EXPECT_EQ(csv[1 + 180 * 91 + 19], "180,19,0.75");
+    // Trackers turn their rows; a bad record is refused with the yield checks' message.
+    EXPECT_EQ(Run("shading " + Path("p.heliora") + " --tracker single").status, 0);
+    y.m_nBypassDiodes = 0;
+    ASSERT_TRUE(project.WriteFile(Path("p.heliora")).m_bOk);
+    const CliResult bad = Run("shading " + Path("p.heliora"));
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "1 <= Bypass Diodes <= 120\n");
+    EXPECT_EQ(Run("shading --date 2020-01-01").status, 2);
+}
+
 TEST_F(CliTest, HorizonFromAPvgisProfileCountedFromSouth) {
     // A 20° hill from −100° to −80°: east of south, so around 90° counted from north.
     std::string text = "Latitude (decimal degrees):\t47.000\n\nA\tH_hor\n";
