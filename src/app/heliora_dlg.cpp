@@ -88,9 +88,16 @@ CHelioraDlg::CHelioraDlg(Prompts& prompts, std::function<QDate()> clock)
         QStringLiteral("Tracker Rotation"), [this] { return m_workspace.m_chart.m_trackerRotation.m_bVisible; },
         [this] {
             m_workspace.m_chart.m_trackerRotation.m_bVisible = !m_workspace.m_chart.m_trackerRotation.m_bVisible;
-            ShowTrackerRotation();
+            ShowFieldCurves();
         },
         [this] { return m_weatherChoices.m_mount.mount == Mount::kSingleAxis && !m_workspace.m_chart.m_bPolar; });
+    // The rows' lines of equal loss of the direct light.
+    m_pChartView->AddMenuEntry(
+        QStringLiteral("Shading Lines"), [this] { return m_workspace.m_chart.m_shadingLines.m_bVisible; },
+        [this] {
+            m_workspace.m_chart.m_shadingLines.m_bVisible = !m_workspace.m_chart.m_shadingLines.m_bVisible;
+            ShowFieldCurves();
+        });
     m_strCaption = windowTitle();
 
     SetToday();
@@ -119,7 +126,7 @@ CHelioraDlg::CHelioraDlg(Prompts& prompts, std::function<QDate()> clock)
     m_dlgYield.m_onSunChartChanged = [this] {
         DataExchange dx(m_controls, m_prompts, this, false);
         dx.Check(1028, m_workspace.m_chart.m_aCurves[CURVE_POWER].m_bVisible);
-        ShowTrackerRotation();
+        ShowFieldCurves();
     };
     ConnectCommands();
     UpdateData(false);
@@ -241,12 +248,12 @@ void CHelioraDlg::OnShow() {
     const bool taken = UpdateData(true);
     if (!CheckSite() || !taken) return;
     m_workspace.ComputeSunPaths();
-    ShowTrackerRotation();
+    ShowFieldCurves();
     UpdateData(false);
 }
 
-void CHelioraDlg::ShowTrackerRotation() {
-    m_workspace.SetTrackerMount(m_weatherChoices.MountFor(m_workspace.m_project.m_YParam));
+void CHelioraDlg::ShowFieldCurves() {
+    m_workspace.SetFieldMount(m_weatherChoices.MountFor(m_workspace.m_project.m_YParam));
     m_pChartView->update();
 }
 

@@ -32,8 +32,9 @@ public:
     bool UpdateData(bool saveAndValidate);
 
     void OnShow();
-    // The chart's tracker rotation for the mount and the panel fields as they stand, redrawn.
-    void ShowTrackerRotation();
+    // The chart's tracker rotation and shading lines for the mount and the yield record as
+    // they stand, redrawn.
+    void ShowFieldCurves();
     void OnOpenProject();
     // Opens the project file at the path as a confirmed open command does (also for a
     // file named on the command line).

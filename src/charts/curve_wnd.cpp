@@ -77,6 +77,7 @@ void CCurveWnd::DrawChart(Canvas& canvas) {
         DrawElevationAxis(canvas);
         DrawAzimuthAxis(canvas);
         for (int i = 0; i < CURVE_RADIATION; ++i) DrawCurve(canvas, i);
+        DrawShadingLines(canvas, false);
         DrawTrackerRotation(canvas);
         DrawCursor(canvas);
     }
@@ -215,6 +216,41 @@ void CCurveWnd::DrawCurve(Canvas& canvas, int i) const {
         }
     }
     if (i < CURVE_HORIZON && curve.m_bVisible) DrawHourMarks(canvas, i, &CCurveWnd::PlotPoint);
+}
+
+void CCurveWnd::DrawShadingLines(Canvas& canvas, bool polar) const {
+    if (!m_shadingLines.m_bVisible) return;
+    const CWndPar& lp = m_layout;
+    const int W = lp.m_nPlotWidth, H = lp.m_nPlotHeight;
+    const auto [ox, oy] = m_ptOrigin;
+    const auto place = [&](const std::pair<double, double>& point) {
+        return polar ? PolarPoint(point.first, point.second)
+                     : Point{ox + RoundToInt(point.first * W / 360), oy - RoundToInt(point.second * H / 90)};
+    };
+    CanvasSelection keep(canvas);
+    canvas.SelectPen(&m_pResources->m_aPen[15]);
+    canvas.SelectFont(&m_pResources->m_aFont[0]);
+    const std::vector<ShadingLine>& lines = m_shadingLines.m_aLines;
+    std::vector<Rect> labels;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const ShadingLine& line = lines[i];
+        const auto same = [&](const ShadingLine& other) { return other.m_aPoints == line.m_aPoints; };
+        // A step of the rows' strips makes several losses one line: drawn once, labelled with their range.
+        if (line.m_aPoints.size() < 2 || std::any_of(lines.begin(), lines.begin() + i, same)) continue;
+        int upTo = line.m_nLossPercent;
+        for (size_t j = i + 1; j < lines.size(); ++j)
+            if (same(lines[j])) upTo = std::max(upTo, lines[j].m_nLossPercent);
+        canvas.MoveTo(place(line.m_aPoints.front()));
+        for (size_t k = 1; k < line.m_aPoints.size(); ++k) canvas.LineTo(place(line.m_aPoints[k]));
+        // The loss above the line's middle point, unless the label of a line close by is there.
+        const Point middle = place(line.m_aPoints[line.m_aPoints.size() / 2]);
+        const Rect box{middle.x - lp.Scale(18), middle.y - lp.Scale(12), middle.x + lp.Scale(18), middle.y};
+        if (std::any_of(labels.begin(), labels.end(), [&](const Rect& other) { return other.Intersects(box); })) continue;
+        labels.push_back(box);
+        const std::u16string text = upTo == line.m_nLossPercent ? FormatText("%d %%", upTo)
+                                                                : FormatText("%d\u2013%d %%", line.m_nLossPercent, upTo);
+        DrawLabel(canvas, text, middle.x, middle.y - lp.Scale(6), lp.Scale(18), lp.Scale(6), TextAlign::kCenter);
+    }
 }
 
 void CCurveWnd::DrawTrackerRotation(Canvas& canvas) const {
@@ -394,15 +430,18 @@ void CCurveWnd::DrawLegend(Canvas& canvas) {
         DrawLabel(canvas, kLegend[e].text, m_ptLegend.x + 100, y, lp.Scale(40), lp.Scale(lp.m_nLabelHalfHeight),
                   TextAlign::kLeft);
     }
-    if (!m_trackerRotation.m_bVisible || !m_trackerRotation.m_bHasData) return;
-    // Below the others, where the curve is drawn.
-    const int y = m_ptLegend.y + kLegend[kLegendEntries - 1].offset + 20;
-    {
-        CanvasSelection entryPen(canvas);
-        canvas.SelectPen(&m_pResources->m_aPen[14]);
-        canvas.MoveTo({m_ptLegend.x, y});
-        canvas.LineTo({m_ptLegend.x + 40, y});
-    }
-    DrawLabel(canvas, u"Tracker Rotation", m_ptLegend.x + 100, y, lp.Scale(40), lp.Scale(lp.m_nLabelHalfHeight),
-              TextAlign::kLeft);
+    // Below the others, those of the lines drawn.
+    int y = m_ptLegend.y + kLegend[kLegendEntries - 1].offset;
+    const auto entry = [&](int pen, const char16_t* text) {
+        y += 20;
+        {
+            CanvasSelection entryPen(canvas);
+            canvas.SelectPen(&m_pResources->m_aPen[pen]);
+            canvas.MoveTo({m_ptLegend.x, y});
+            canvas.LineTo({m_ptLegend.x + 40, y});
+        }
+        DrawLabel(canvas, text, m_ptLegend.x + 100, y, lp.Scale(40), lp.Scale(lp.m_nLabelHalfHeight), TextAlign::kLeft);
+    };
+    if (m_trackerRotation.m_bVisible && m_trackerRotation.m_bHasData && !m_bPolar) entry(14, u"Tracker Rotation");
+    if (m_shadingLines.m_bVisible && !m_shadingLines.m_aLines.empty()) entry(15, u"Shading Lines");
 }

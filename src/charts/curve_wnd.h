@@ -2,12 +2,25 @@
 
 #include <array>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "charts/chart_wnd.h"
 #include "project/value_objects.h"
 #include "solar/curve_records.h"
 
 class CAParam;
+
+// Lines of equal loss of the field's direct light by its rows, over the sun's directions.
+struct ShadingLine {
+    int m_nLossPercent = 0;
+    std::vector<std::pair<double, double>> m_aPoints;  // azimuth, elevation: degrees
+};
+inline constexpr int kShadingLossPercents[] = {1, 5, 10, 20, 40};
+struct ShadingLines {
+    bool m_bVisible = false;  // chosen in the chart's menu
+    std::vector<ShadingLine> m_aLines;
+};
 
 // A single-axis tracker's rotation along the date's path: degrees, 0 level, positive turning
 // toward the west for an axis pointing south; none where the sun is down.
@@ -52,6 +65,8 @@ public:
     bool m_bDragPolar = false;
     // Drawn over the cartesian plot's height from −90° to +90°, its scale on the right.
     TrackerRotationCurve m_trackerRotation;
+    // Drawn over the sun paths, each labelled with its loss, cartesian or polar.
+    ShadingLines m_shadingLines;
 
 protected:
     void OnInitChart() override;
@@ -76,6 +91,8 @@ private:
     std::vector<Rect> PolarRingLabelBoxes() const;
     Point PolarPlotPoint(const CurvePoint& point) const;
     void DrawTrackerRotation(Canvas& canvas) const;
+    // At the points `place` gives for an azimuth and an elevation.
+    void DrawShadingLines(Canvas& canvas, bool polar) const;
     void DrawCursor(Canvas& canvas) const;
     // The value the cursor reads from its curve at the half-degree azimuth index n: the
     // point nearest in azimuth, the last of equals.

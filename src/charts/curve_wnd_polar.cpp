@@ -38,6 +38,7 @@ void CCurveWnd::DrawPolarChart(Canvas& canvas) const {
     DrawPolarHorizon(canvas);
     DrawPolarGrid(canvas);
     for (int i = 0; i < CURVE_RADIATION; ++i) DrawPolarCurve(canvas, i);
+    DrawShadingLines(canvas, true);
     DrawPolarCursor(canvas);
 }
 

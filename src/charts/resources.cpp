@@ -38,6 +38,7 @@ void CResources::CreateObjects() {
     m_aPen[12] = {PenStyle::kSolid, 1, {255, 127, 0}};
     m_aPen[13] = {PenStyle::kDashed, 1, {0, 255, 0}};  // the physical model's transmission
     m_aPen[14] = {PenStyle::kSolid, 1, {0, 0, 160}};  // a single-axis tracker's rotation
+    m_aPen[15] = {PenStyle::kSolid, 1, {160, 82, 45}};  // the rows' shading lines
 
     m_aBrush[0] = {black};
     m_aBrush[1] = {{172, 172, 172}};

@@ -11,7 +11,7 @@ public:
     void CreateObjects();
 
     FontDesc m_aFont[4];
-    PenDesc m_aPen[15];
+    PenDesc m_aPen[16];
     BrushDesc m_aBrush[6];
     bool m_bCreated = false;
 };

@@ -1,11 +1,15 @@
 #include "charts/sun_workspace.h"
 
+#include <map>
 #include <vector>
 
 #include "charts/csv.h"
+#include "charts/iso_lines.h"
 #include "project/message_sink.h"
 #include "project/text.h"
 #include "project/units.h"
+#include "yield/shading_grid.h"
+#include "yield/yield_validation.h"
 
 SunWorkspace::SunWorkspace(IMessageSink& messages) : m_messages(messages) {
     CAParam& site = m_project.m_AParam;
@@ -62,18 +66,60 @@ std::string SunWorkspace::SunPathsCsv() const {
             csv += CsvLine(fields);
         }
     }
+    if (!m_chart.m_shadingLines.m_bVisible) return csv;
+    std::map<int, int> count;  // lines of each loss so far
+    for (const ShadingLine& line : m_chart.m_shadingLines.m_aLines) {
+        const int n = ++count[line.m_nLossPercent];
+        const std::u16string name = n == 1 ? FormatText("Shading %d %%", line.m_nLossPercent)
+                                           : FormatText("Shading %d %% (%d)", line.m_nLossPercent, n);
+        for (const auto& [azimuth, elevation] : line.m_aPoints) {
+            std::vector<std::string> fields = {CsvText(name), "", CsvNumber(azimuth), CsvNumber(elevation), ""};
+            if (rotation) fields.push_back("");
+            csv += CsvLine(fields);
+        }
+    }
     return csv;
 }
 
 void SunWorkspace::ComputeSunPaths() {
     m_calc.Calculate();
     m_chart.m_curvesDate = m_project.m_AParam.m_date;
-    ComputeTrackerRotation();
+    ComputeFieldCurves();
 }
 
-void SunWorkspace::SetTrackerMount(const FieldMount& mount) {
+void SunWorkspace::SetFieldMount(const FieldMount& mount) {
     m_trackerMount = mount;
+    ComputeFieldCurves();
+}
+
+void SunWorkspace::ComputeFieldCurves() {
     ComputeTrackerRotation();
+    ComputeShadingLines();
+}
+
+void SunWorkspace::ComputeShadingLines() {
+    std::vector<ShadingLine>& lines = m_chart.m_shadingLines.m_aLines;
+    lines.clear();
+    if (!m_chart.m_shadingLines.m_bVisible) return;
+    // The rows as a yield run would take them: on checked copies of the records.
+    CAParam site = m_project.m_AParam;
+    CRParam stack = m_project.m_RParam;
+    CYParam y = m_project.m_YParam;
+    if (!ValidateYieldInputs(site, stack, y).Ok()) return;
+    const PanelField field(site, y, m_project.m_aCurveSamples[CURVE_HORIZON], m_trackerMount);
+    const ShadingGrid grid(field, false);
+    // Columns 0 … 360°, the last north again.
+    const auto share = [&](int a, int e) { return grid.At(a % ShadingGrid::kAzimuths, e); };
+    // The rows' strips make steps: their edges found between the grid's points.
+    const auto between = [&](double a, double e) { return field.RowsLightShare(90 - e, a); };
+    for (const int loss : kShadingLossPercents) {
+        for (const IsoLine& iso :
+             IsoLines(ShadingGrid::kAzimuths + 1, ShadingGrid::kElevations, share, 1 - loss / 100.0, between)) {
+            ShadingLine line{loss, {}};
+            for (const IsoPoint& p : iso) line.m_aPoints.emplace_back(p.x, p.y);
+            lines.push_back(std::move(line));
+        }
+    }
 }
 
 std::array<std::optional<double>, kCurvePoints> SunWorkspace::TrackerRotationOn(int curve) const {

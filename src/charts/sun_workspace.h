@@ -37,16 +37,22 @@ public:
     // label then names the date of these paths.
     void ComputeSunPaths();
 
-    // The panels' mount for the chart's Tracker Rotation curve: on single-axis trackers (their
-    // ground coverage from the project's rows) the curve follows the date's path, recomputed
-    // with the paths; on fixed rows or two-axis trackers there is none.
-    void SetTrackerMount(const FieldMount& mount);
+    // The panels' mount for the chart's field curves, which are recomputed with the paths:
+    // on single-axis trackers (their ground coverage from the project's rows) the Tracker
+    // Rotation follows the date's path (none on fixed rows or two-axis trackers); the
+    // Shading Lines, while shown, are the rows' losses of the direct light, 1, 5, 10, 20 and
+    // 40 %, traced over a 1° grid of sun directions (none while the yield inputs fail their checks).
+    void SetFieldMount(const FieldMount& mount);
+    // The field curves anew, for the project as it stands.
+    void ComputeFieldCurves();
 
     // The four sun paths as CSV: curve, clock time (daylight saving included, as the hour
     // marks), the sun's azimuth (degrees from north through east) and elevation (degrees,
     // refraction included, negative below the horizon), and 1 where the horizon shades it;
     // while the chart shows the tracker's rotation, that rotation last (tracker_theta,
-    // degrees, NA where the sun is down).
+    // degrees, NA where the sun is down); while it shows the shading lines, their points
+    // after the paths, a line each: curve "Shading 5 %" ("Shading 5 % (2)" for a second line
+    // of the same loss), the time and the other columns empty.
     std::string SunPathsCsv() const;
 
     CProjectData m_project;
@@ -61,6 +67,7 @@ private:
     // The tracker's rotation at each point of a path, where the sun is up.
     std::array<std::optional<double>, kCurvePoints> TrackerRotationOn(int curve) const;
     void ComputeTrackerRotation();
+    void ComputeShadingLines();
 
     IMessageSink& m_messages;
     FieldMount m_trackerMount;

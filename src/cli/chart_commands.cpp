@@ -41,23 +41,24 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 
 int RunSunpathCommand(std::vector<std::string> args) {
     const char* usage =
-        "usage: heliora-cli sunpath [FILE] [--date YYYY-MM-DD] [--dst 0|1] [--csv [--tracker single [--axis-tilt T] "
-        "[--axis-azimuth A] [--max-angle M] [--backtrack 0|1] [--cross-axis-tilt S]]]";
+        "usage: heliora-cli sunpath [FILE] [--date YYYY-MM-DD] [--dst 0|1] [--csv [--shading-lines] [--tracker single "
+        "[--axis-tilt T] [--axis-azimuth A] [--max-angle M] [--backtrack 0|1] [--cross-axis-tilt S]]]";
     std::vector<std::string> valued = {"date", "dst"};
     valued.insert(valued.end(), kTrackerOptions.begin(), kTrackerOptions.end());
-    const CommandLine line(usage, args, valued, {"csv"});
+    const CommandLine line(usage, args, valued, {"csv", "shading-lines"});
     const ProjectOptions options = ProjectOptionsOf(line);
     const bool csv = line.IsSet("csv");
     const FieldMount mount = RotationMountOf(line);
-    if (!csv && mount.mount != Mount::kFixed) throw UsageError{usage};
+    if (!csv && (mount.mount != Mount::kFixed || line.IsSet("shading-lines"))) throw UsageError{usage};
     StderrMessages messages;
     SunWorkspace workspace(messages);
     workspace.CreateChart(kDialogClient);
     if (!PrepareProject(options, workspace) || !CheckSiteReporting(workspace)) return kExitError;
     if (csv) {
-        // The CSV carries the rotation the chart would show.
+        // The CSV carries the rotation and the lines the chart would show.
         workspace.m_chart.m_trackerRotation.m_bVisible = true;
-        workspace.SetTrackerMount(mount);
+        workspace.m_chart.m_shadingLines.m_bVisible = line.IsSet("shading-lines");
+        workspace.SetFieldMount(mount);
         workspace.ComputeSunPaths();
         std::cout << workspace.SunPathsCsv();
         return kExitOk;
@@ -108,11 +109,11 @@ int RunRenderCommand(std::vector<std::string> args) {
     const char* usage =
         "usage: heliora-cli render [FILE] --chart sun|refraction|yield [--day|--month|--year] [--polar] "
         "--out PATH.png|.svg|.pdf [--date YYYY-MM-DD]\n"
-        "       [--tracker single [--axis-tilt T] [--axis-azimuth A] [--max-angle M] [--backtrack 0|1] "
-        "[--cross-axis-tilt S]] (the sun chart's tracker rotation)";
+        "       [--shading-lines] [--tracker single [--axis-tilt T] [--axis-azimuth A] [--max-angle M] [--backtrack 0|1] "
+        "[--cross-axis-tilt S]] (the sun chart's rows' shading lines and tracker rotation)";
     std::vector<std::string> valued = {"date", "dst", "chart", "out"};
     valued.insert(valued.end(), kTrackerOptions.begin(), kTrackerOptions.end());
-    const CommandLine line(usage, args, valued, {"day", "month", "year", "polar"});
+    const CommandLine line(usage, args, valued, {"day", "month", "year", "polar", "shading-lines"});
     const FieldMount mount = RotationMountOf(line);
     const ProjectOptions options = ProjectOptionsOf(line);
     const std::string chartName = line.Value("chart").value_or("");
@@ -121,7 +122,8 @@ int RunRenderCommand(std::vector<std::string> args) {
     const bool polar = line.IsSet("polar");
     const bool yield = chartName == "yield";
     if ((chartName != "sun" && chartName != "refraction" && !yield) || out.empty() || yield != (kind >= 0) ||
-        (polar && chartName != "sun") || (mount.mount != Mount::kFixed && (chartName != "sun" || polar)))
+        (polar && chartName != "sun") || (mount.mount != Mount::kFixed && (chartName != "sun" || polar)) ||
+        (line.IsSet("shading-lines") && chartName != "sun"))
         throw UsageError{usage};
     const bool pdf = EndsWith(out, ".pdf");
     if (!pdf && !EndsWith(out, ".png") && !EndsWith(out, ".svg")) throw UsageError{usage};
@@ -154,7 +156,8 @@ int RunRenderCommand(std::vector<std::string> args) {
     if (chartName == "sun") {
         if (!CheckSiteReporting(workspace)) return kExitError;
         workspace.m_chart.m_trackerRotation.m_bVisible = mount.mount != Mount::kFixed;
-        workspace.SetTrackerMount(mount);
+        workspace.m_chart.m_shadingLines.m_bVisible = line.IsSet("shading-lines");
+        workspace.SetFieldMount(mount);
         workspace.ComputeSunPaths();
         workspace.m_chart.m_bPolar = polar;
         result = write(workspace.m_chart, 2, workspace.m_rcChartWindow);

@@ -95,6 +95,10 @@ double PanelField::RowsLitShare(const FieldGroup& group, const GroupSurface& sur
 
 double PanelField::DirectLightShare(double zenithDegrees, double azimuthDegrees) const {
     if (BehindHorizon(AzimuthIndex(azimuthDegrees), zenithDegrees)) return 0;
+    return RowsLightShare(zenithDegrees, azimuthDegrees);
+}
+
+double PanelField::RowsLightShare(double zenithDegrees, double azimuthDegrees) const {
     if (!m_bRowShading || m_nTotalPanels == 0) return 1;
     double lit = 0;
     for (const FieldGroup& group : m_groups) {

@@ -102,6 +102,8 @@ public:
     // else what the rows leave lit (RowsLitShare), the groups' mean by their panels; 1 with
     // neither shading on.
     double DirectLightShare(double zenithDegrees, double azimuthDegrees) const;
+    // The same, the rows alone.
+    double RowsLightShare(double zenithDegrees, double azimuthDegrees) const;
 
     // The share of the isotropic sky the field's panels see, the rows behind the first
     // seeing less of it past the row in front (1 with row shading off or a single row): a

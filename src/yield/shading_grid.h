@@ -11,9 +11,10 @@ class ShadingGrid {
 public:
     static constexpr int kAzimuths = 360, kElevations = 91;
 
-    explicit ShadingGrid(const PanelField& field);
+    // With the horizon profile (PanelField::DirectLightShare), or of the rows alone.
+    explicit ShadingGrid(const PanelField& field, bool horizon = true);
 
-    // 1 unshaded … 0 fully shaded (PanelField::DirectLightShare).
+    // 1 unshaded … 0 fully shaded.
     double At(int azimuthDegrees, int elevationDegrees) const {
         return m_adShare[elevationDegrees * kAzimuths + azimuthDegrees];
     }

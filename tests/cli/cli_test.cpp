@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <numbers>
 
@@ -404,6 +405,53 @@ TEST_F(CliTest, ShadingGridOfTheHorizonAndTheRows) {
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err, "1 <= Bypass Diodes <= 120\n");
     EXPECT_EQ(Run("shading --date 2020-01-01").status, 2);
+}
+
+// The sun chart's shading lines: in the CSV after the paths, and in its pictures. Five rows
+// at 30°, 2 m wide, 4 m apart, three bypass diodes: the field loses 1 … 20 % (0.733 lit)
+// where the upper strip's boundary is shaded, at 180° from 23.79° down (the upper edge, 1 m
+// high, 2.268 m away); 40 % (0.467 lit) below the second boundary, atan(0.6667 / 2.8453) = 13.187°.
+TEST_F(CliTest, ShadingLinesOnTheSunChart) {
+    ASSERT_EQ(Run("project new " + Path("p.heliora")).status, 0);
+    CProjectData project;
+    ASSERT_TRUE(project.ReadFile(Path("p.heliora")).m_bOk);
+    CYParam& y = project.m_YParam;
+    y.m_nPanelElevation = 30;
+    y.m_nRows = 5;
+    y.m_bRowShading = 1;
+    y.m_nBypassDiodes = 3;
+    y.m_strWidth = u"2.00";
+    y.m_strPitch = u"4.0";
+    ASSERT_TRUE(project.WriteFile(Path("p.heliora")).m_bOk);
+    const std::string sunpath = "sunpath " + Path("p.heliora") + " --csv --date 2020-06-21";
+    const CliResult result = Run(sunpath + " --shading-lines");
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::map<std::string, double> atSouth;  // the elevation of each line at 180°
+    size_t points = 0;
+    for (const std::string& line : Lines(result.out)) {
+        if (line.rfind("Shading", 0) != 0) continue;
+        ++points;
+        const std::vector<std::string> fields = SplitCsv(line);
+        ASSERT_EQ(fields.size(), 4u) << line;
+        EXPECT_EQ(fields[1], "");
+        EXPECT_EQ(line.back(), ',') << "the shaded column empty";
+        if (fields[2] == "180") atSouth[fields[0]] = std::stod(fields[3]);
+    }
+    EXPECT_GT(points, 100u);
+    ASSERT_TRUE(atSouth.count("Shading 1 %") && atSouth.count("Shading 40 %"));
+    EXPECT_NEAR(atSouth["Shading 1 %"], std::atan2(1, 4 - std::sqrt(3.0)) * 180 / std::numbers::pi, 1e-6);
+    EXPECT_EQ(atSouth["Shading 20 %"], atSouth["Shading 1 %"]) << "one step of the strips";
+    EXPECT_NEAR(atSouth["Shading 40 %"], std::atan2(2.0 / 3, 4 - std::sqrt(3.0) / 3 * 2) * 180 / std::numbers::pi, 1e-6);
+    EXPECT_EQ(Lines(Run(sunpath).out).size(), 1 + 4 * 721u) << "without the option the paths alone";
+
+    const std::string render = "render " + Path("p.heliora") + " --chart sun --date 2020-06-21";
+    for (const char* view : {"", " --polar"}) {
+        ASSERT_EQ(Run(render + view + " --out " + Path("plain.png")).status, 0);
+        ASSERT_EQ(Run(render + " --shading-lines" + view + " --out " + Path("l.png")).status, 0);
+        EXPECT_NE(Read(dir / "l.png"), Read(dir / "plain.png")) << view;
+    }
+    EXPECT_EQ(Run("render --chart refraction --shading-lines --out " + Path("r.png")).status, 2);
+    EXPECT_EQ(Run("sunpath --shading-lines").status, 2) << "the lines come with --csv";
 }
 
 TEST_F(CliTest, HorizonFromAPvgisProfileCountedFromSouth) {
