@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -49,6 +50,24 @@ protected:
     }
 
     std::string Path(const std::string& name) const { return (dir / name).string(); }
+
+    // A new project p.heliora with rows at 30° under row shading: their number, width and
+    // pitch (metres, as typed) and bypass diodes; the changes of `more` on top.
+    void WriteRowsProject(int rows, const char16_t* width, const char16_t* pitch, int diodes,
+                          const std::function<void(CProjectData&)>& more = {}) const {
+        EXPECT_EQ(Run("project new " + Path("p.heliora")).status, 0);
+        CProjectData project;
+        EXPECT_TRUE(project.ReadFile(Path("p.heliora")).m_bOk);
+        CYParam& y = project.m_YParam;
+        y.m_nPanelElevation = 30;
+        y.m_nRows = rows;
+        y.m_bRowShading = 1;
+        y.m_nBypassDiodes = diodes;
+        y.m_strWidth = width;
+        y.m_strPitch = pitch;
+        if (more) more(project);
+        EXPECT_TRUE(project.WriteFile(Path("p.heliora")).m_bOk);
+    }
 
     // The big-endian word at the offset of a PNG file: 16 holds the width, 20 the height.
     static uint32_t PngWord(const std::string& png, size_t at) {
@@ -370,19 +389,11 @@ TEST_F(CliTest, SunPathCsvCarriesTheTrackerRotation) {
 // 19° high in the south: (1/2 + 1)/2 = 0.75 of the field lit.
 TEST_F(CliTest, ShadingGridOfTheHorizonAndTheRows) {
     std::ofstream(Path("hill.hor")) << "0 0\n59 0\n60 20\n120 20\n121 0\n360 0\n";
-    ASSERT_EQ(Run("project new " + Path("p.heliora")).status, 0);
-    CProjectData project;
-    ASSERT_TRUE(project.ReadFile(Path("p.heliora")).m_bOk);
-    project.m_AParam.m_strHorizonPath = FromUtf8(Path("hill.hor"));
-    project.m_AParam.m_bApplyHorizonShading = 1;
-    CYParam& y = project.m_YParam;
-    y.m_nPanelElevation = 30;
-    y.m_nRows = 2;
-    y.m_bRowShading = 1;
-    y.m_nBypassDiodes = 2;
-    y.m_strWidth = u"1.00";
-    y.m_strPitch = u"1.866";
-    ASSERT_TRUE(project.WriteFile(Path("p.heliora")).m_bOk);
+    const auto hill = [&](CProjectData& p) {
+        p.m_AParam.m_strHorizonPath = FromUtf8(Path("hill.hor"));
+        p.m_AParam.m_bApplyHorizonShading = 1;
+    };
+    WriteRowsProject(2, u"1.00", u"1.866", 2, hill);
 
     const CliResult result = Run("shading " + Path("p.heliora"));
     ASSERT_EQ(result.status, 0) << result.err;
@@ -399,8 +410,7 @@ TEST_F(CliTest, ShadingGridOfTheHorizonAndTheRows) {
     EXPECT_EQ(csv[1 + 180 * 91 + 19], "180,19,0.75");
     // Trackers turn their rows; a bad record is refused with the yield checks' message.
     EXPECT_EQ(Run("shading " + Path("p.heliora") + " --tracker single").status, 0);
-    y.m_nBypassDiodes = 0;
-    ASSERT_TRUE(project.WriteFile(Path("p.heliora")).m_bOk);
+    WriteRowsProject(2, u"1.00", u"1.866", 0, hill);
     const CliResult bad = Run("shading " + Path("p.heliora"));
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err, "1 <= Bypass Diodes <= 120\n");
@@ -412,17 +422,7 @@ TEST_F(CliTest, ShadingGridOfTheHorizonAndTheRows) {
 // where the upper strip's boundary is shaded, at 180° from 23.79° down (the upper edge, 1 m
 // high, 2.268 m away); 40 % (0.467 lit) below the second boundary, atan(0.6667 / 2.8453) = 13.187°.
 TEST_F(CliTest, ShadingLinesOnTheSunChart) {
-    ASSERT_EQ(Run("project new " + Path("p.heliora")).status, 0);
-    CProjectData project;
-    ASSERT_TRUE(project.ReadFile(Path("p.heliora")).m_bOk);
-    CYParam& y = project.m_YParam;
-    y.m_nPanelElevation = 30;
-    y.m_nRows = 5;
-    y.m_bRowShading = 1;
-    y.m_nBypassDiodes = 3;
-    y.m_strWidth = u"2.00";
-    y.m_strPitch = u"4.0";
-    ASSERT_TRUE(project.WriteFile(Path("p.heliora")).m_bOk);
+    WriteRowsProject(5, u"2.00", u"4.0", 3);
     const std::string sunpath = "sunpath " + Path("p.heliora") + " --csv --date 2020-06-21";
     const CliResult result = Run(sunpath + " --shading-lines");
     ASSERT_EQ(result.status, 0) << result.err;
