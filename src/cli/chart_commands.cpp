@@ -43,9 +43,7 @@ int RunSunpathCommand(std::vector<std::string> args) {
     const char* usage =
         "usage: heliora-cli sunpath [FILE] [--date YYYY-MM-DD] [--dst 0|1] [--csv [--shading-lines] [--tracker single "
         "[--axis-tilt T] [--axis-azimuth A] [--max-angle M] [--backtrack 0|1] [--cross-axis-tilt S]]]";
-    std::vector<std::string> valued = {"date", "dst"};
-    valued.insert(valued.end(), kTrackerOptions.begin(), kTrackerOptions.end());
-    const CommandLine line(usage, args, valued, {"csv", "shading-lines"});
+    const CommandLine line(usage, args, WithTrackerOptions({"date", "dst"}), {"csv", "shading-lines"});
     const ProjectOptions options = ProjectOptionsOf(line);
     const bool csv = line.IsSet("csv");
     const FieldMount mount = RotationMountOf(line);
@@ -111,9 +109,8 @@ int RunRenderCommand(std::vector<std::string> args) {
         "--out PATH.png|.svg|.pdf [--date YYYY-MM-DD]\n"
         "       [--shading-lines] [--tracker single [--axis-tilt T] [--axis-azimuth A] [--max-angle M] [--backtrack 0|1] "
         "[--cross-axis-tilt S]] (the sun chart's rows' shading lines and tracker rotation)";
-    std::vector<std::string> valued = {"date", "dst", "chart", "out"};
-    valued.insert(valued.end(), kTrackerOptions.begin(), kTrackerOptions.end());
-    const CommandLine line(usage, args, valued, {"day", "month", "year", "polar", "shading-lines"});
+    const CommandLine line(usage, args, WithTrackerOptions({"date", "dst", "chart", "out"}),
+                           {"day", "month", "year", "polar", "shading-lines"});
     const FieldMount mount = RotationMountOf(line);
     const ProjectOptions options = ProjectOptionsOf(line);
     const std::string chartName = line.Value("chart").value_or("");

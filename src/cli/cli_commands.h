@@ -43,6 +43,13 @@ struct WeatherCommand {
     bool csv = false;                          // the bars as CSV
 };
 
+// The sky model an option names (perez, haydavies, isotropic; Perez when not given); a usage error otherwise.
+enum class SkyModel;
+SkyModel SkyOption(const std::optional<std::string>& text);
+// The weather file at the path, read and checked; its message printed where it cannot be.
+struct WeatherFile;
+std::optional<WeatherFile> ReadWeatherReporting(const std::string& path);
+
 // yield --weather: the project's field under the file's hourly weather.
 int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const ProjectOptions& options);
 
@@ -57,3 +64,6 @@ int RunShadingCommand(std::vector<std::string> args);
 // record's configuration (groups, separation) set as the yield window shows it.
 class CProjectData;
 bool CheckYieldReporting(CProjectData& project);
+
+// access: the solar access, TOF and TSRF of the field per month and for the year.
+int RunAccessCommand(std::vector<std::string> args);

@@ -52,6 +52,11 @@ FieldMount TrackerOptionsOf(const CommandLine& line);
 // The options' names, for a command line's list.
 inline const std::vector<std::string> kTrackerOptions = {"tracker", "axis-tilt", "axis-azimuth", "max-angle", "backtrack",
                                                          "cross-axis-tilt"};
+// A command's own valued options and the tracker options.
+inline std::vector<std::string> WithTrackerOptions(std::vector<std::string> valued) {
+    valued.insert(valued.end(), kTrackerOptions.begin(), kTrackerOptions.end());
+    return valued;
+}
 
 // Loads the options' file into the workspace as the open command does (its horizon file
 // read again), or sets today's date on the constructed default project; then applies

@@ -48,6 +48,9 @@ const char kUsage[] =
     "  shading [FILE] [--csv] [--tracker single|dual [TRACKER OPTIONS]]\n"
     "                                        the share of the direct light the horizon and the rows let\n"
     "                                        through, per sun azimuth 0..359 and elevation 0..90 (1 degree)\n"
+    "  access [FILE] [--date D] [--weather W [--sky S] [--albedo A]] [--json] [--tracker single|dual [TRACKER OPTIONS]]\n"
+    "                                        solar access, TOF and TSRF per month and for the year, from the\n"
+    "                                        weather file or the clear-sky model\n"
     "TRACKER OPTIONS: [--axis-tilt T] [--axis-azimuth A] [--max-angle M] [--backtrack 0|1] [--cross-axis-tilt S]\n"
     "Without FILE the default project (Eglisau) with today's date is used.\n"
     "heliora-cli COMMAND --help shows the command's usage; heliora-cli --version the version.\n";
@@ -60,6 +63,7 @@ int RunCommand(std::vector<std::string> args) {
         if (command == "spa") return RunSpaCommand(args);
         if (command == "tracker") return RunTrackerCommand(args);
         if (command == "shading") return RunShadingCommand(args);
+        if (command == "access") return RunAccessCommand(args);
         if (command == "project") return RunProjectCommand(args);
         if (command == "sunrise") return RunSunriseCommand(args);
         if (command == "site") return RunSiteCommand(args);

@@ -77,18 +77,25 @@ double PercentOption(const std::optional<std::string>& text, double fallback, do
 
 }  // namespace
 
+SkyModel SkyOption(const std::optional<std::string>& text) {
+    if (!text || *text == "perez") return SkyModel::kPerez;
+    if (*text == "haydavies") return SkyModel::kHayDavies;
+    if (*text == "isotropic") return SkyModel::kIsotropic;
+    throw UsageError{"--sky takes perez, haydavies or isotropic, not '" + *text + "'"};
+}
+
+std::optional<WeatherFile> ReadWeatherReporting(const std::string& path) {
+    std::u16string error;
+    const std::optional<std::string> content = ReadRegularFile(path, kMaxWeatherFileBytes, error);
+    std::optional<WeatherFile> file;
+    if (content) file = ReadWeatherFile(*content, error);
+    if (!file) PrintMessage(error);
+    return file;
+}
+
 int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const ProjectOptions& options) {
     WeatherOptions weather;
-    if (command.sky) {
-        if (*command.sky == "perez")
-            weather.sky = SkyModel::kPerez;
-        else if (*command.sky == "haydavies")
-            weather.sky = SkyModel::kHayDavies;
-        else if (*command.sky == "isotropic")
-            weather.sky = SkyModel::kIsotropic;
-        else
-            throw UsageError{"--sky takes perez, haydavies or isotropic, not '" + *command.sky + "'"};
-    }
+    weather.sky = SkyOption(command.sky);
     if (command.optics) {
         if (*command.optics == "physical")
             weather.optics = OpticsModel::kPhysical;
@@ -104,27 +111,13 @@ int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const Projec
     weather.lossPercent = PercentOption(command.loss, weather.lossPercent, 0, 100, 1, "--loss");
     weather.gammaPercentPerKelvin = PercentOption(command.gamma, weather.gammaPercentPerKelvin, -10, 10, 0.05, "--gamma");
 
-    std::u16string error;
-    const std::optional<std::string> content = ReadRegularFile(command.path, kMaxWeatherFileBytes, error);
-    if (!content) {
-        PrintMessage(error);
-        return kExitError;
-    }
-    const std::optional<WeatherFile> file = ReadWeatherFile(*content, error);
-    if (!file) {
-        PrintMessage(error);
-        return kExitError;
-    }
+    const std::optional<WeatherFile> file = ReadWeatherReporting(command.path);
+    if (!file) return kExitError;
     StderrMessages messages;
     SunWorkspace workspace(messages);
     if (!PrepareProject(options, workspace)) return kExitError;
     CProjectData& project = workspace.m_project;
-    const YieldValidation validation = ValidateYieldInputs(project.m_AParam, project.m_RParam, project.m_YParam);
-    if (!validation.Ok()) {
-        for (const std::u16string& message : validation.m_aMessages) PrintMessage(message);
-        return kExitError;
-    }
-    ShowConfiguration(project.m_YParam);
+    if (!CheckYieldReporting(project)) return kExitError;
     const std::optional<WeatherResult> result =
         RunWeatherYield({project.m_AParam, project.m_RParam, project.m_YParam, project.m_aCurveSamples[CURVE_HORIZON]},
                         *file, kind, weather, command.hourly);

@@ -116,10 +116,9 @@ int RunYieldCommand(std::vector<std::string> args) {
         "         [--albedo A] [--loss L] [--gamma G] [--optics physical|part] [--u0 U0] [--u1 U1] [--hourly] [--csv]\n"
         "         [--tracker single|dual [--axis-tilt T] [--axis-azimuth A] [--max-angle M] [--backtrack 0|1]\n"
         "         [--cross-axis-tilt S]] [--date YYYY-MM-DD]";
-    std::vector<std::string> valued = {"date",   "dst",  "height", "sites", "shard", "weather", "sky",
-                                       "albedo", "loss", "gamma",  "optics", "u0",   "u1"};
-    valued.insert(valued.end(), kTrackerOptions.begin(), kTrackerOptions.end());
-    const CommandLine line(usage, args, valued,
+    const CommandLine line(usage, args,
+                           WithTrackerOptions({"date", "dst", "height", "sites", "shard", "weather", "sky", "albedo",
+                                               "loss", "gamma", "optics", "u0", "u1"}),
                            {"day", "month", "year", "csv", "quiet", "hourly"});
     const ProjectOptions options = ProjectOptionsOf(line);
     const int kind = line.RunKind();

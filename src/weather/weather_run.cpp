@@ -17,8 +17,8 @@ namespace {
 constexpr double kSiteTolerance = 0.05;  // degrees between the file's site and the project's
 constexpr size_t kYearHours = 8760;      // the records of a year without 29 February
 
-// Why the records, in the project's local standard time, cannot give the run of the kind
-// for the date; empty when they can.
+}  // namespace
+
 std::u16string CoverageRefusal(const WeatherFile& file, int kind, std::chrono::year_month_day date, double zoneHours) {
     const int month = static_cast<int>(static_cast<unsigned>(date.month()));
     const int dayOfMonth = static_cast<int>(static_cast<unsigned>(date.day()));
@@ -43,8 +43,6 @@ std::u16string CoverageRefusal(const WeatherFile& file, int kind, std::chrono::y
     return FormatText("The weather file covers %zu hours, %s to %s; %s", count, kMonthNames[first.month - 1],
                       kMonthNames[last.month - 1], needs.c_str());
 }
-
-}  // namespace
 
 std::u16string SiteText(double latitude, double longitude) {
     return FormatText("%.3f %c, %.3f %c", std::fabs(latitude), latitude < 0 ? 'S' : 'N', std::fabs(longitude),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,6 +74,10 @@ struct WeatherResult {
     std::u16string m_strWarning;     // the weather file's site is not the project's
     std::u16string m_strRefusal;     // why the file cannot give the run; nothing was computed
 };
+
+// Why the file's records, in the project's local standard time (zoneHours), cannot give a
+// run of the kind (YIELD_DAY, YIELD_MONTH, YIELD_YEAR) for the date; empty when they can.
+std::u16string CoverageRefusal(const WeatherFile& file, int kind, std::chrono::year_month_day date, double zoneHours);
 
 // The yield of the project's panel field under the file's weather: per hourly record the
 // exact sun at the project's site, the direct light on each group's plane with horizon and

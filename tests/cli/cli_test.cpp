@@ -454,6 +454,31 @@ TEST_F(CliTest, ShadingLinesOnTheSunChart) {
     EXPECT_EQ(Run("sunpath --shading-lines").status, 2) << "the lines come with --csv";
 }
 
+// Solar access, TOF and TSRF: a table of the months and the year, or JSON naming its source.
+TEST_F(CliTest, SolarAccessFigures) {
+    WriteRowsProject(5, u"2.00", u"4.0", 3);
+    const std::string access = "access " + Path("p.heliora") + " --date 2019-06-01";
+    const CliResult table = Run(access);
+    ASSERT_EQ(table.status, 0) << table.err;
+    const auto lines = Lines(table.out);
+    ASSERT_EQ(lines.size(), 14u);
+    EXPECT_EQ(lines[0], "month\tsolar_access\ttof\ttsrf");
+    EXPECT_EQ(lines[13].substr(0, 5), "year\t");
+    const CliResult json = Run(access + " --json");
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"source\": \"clear sky\""), std::string::npos);
+    for (const char* key : {"\"solar_access\": 0.", "\"tof\": ", "\"tsrf\": 0.", "\"year\": {"})
+        EXPECT_NE(json.out.find(key), std::string::npos) << key;
+    // A day of weather gives no year: its message, exit 1.
+    std::ofstream(Path("day.csv")) << "Latitude (decimal degrees): 47.583\nLongitude (decimal degrees): 8.517\n"
+                                      "Elevation (m): 400\nmonth,year\n6,2019\ntime(UTC),T2m,G(h),Gb(n),Gd(h),WS10m\n";
+    for (int h = 0; h < 24; ++h) std::ofstream(Path("day.csv"), std::ios::app) << FormatUtf8("20190621:%02d00,20.0,0.0,0.0,0.0,2.0\n", h);
+    const CliResult day = Run(access + " --weather " + Path("day.csv"));
+    EXPECT_EQ(day.status, 1);
+    EXPECT_NE(day.err.find("a year needs all twelve months"), std::string::npos) << day.err;
+    EXPECT_EQ(Run(access + " --sky isotropic").status, 2) << "sky options with a weather file only";
+}
+
 TEST_F(CliTest, HorizonFromAPvgisProfileCountedFromSouth) {
     // A 20° hill from −100° to −80°: east of south, so around 90° counted from north.
     std::string text = "Latitude (decimal degrees):\t47.000\n\nA\tH_hor\n";
