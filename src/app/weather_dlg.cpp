@@ -2,9 +2,11 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <algorithm>
 
+#include "app/solar_access_table.h"
 #include "platform/background_run.h"
 #include "platform/chart_view.h"
 #include "platform/data_exchange.h"
@@ -59,6 +61,7 @@ void CWeatherDlg::OnInitDialog() {
     Controls().SetEnterCommand(2008);
     Controls().KeepInView({2011, 2008, 2009, 2010});
     Controls().Get<QLabel>(2011)->setWordWrap(true);  // the totals over two lines where one is too short
+    Controls().Get<QLabel>(2015)->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));  // a table
     // Another sky or optics model makes the figures shown another model's: they go until the
     // next run.
     for (const int model : {2004, 2012})
@@ -89,9 +92,11 @@ void CWeatherDlg::ForgetRun() {
     // The weather chart shows energies only: its empty axis says so too.
     for (CYieldSeries& series : m_view.m_aSeries) series.m_strUnit = u"kWh";
     m_lastRun.reset();
+    m_lastAccess.reset();
     m_strTotals.clear();
     if (!m_bOpen) return;
     Controls().Get<QLabel>(2011)->setText(QString());
+    Controls().Get<QLabel>(2015)->setText(QString());
     m_pChartView->update();
 }
 
@@ -129,6 +134,10 @@ void CWeatherDlg::ShowFileInfo() {
     }
     Controls().Get<QLabel>(2003)->setText(QString::fromStdU16String(m_strFileInfo).replace('\n', ' '));
     Controls().Get<QLabel>(2011)->setText(QString::fromStdU16String(m_strTotals));
+    QStringList table;
+    if (m_lastAccess)
+        for (const std::u16string& line : SolarAccessTableLines(*m_lastAccess)) table << QString::fromStdU16String(line);
+    Controls().Get<QLabel>(2015)->setText(table.join('\n'));
 }
 
 BarPageBlock CWeatherDlg::PageBlock() const {
@@ -196,10 +205,12 @@ void CWeatherDlg::OnYearYield() {
     const YieldInputs inputs{project.m_AParam, project.m_RParam, project.m_YParam, project.m_aCurveSamples[CURVE_HORIZON]};
     const WeatherOptions options = m_pChoices->Options(project.m_YParam);
     std::optional<WeatherResult> weather;
+    std::optional<SolarAccessResult> access;
     const std::optional<YieldResult> bars = RunInBackground(
         [&](IYieldProgress* progress) -> std::optional<YieldResult> {
             weather = RunWeatherYield(inputs, *m_file, YIELD_YEAR, options, false, progress);
             if (!weather || !weather->m_strRefusal.empty()) return std::nullopt;
+            access = WeatherSolarAccess(inputs, *m_file, options);
             // The months as a year series of the bar chart, in kWh.
             YieldResult result;
             result.m_nKind = YIELD_YEAR;
@@ -220,6 +231,7 @@ void CWeatherDlg::OnYearYield() {
         return;
     }
     m_lastRun = weather;
+    m_lastAccess = access;
     m_chartRecord = project.m_YParam;
     m_view.ShowRun(*bars, m_chartRecord, m_scratchCurves, m_wndChart.m_layout.m_nPlotHeight);
     // The model is named with the figures, so that they are not taken for the clear sky's;
@@ -243,6 +255,7 @@ void CWeatherDlg::OnPrint() {
     // The page tells the weather run's story: its file, sites, model, losses and totals.
     m_wndChart.m_strPageLine = m_file ? u"    Weather:   " + FromUtf8(FileNameOf(ToUtf8(m_pChoices->m_strFile))) : u"";
     m_wndChart.m_pageBlock = PageBlock();
+    m_wndChart.m_aPageTable = m_lastAccess ? SolarAccessTableLines(*m_lastAccess) : std::vector<std::u16string>{};
     m_wndChart.m_bScreen = false;
     m_pPrinting->PrintChart(m_wndChart, 2, kChartName);
     m_wndChart.m_bScreen = true;

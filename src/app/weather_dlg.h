@@ -10,6 +10,7 @@
 #include "platform/exchange_window.h"
 #include "weather/weather_choices.h"
 #include "weather/weather_file.h"
+#include "weather/solar_access.h"
 #include "weather/weather_run.h"
 
 class CPrinting;
@@ -58,7 +59,8 @@ protected:
 private:
     // The file the choices name, read again; why it cannot be read shows in the window.
     void LoadChosenFile();
-    // The file's format, site and years, or why there is none.
+    // The file's format, site and years, or why there is none; the last run's totals and
+    // solar access table.
     void ShowFileInfo();
     // The last run's chart and totals gone: they belong to another file or model.
     void ForgetRun();
@@ -70,6 +72,7 @@ private:
     std::u16string m_strFileInfo;
     std::u16string m_strTotals;
     std::optional<WeatherResult> m_lastRun;
+    std::optional<SolarAccessResult> m_lastAccess;  // the field's solar access under the same weather
     CYParam m_chartRecord;        // the yield record the chart's page shows, with the run's result
     CurveRecords m_scratchCurves;  // the run's day curves, which the sun chart does not show
     ChartView* m_pChartView = nullptr;

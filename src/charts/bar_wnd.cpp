@@ -225,6 +225,10 @@ void CBarWnd::DrawParameterBlock(Canvas& canvas) const {
             if (!cell.value.empty()) canvas.DrawText(cell.value, box, TextAlign::kRight);
         }
     }
+    for (size_t r = 0; r < m_aPageTable.size(); ++r) {
+        const int top = Y0 + (11 + static_cast<int>(r)) * L;
+        canvas.DrawText(m_aPageTable[r], {X0, top, X0 + W, top + L}, TextAlign::kLeft, false);
+    }
 }
 
 void CBarWnd::OnLButtonDown(Point p) {

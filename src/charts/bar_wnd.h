@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "charts/chart_wnd.h"
 
@@ -40,6 +41,7 @@ public:
     std::u16string m_strDateText;
     std::u16string m_strPageLine;
     std::optional<BarPageBlock> m_pageBlock;
+    std::vector<std::u16string> m_aPageTable;  // fixed-width lines under the block on paper
     const PenDesc* m_apBarPen[3] = {};
     const BrushDesc* m_apBarBrush[3] = {};
     Point m_ptOrigin;  // (left + 40, bottom − 56) of the client area, unscaled
