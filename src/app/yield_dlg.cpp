@@ -2,9 +2,11 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLabel>
 
 #include "app/refraction_dlg.h"
+#include "app/solar_access_table.h"
 #include "platform/background_run.h"
 #include "platform/chart_view.h"
 #include "platform/data_exchange.h"
@@ -40,6 +42,7 @@ void CYieldDlg::OnInitDialog() {
     Controls().SetEnterCommand(1035);
     Controls().KeepInView({1084, 1036, 1085, 1035, 1039, 1040, 1044, 1129, 1034});
     Controls().Get<QLabel>(1130)->setWordWrap(true);
+    Controls().Get<QLabel>(1136)->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));  // a table
 
     Rect chartWindow;
     QWidget& page = *Controls().Page();
@@ -64,6 +67,7 @@ void CYieldDlg::OnInitDialog() {
     UpdateData(false);
     ShowMountLabels();
     ShowNote();
+    ShowAccess(m_access);  // the last year run's, as the chart keeps its bars
     // Opening the dialog computes the day at once, as soon as the window is up, so that a
     // message about its inputs stands over the window it belongs to.
     QMetaObject::invokeMethod(
@@ -174,6 +178,7 @@ void CYieldDlg::ShowLoadedRecord() {
     UpdateData(false);
     ShowMountLabels();
     ShowNote();
+    ShowAccess(std::nullopt);  // another project's figures
 }
 
 void CYieldDlg::ShowNote() {
@@ -207,6 +212,7 @@ void CYieldDlg::OnDayYield() {
     ShowRun(CYieldCalc({*m_pAParam, *m_pRParam, *m_pYParam, m_pProject->m_aCurveSamples[CURVE_HORIZON]},
                        YieldPath::kFast, PanelMount())
                 .RunDayYield());
+    ShowAccess(std::nullopt);
 }
 
 void CYieldDlg::OnMonthYield() { RunLong(YIELD_MONTH); }
@@ -217,14 +223,27 @@ void CYieldDlg::RunLong(int kind) {
     if (!m_bOpen || !Validate()) return;
     const YieldInputs inputs{*m_pAParam, *m_pRParam, *m_pYParam, m_pProject->m_aCurveSamples[CURVE_HORIZON]};
     const FieldMount mount = PanelMount();
+    std::optional<SolarAccessResult> access;
     const std::optional<YieldResult> result = RunInBackground(
-        [&inputs, &mount, kind](IYieldProgress* progress) {
+        [&inputs, &mount, &access, kind](IYieldProgress* progress) {
             CYieldCalc calc(inputs, YieldPath::kFast, mount);
-            return kind == YIELD_MONTH ? calc.RunMonthYield(progress) : calc.RunYearYield(progress);
+            std::optional<YieldResult> run = kind == YIELD_MONTH ? calc.RunMonthYield(progress) : calc.RunYearYield(progress);
+            if (run && kind == YIELD_YEAR) access = ClearSkySolarAccess(inputs, mount);
+            return run;
         },
         m_dlgProgress);
     // A stopped run leaves every previous result as it was.
-    if (result && m_bOpen) ShowRun(*result);
+    if (!result || !m_bOpen) return;
+    ShowRun(*result);
+    ShowAccess(access);
+}
+
+void CYieldDlg::ShowAccess(std::optional<SolarAccessResult> access) {
+    m_access = std::move(access);
+    m_wndChart.m_aPageTable = m_access ? SolarAccessTableLines(*m_access) : std::vector<std::u16string>{};
+    QStringList lines;
+    for (const std::u16string& line : m_wndChart.m_aPageTable) lines << QString::fromStdU16String(line);
+    Controls().Get<QLabel>(1136)->setText(lines.join('\n'));
 }
 
 void CYieldDlg::ShowRun(const YieldResult& result) {

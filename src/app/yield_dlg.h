@@ -87,9 +87,13 @@ private:
     void ShowNote();
     // A completed run: into the view, the record, the charts and the controls.
     void ShowRun(const YieldResult& result);
-    // A month or year run on the worker thread.
+    // A month or year run on the worker thread; a year's with the field's solar access.
     void RunLong(int kind);
+    // The solar access table (1136) of the last year run, shown and printed; none after
+    // other runs.
+    void ShowAccess(std::optional<SolarAccessResult> access);
 
     ChartView* m_pChartView = nullptr;
+    std::optional<SolarAccessResult> m_access;
     std::u16string m_strAzimuthLabel = u"Azimuth South";  // the fixed layout's azimuth label
 };

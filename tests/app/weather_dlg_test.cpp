@@ -145,9 +145,13 @@ TEST_F(WeatherDialogTest, ARunTakesTheShownInputsNeedsAYearAndItsFiguresFollowTh
                                      u"Performance Ratio", u"Project:       Weather:   weather.csv"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << ToUtf8(expected);
     EXPECT_EQ(std::find(texts.begin(), texts.end(), u"Sunshine Data Location:"), texts.end());
+    // The solar access under the same weather, shown and printed.
+    EXPECT_TRUE(Label(2015).startsWith("Solar access (weather)")) << Label(2015).toStdString();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::u16string& t) { return t.starts_with(u"TSRF %"); }));
 
     Weather().Controls().Get<QComboBox>(2004)->setCurrentIndex(2);
     EXPECT_EQ(Label(2011), "");
+    EXPECT_EQ(Label(2015), "") << "another model's figures";
     EXPECT_FALSE(Weather().m_view.m_aSeries[YIELD_YEAR].m_bFilled);
 
     Click(2008);

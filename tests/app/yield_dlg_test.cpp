@@ -241,6 +241,20 @@ TEST_F(YieldDialogTest, ACancelledYearKeepsThePreviousYield) {
     EXPECT_TRUE(PowerBoxTicked());
 }
 
+// A year run shows the field's solar access under the clear-sky model, and prints it with
+// the chart; a day run has none.
+TEST_F(YieldDialogTest, AYearRunShowsTheSolarAccess) {
+    Open();
+    EXPECT_EQ(Label(1136), "");
+    Click(1040);
+    EXPECT_TRUE(Label(1136).startsWith("Solar access (clear sky)")) << Label(1136).toStdString();
+    EXPECT_EQ(Label(1136).count('\n'), 3);
+    EXPECT_EQ(Dialog().m_wndChart.m_aPageTable.size(), 4u);
+    Click(1035);
+    EXPECT_EQ(Label(1136), "");
+    EXPECT_TRUE(Dialog().m_wndChart.m_aPageTable.empty());
+}
+
 TEST_F(YieldDialogTest, PrintsOneLandscapePage) {
     Open();
     prompts.printTo = (dir / "yield.pdf").string();
