@@ -5,7 +5,7 @@ _heliora_cli() {
     prev="${COMP_WORDS[COMP_CWORD-1]}"
     command="${COMP_WORDS[1]}"
     if [[ $COMP_CWORD -eq 1 ]]; then
-        COMPREPLY=($(compgen -W "spa project sunrise site sunpath horizon render optics yield arc tracker shading --help --version" -- "$cur"))
+        COMPREPLY=($(compgen -W "spa project sunrise site sunpath horizon render optics yield arc tracker shading access --help --version" -- "$cur"))
         return
     fi
     case "$prev" in
@@ -29,6 +29,7 @@ _heliora_cli() {
         sunpath) options="--date --dst --csv --shading-lines $tracker" ;;
         render) options="--chart --day --month --year --polar --shading-lines --out --date --dst $tracker" ;;
         shading) options="--csv $tracker" ;;
+        access) options="--date --weather --sky --albedo --json $tracker" ;;
         optics) options="--from-texts --csv" ;;
         yield) options="--day --month --year --date --dst --height --csv --sites --shard --quiet --weather --sky
                         --albedo --loss --gamma --optics --u0 --u1 --hourly $tracker" ;;
