@@ -175,9 +175,9 @@ private:
         SkyDiffuse sky = SkyDiffuseOnPlane(m_options.sky, record.dhi, record.dni, sun.zenith, cosAoi,
                                            surface.tiltDegrees, sun.dayOfYear);
         sky.circumsolar *= lit;  // it comes from the sun's direction: shaded with the beam
-        hour.skyView = m_field.SkyViewOf(surface);
+        hour.skyView = m_field.SkyViewOf(group, surface);
         sky.isotropic *= hour.skyView;
-        sky.horizon *= m_field.BandShareOf(surface);
+        sky.horizon *= m_field.BandShareOf(group, surface);
         hour.poaSky = sky.Total();
         // The ground's beam part where the sun reaches it past the horizon profile.
         const bool sunlit = sun.zenith < 90 && !m_field.BehindHorizon(sun.horizonIndex, sun.zenith);

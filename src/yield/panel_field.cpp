@@ -37,6 +37,10 @@ PanelField::PanelField(const CAParam& site, const CYParam& y, const CurveSamples
                                ? y.m_dGrossSurface * y.m_nGrossEfficiency / 100.0 * (kStcIrradiance / 1000)
                                : y.m_nPmpp / 1000.0;
     m_dRatedPowerKw = m_nTotalPanels * panelKw;
+    // What a fixed plane sees does not change: once.
+    if (mount.mount != Mount::kFixed) return;
+    if (RearRows()) m_fixedRowViews = RowViewFactorsOf(SectionAt(m_dTiltDegrees));
+    for (const FieldGroup& g : m_groups) m_aFixedViews.push_back(ViewsOf(m_dTiltDegrees, g.azimuthDegrees));
 }
 
 double PanelField::AzimuthFromGroup(const FieldGroup& group, double sunAzimuthDegrees) {
@@ -77,9 +81,18 @@ GroupSurface PanelField::SurfaceFor(const FieldGroup& group, double zenithDegree
     if (m_mount.mount == Mount::kSingleAxis && o.sunUp) {
         surface.thetaDegrees = o.thetaDegrees;
         surface.shadedShare = TrackerShadedFraction(m_mount.axis, o);
-        if (m_bRowShading) surface.shadingLimitDegrees = TrackerShadingLimit(m_mount.axis, o, azimuthDegrees);
+        surface.trueTrackingDegrees = o.trueTrackingDegrees;
     }
     return surface;
+}
+
+std::optional<double> PanelField::TrackerShadingLimitOf(const GroupSurface& surface, double sunAzimuthDegrees) const {
+    if (!surface.thetaDegrees || !surface.trueTrackingDegrees) return std::nullopt;
+    TrackerOrientation o;
+    o.sunUp = true;
+    o.thetaDegrees = *surface.thetaDegrees;
+    o.trueTrackingDegrees = *surface.trueTrackingDegrees;
+    return TrackerShadingLimit(m_mount.axis, o, sunAzimuthDegrees);
 }
 
 double PanelField::RowsLitShare(const FieldGroup& group, const GroupSurface& surface, double sunAzimuthDegrees,
@@ -117,19 +130,35 @@ RowSection PanelField::SectionAt(double tiltDegrees) const {
     return {m_dWidth, m_dPitch, tiltDegrees};
 }
 
+RowViewFactors PanelField::RowViewsAt(double tiltDegrees) const {
+    return m_fixedRowViews ? *m_fixedRowViews : RowViewFactorsOf(SectionAt(tiltDegrees));
+}
+
 double PanelField::SkyViewOfRows(double tiltDegrees) const {
     if (!RearRows()) return 1;
     const double open = (1 + std::cos(ToRadians(tiltDegrees))) / 2;
-    const double behind = RowViewFactorsOf(SectionAt(tiltDegrees)).panelSky / open;
+    const double behind = RowViewsAt(tiltDegrees).panelSky / open;
     return (1 + (m_rows.m_nRows - 1) * behind) / m_rows.m_nRows;
 }
 
-double PanelField::SkyViewOf(const GroupSurface& surface) const {
-    const double horizon = m_horizonView.IsotropicShare(surface.tiltDegrees, surface.azimuthDegrees);
-    return horizon * SkyViewOfRows(surface.tiltDegrees);
+PanelField::PlaneViews PanelField::ViewsOf(double tiltDegrees, double azimuthDegrees) const {
+    return {m_horizonView.IsotropicShare(tiltDegrees, azimuthDegrees) * SkyViewOfRows(tiltDegrees),
+            m_horizonView.BandShare(azimuthDegrees)};
 }
 
-double PanelField::BandShareOf(const GroupSurface& surface) const {
+const PanelField::PlaneViews* PanelField::FixedViewsOf(const FieldGroup& group) const {
+    for (size_t g = 0; g < m_aFixedViews.size(); ++g)
+        if (&m_groups[g] == &group) return &m_aFixedViews[g];
+    return nullptr;
+}
+
+double PanelField::SkyViewOf(const FieldGroup& group, const GroupSurface& surface) const {
+    if (const PlaneViews* fixed = FixedViewsOf(group)) return fixed->sky;
+    return ViewsOf(surface.tiltDegrees, surface.azimuthDegrees).sky;
+}
+
+double PanelField::BandShareOf(const FieldGroup& group, const GroupSurface& surface) const {
+    if (const PlaneViews* fixed = FixedViewsOf(group)) return fixed->band;
     return m_horizonView.BandShare(surface.azimuthDegrees);
 }
 
@@ -137,7 +166,7 @@ RowsGround PanelField::GroundOfRows(const GroupSurface& surface, double zenithDe
                                     bool sunlit) const {
     if (!RearRows()) return {};
     const RowSection section = SectionAt(surface.tiltDegrees);
-    const RowViewFactors views = RowViewFactorsOf(section);
+    const RowViewFactors views = RowViewsAt(surface.tiltDegrees);
     const double rear = static_cast<double>(m_rows.m_nRows - 1) / m_rows.m_nRows;
     RowsGround ground;
     ground.openShare = 1.0 / m_rows.m_nRows;

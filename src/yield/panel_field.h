@@ -41,9 +41,7 @@ struct GroupSurface {
     double cosIncidence = 0;    // of the sun on the plane
     std::optional<double> thetaDegrees;  // a single-axis tracker's rotation, with the sun up
     double shadedShare = 0;     // a tracker row's width the next row shades
-    // A single-axis tracker's shading limit at the sun's azimuth, degrees, with the sun up
-    // and row shading on.
-    std::optional<double> shadingLimitDegrees;
+    std::optional<double> trueTrackingDegrees;  // a single-axis tracker's, with the sun up
 };
 
 // The ground's reflected light on a field whose rear rows see the ground between them:
@@ -96,6 +94,9 @@ public:
     // width charged through the same strips and bypass-diode rule.
     double RowsLitShare(const FieldGroup& group, const GroupSurface& surface, double sunAzimuthDegrees,
                         double zenithDegrees) const;
+    // A single-axis tracker row's shading limit at the sun's azimuth (TrackerShadingLimit),
+    // turned as the surface has it; none for other mounts or with the sun down.
+    std::optional<double> TrackerShadingLimitOf(const GroupSurface& surface, double sunAzimuthDegrees) const;
 
     // The share of the field's direct light the horizon and the rows let through for a sun
     // at (zenith, azimuth), degrees: 0 behind the horizon profile (with horizon shading on),
@@ -112,12 +113,12 @@ public:
     // W. A. Beckman, Solar Engineering of Thermal Processes, 4th ed., section 2.16).
     double SkyViewOfRows() const { return SkyViewOfRows(m_dTiltDegrees); }
     double SkyViewOfRows(double tiltDegrees) const;
-    // The factor on the isotropic sky of the plane at this instant: the share the horizon
-    // profile leaves it (with horizon shading on) times the rows'. The two are taken as
-    // independent, though both hide the low sky.
-    double SkyViewOf(const GroupSurface& surface) const;
-    // The share of the Perez horizon band the horizon profile leaves the plane.
-    double BandShareOf(const GroupSurface& surface) const;
+    // The factor on the isotropic sky of the group's plane at this instant: the share the
+    // horizon profile leaves it (with horizon shading on) times the rows'. The two are taken
+    // as independent, though both hide the low sky. Fixed groups' are computed once.
+    double SkyViewOf(const FieldGroup& group, const GroupSurface& surface) const;
+    // The share of the Perez horizon band the horizon profile leaves the group's plane.
+    double BandShareOf(const FieldGroup& group, const GroupSurface& surface) const;
     // The ground's light on the field's panels (field means): see RowsGround.
     RowsGround GroundOfRows(const GroupSurface& surface, double zenithDegrees, double azimuthDegrees,
                             bool sunlit) const;
@@ -129,6 +130,15 @@ public:
 
 private:
     bool RearRows() const;  // rows behind the first, with row shading on
+    // The sky views of a plane (the horizon's and the rows'); on fixed mounts once per group.
+    struct PlaneViews {
+        double sky = 1, band = 1;
+    };
+    PlaneViews ViewsOf(double tiltDegrees, double azimuthDegrees) const;
+    // A fixed group's, computed once; none for another mount or a group of another field.
+    const PlaneViews* FixedViewsOf(const FieldGroup& group) const;
+    // The rows' view factors at the tilt; on fixed mounts computed once.
+    RowViewFactors RowViewsAt(double tiltDegrees) const;
     // The rows' section at the tilt: the record's rows, or the trackers' at their instant's tilt.
     RowSection SectionAt(double tiltDegrees) const;
 
@@ -140,6 +150,8 @@ private:
     bool m_bHorizonShading = false;
     const CurveSamples* m_pHorizon;  // the horizon's zenith angle per half degree
     HorizonView m_horizonView;       // the sky over it, with horizon shading on
+    std::vector<PlaneViews> m_aFixedViews;  // fixed mounts: per group
+    std::optional<RowViewFactors> m_fixedRowViews;  // fixed mounts with rear rows
     double m_dRatedPowerKw = 0;
     FieldMount m_mount;
     double m_dWidth = 0, m_dPitch = 0;  // metres: a panel across the rows, and the rows' pitch

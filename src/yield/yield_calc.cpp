@@ -199,9 +199,11 @@ double CYieldCalc::TrackerStepFactor(int i, int g) {
     const double c = surface.cosIncidence;
     const int h = PanelField::AzimuthIndex(azimuth);
     if (!(c > 0) || m_field.BehindHorizon(h, zenith)) return 0;
-    if (m_field.RowShading() && surface.shadingLimitDegrees) {
-        m_adShadingLimit[h] = *surface.shadingLimitDegrees;
-        m_abShadingLimit[h] = true;
+    if (m_field.RowShading()) {
+        if (const std::optional<double> limit = m_field.TrackerShadingLimitOf(surface, azimuth)) {
+            m_adShadingLimit[h] = *limit;
+            m_abShadingLimit[h] = true;
+        }
     }
     return ConvertiblePower(c, c > 0.999999) * m_field.RowsLitShare(group, surface, azimuth, zenith);
 }

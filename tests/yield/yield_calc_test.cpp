@@ -541,8 +541,9 @@ TEST_F(YieldCalcTest, TrackerRowsRecordTheirShadingLimit) {
         for (int zenith = 1; zenith < 90; ++zenith) {
             for (int azimuth = 62; azimuth < 300; azimuth += 5) {
                 const GroupSurface surface = field.SurfaceFor(field.Groups().front(), zenith, azimuth);
-                ASSERT_TRUE(surface.shadingLimitDegrees);
-                const double above = 90 - zenith - *surface.shadingLimitDegrees;
+                const std::optional<double> limit = field.TrackerShadingLimitOf(surface, azimuth);
+                ASSERT_TRUE(limit);
+                const double above = 90 - zenith - *limit;
                 if (std::fabs(above) < 1e-6) continue;
                 below += above < 0;
                 EXPECT_EQ(surface.shadedShare > 0, above < 0) << zenith << " " << azimuth << " " << backtrack;
