@@ -222,7 +222,7 @@ void CCurveWnd::DrawShadingLines(Canvas& canvas, bool polar) const {
     if (!m_shadingLines.m_bVisible) return;
     const CWndPar& lp = m_layout;
     const int W = lp.m_nPlotWidth, H = lp.m_nPlotHeight;
-    const auto [ox, oy] = m_ptOrigin;
+    const int ox = m_ptOrigin.x, oy = m_ptOrigin.y;  // (plain names: the lambdas below take them)
     const auto place = [&](const std::pair<double, double>& point) {
         return polar ? PolarPoint(point.first, point.second)
                      : Point{ox + RoundToInt(point.first * W / 360), oy - RoundToInt(point.second * H / 90)};
@@ -258,7 +258,7 @@ void CCurveWnd::DrawTrackerRotation(Canvas& canvas) const {
     if (!rotation.m_bVisible || !rotation.m_bHasData) return;
     const CWndPar& lp = m_layout;
     const int W = lp.m_nPlotWidth, H = lp.m_nPlotHeight;
-    const auto [ox, oy] = m_ptOrigin;
+    const int ox = m_ptOrigin.x, oy = m_ptOrigin.y;  // (plain names: a lambda below takes oy)
     const auto height = [&](double theta) { return oy - RoundToInt((theta + 90) * H / 180); };
     CanvasSelection keep(canvas);
     canvas.SelectPen(&m_pResources->m_aPen[14]);
