@@ -107,3 +107,70 @@ double SunlitGroundSeen(const RowSection& rows, double profileAngleDegrees) {
     const double shaded = to <= c.p ? GroundSeen(c, from, to) : GroundSeen(c, from, c.p) + GroundSeen(c, 0, to - c.p);
     return std::max(all - shaded, 0.0);
 }
+
+namespace {
+
+// The rear face's corners in the section, x toward the way the panels face: its lower edge
+// L = (0, y), upper edge U = (−d, y + h), the row behind's lower edge L' = (−p, y).
+struct RearCorners {
+    double w, p, d, h, y;
+    // The string from U to the ground at x, taut through the opening L'–L.
+    double UString(double x) const {
+        const double top = y + h;
+        const double cross = -d + (x + d) * h / top;  // where the straight line passes height y
+        if (cross > 0) return w + std::hypot(x, y);
+        if (cross < -p) return std::hypot(p - d, h) + std::hypot(x + p, y);
+        return std::hypot(x + d, top);
+    }
+    // Half the strings' difference: the view factor of [a, b] is G(a) − G(b).
+    double G(double x) const { return (std::hypot(x, y) - UString(x)) / (2 * w); }
+};
+
+RearCorners RearCornersOf(const RaisedSection& rows) {
+    const double beta = ToRadians(rows.tiltDegrees);
+    return {rows.width, rows.pitch, rows.width * std::cos(beta), rows.width * std::sin(beta),
+            std::max(rows.lowerEdgeHeight, 1e-9)};
+}
+
+}  // namespace
+
+RowViewFactors RearViewFactorsOf(const RaisedSection& rows) {
+    const RearCorners c = RearCornersOf(rows);
+    const double luBehind = std::hypot(c.p + c.d, c.h), ulBehind = std::hypot(c.p - c.d, c.h);
+    return {(c.w + c.p - luBehind) / (2 * c.w), (c.w + c.p - ulBehind) / (2 * c.w),
+            (luBehind + ulBehind - 2 * c.w) / (2 * c.p)};
+}
+
+double SunlitGroundSeenFromRear(const RaisedSection& rows, double profileAngleDegrees) {
+    if (!(profileAngleDegrees > 0 && profileAngleDegrees < 180)) return 0;
+    const RearCorners c = RearCornersOf(rows);
+    const double cot = 1 / std::tan(ToRadians(profileAngleDegrees));
+    // The shadow of row 0 on the ground, repeated every pitch.
+    const double lower = -c.y * cot, upper = -c.d - (c.y + c.h) * cot;
+    const double from = std::min(lower, upper), length = std::fabs(lower - upper);
+    if (length >= c.p) return 0;
+    // The ground the face sees ends where its own plane meets the ground; twelve pitches
+    // on the far side, beyond which the ground counts with the pitch's sunlit share.
+    constexpr int kPitches = 12;
+    const double end = c.h > 1e-12 ? c.y * c.d / c.h : (kPitches + 1) * c.p;
+    const double start = -c.p - kPitches * c.p;
+    double seen = 0;
+    for (double k = std::floor((start - from) / c.p) - 1; from + k * c.p < end; ++k) {
+        // The sunlit interval after the shadow of row k.
+        const double a = std::max(from + k * c.p + length, start), b = std::min(from + (k + 1) * c.p, end);
+        if (b > a) seen += c.G(a) - c.G(b);
+    }
+    // G far north: (|LY| − |UL'| − |L'Y|)/(2w) → (p − |UL'|)/(2w); far south −1/2 (beyond
+    // the plane's foot, or on a level face's far side).
+    const double north = (c.p - std::hypot(c.p - c.d, c.h)) / (2 * c.w);
+    const double beyond = (north - c.G(start)) + (c.G(end) + 0.5);
+    return std::max(seen + beyond * (c.p - length) / c.p, 0.0);
+}
+
+double RearBeamLitShare(const RaisedSection& rows, double profileAngleDegrees) {
+    const double alpha = ToRadians(profileAngleDegrees), beta = ToRadians(rows.tiltDegrees);
+    const double cast = rows.width * std::fabs(std::sin(alpha + beta));
+    const double gap = rows.pitch * std::sin(alpha);
+    if (!(cast > 0)) return 1;
+    return std::clamp(gap / cast, 0.0, 1.0);
+}

@@ -74,3 +74,32 @@ RowViewFactors RowViewFactorsOf(const RowSection& rows);
 // upper edge's shadow lands, repeated every pitch; each ground interval [a, b] is seen with
 // (|Lb| + |Ua| − |La| − |Ub|)/(2w). 0 where the shadows cover the ground.
 double SunlitGroundSeen(const RowSection& rows, double profileAngleDegrees);
+
+// The rows' section for the panels' rear: the same rows with their lower edges at a height
+// above the ground (metres; the panel's centre at that height plus half its rise).
+struct RaisedSection {
+    double width = 1, pitch = 2, tiltDegrees = 0, lowerEdgeHeight = 1;
+};
+
+// A rear face's view factors in the section (the 2-D infinite sheds of C. Marion et al.,
+// NREL/CP-5J00-67847 (2017); M. Mikofski et al., "Bifacial performance modeling in large
+// arrays", PVSC 2019), by crossed strings in the cell between the panel (lower edge L,
+// upper edge U) and the row behind it (L', U'): the sky through the opening U–U',
+// (w + p − |LU'|)/(2w); the ground through the opening L–L', (w + p − |UL'|)/(2w); the
+// ground's own mean view of the sky as for the front. Nothing passes below the lower edges
+// but to the ground, nothing above the upper edges but to the sky.
+RowViewFactors RearViewFactorsOf(const RaisedSection& rows);
+
+// A rear face's view factor to the sunlit ground, for the sun at the profile angle (degrees,
+// from the direction the panels face, 0 … 180): each row's shadow runs between the shadows
+// of its edges, x − y cot α; each sunlit interval [a, b] is seen with (|Lb| + |Ua| − |La| −
+// |Ub|)/(2w), the strings taut through the opening L–L' (wrapped round L or L' where the
+// straight line would cross a panel). Summed over twelve pitches on the far side; the
+// ground beyond them counts with the pitch's sunlit share.
+double SunlitGroundSeenFromRear(const RaisedSection& rows, double profileAngleDegrees);
+
+// The share of a rear face the sun reaches past the row behind, for the sun behind the
+// panels' plane (profile angle α above 180° − β): the rows' projections across the sun's
+// direction overlap by w |sin(α + β)| − p sin α of the w |sin(α + β)| a row casts (as for
+// tracker rows, E. Lorenzo et al. 2011).
+double RearBeamLitShare(const RaisedSection& rows, double profileAngleDegrees);

@@ -125,4 +125,74 @@ TEST(RowViewFactors, SunlitGroundFollowsTheRowsShadow) {
     EXPECT_EQ(SunlitGroundSeen(rows, 0), 0) << "the sun down";
 }
 
+// The rear: by crossed strings the sky through the gap behind and the ground below; a single
+// row far above the ground sees the open sky's (1 − cos β)/2 and the open ground's
+// (1 + cos β)/2, all of it sunlit but its own shadow, which shrinks to nothing with height.
+TEST(RearViewFactors, CrossedStringsAndASingleRowHighUp) {
+    const RowViewFactors f = RearViewFactorsOf({1, 2, 30, 1});
+    const double d = std::cos(Rad(30)), h = 0.5;
+    EXPECT_NEAR(f.panelSky, (1 + 2 - std::hypot(2 + d, h)) / 2, 1e-12);
+    EXPECT_NEAR(f.panelGround, (1 + 2 - std::hypot(2 - d, h)) / 2, 1e-12);
+    EXPECT_NEAR(f.groundSky, RowViewFactorsOf({1, 2, 30}).groundSky, 1e-12) << "the same ground as the front's";
+    for (const double tilt : {10.0, 30.0, 60.0}) {
+        const RaisedSection alone{1, 1e6, tilt, 1e4};
+        const RowViewFactors open = RearViewFactorsOf(alone);
+        EXPECT_NEAR(open.panelSky, (1 - std::cos(Rad(tilt))) / 2, 1e-6) << tilt;
+        EXPECT_NEAR(open.panelGround, (1 + std::cos(Rad(tilt))) / 2, 1e-6) << tilt;
+        EXPECT_NEAR(SunlitGroundSeenFromRear(alone, 50), open.panelGround, 1e-4) << tilt;
+    }
+}
+
+// The sunlit ground the rear sees, against a ray count of the same section: rays from 200
+// points of the face, every 0.1°, to the first panel or the ground, lit where no row's
+// shadow lies.
+TEST(RearViewFactors, SunlitGroundAgreesWithRays) {
+    const auto rays = [](const RaisedSection& rows, double alpha) {
+        const double beta = Rad(rows.tiltDegrees), d = rows.width * std::cos(beta), h = rows.width * std::sin(beta);
+        const double y = rows.lowerEdgeHeight, cot = 1 / std::tan(Rad(alpha));
+        const double lower = -y * cot, upper = -d - (y + h) * cot;
+        const double from = std::min(lower, upper), length = std::fabs(lower - upper);
+        const auto lit = [&](double x) { return std::fmod(std::fmod(x - from, rows.pitch) + rows.pitch, rows.pitch) > length; };
+        // Does the ray from (px, py) along (dx, dy) meet the panel of row k first, before t?
+        const auto hitsPanel = [&](double px, double py, double dx, double dy, double t) {
+            for (int k = -25; k <= 25; ++k) {
+                const double ax = k * rows.pitch, ay = y, bx = ax - d, by = y + h;  // its lower and upper edges
+                const double ex = bx - ax, ey = by - ay, den = dx * ey - dy * ex;
+                if (std::fabs(den) < 1e-15) continue;
+                const double s = ((ax - px) * ey - (ay - py) * ex) / den, u = ((ax - px) * dy - (ay - py) * dx) / den;
+                if (s > 1e-9 && s < t && u >= 0 && u <= 1) return true;
+            }
+            return false;
+        };
+        double sum = 0;
+        const int points = 200, angles = 1800;
+        for (int i = 0; i < points; ++i) {
+            const double f = (i + 0.5) / points;  // from L to U
+            const double px = -f * d, py = y + f * h;
+            for (int j = 0; j < angles; ++j) {
+                const double phi = -kPi / 2 + (j + 0.5) * kPi / angles;  // from the rear normal (−sin β, −cos β)
+                const double nx = -std::sin(beta), ny = -std::cos(beta);
+                const double dx = nx * std::cos(phi) - ny * std::sin(phi), dy = nx * std::sin(phi) + ny * std::cos(phi);
+                if (dy >= 0) continue;
+                const double t = -py / dy;
+                if (hitsPanel(px, py, dx, dy, t) || !lit(px + t * dx)) continue;
+                sum += std::cos(phi) * (kPi / angles) / 2;
+            }
+        }
+        return sum / points;
+    };
+    for (const RaisedSection& rows : {RaisedSection{1, 2, 30, 1}, RaisedSection{2, 5, 20, 0.3}, RaisedSection{1, 3, 0, 1.5}})
+        for (const double alpha : {40.0, 90.0, 130.0})
+            EXPECT_NEAR(SunlitGroundSeenFromRear(rows, alpha), rays(rows, alpha), 2e-3) << rows.tiltDegrees << " " << alpha;
+}
+
+// The rear's beam past the row behind: all of it while the rows' projections leave a gap,
+// none with the sun low behind them.
+TEST(RearViewFactors, TheRowBehindShadesTheRearsBeam) {
+    const RaisedSection rows{1, 2, 30, 1};
+    EXPECT_EQ(RearBeamLitShare(rows, 120), 1);
+    const double alpha = 175;  // sin(α + β) = sin 205° = −0.4226; gap 2 sin 5° = 0.1743
+    EXPECT_NEAR(RearBeamLitShare(rows, alpha), 2 * std::sin(Rad(5)) / std::fabs(std::sin(Rad(205))), 1e-12);
+}
+
 }  // namespace
