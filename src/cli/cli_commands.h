@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "weather/weather_run.h"
 #include "yield/panel_field.h"
 
 struct ProjectOptions;
@@ -39,6 +40,7 @@ struct WeatherCommand {
     std::string path;                          // the weather file
     std::optional<std::string> sky, albedo, loss, gamma, optics, u0, u1;  // as given
     FieldMount mount;                          // fixed rows, or trackers
+    BifacialOptions bifacial;                  // the rear side's light
     bool hourly = false;                       // a CSV line per record and group
     bool csv = false;                          // the bars as CSV
 };
@@ -49,6 +51,12 @@ SkyModel SkyOption(const std::optional<std::string>& text);
 // The weather file at the path, read and checked; its message printed where it cannot be.
 struct WeatherFile;
 std::optional<WeatherFile> ReadWeatherReporting(const std::string& path);
+
+// The bifacial options of a weather run: --bifacial with --bifaciality (0 … 1),
+// --height-above-ground (0.01 … 100 m) and --rear-loss (0 … 100 %); companions without
+// --bifacial are refused.
+class CommandLine;
+BifacialOptions BifacialOptionsOf(const CommandLine& line);
 
 // yield --weather: the project's field under the file's hourly weather.
 int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const ProjectOptions& options);

@@ -26,7 +26,7 @@ std::string HourlyCsv(const WeatherResult& result) {
     std::string csv = CsvLine({"time_utc", "sun_time_utc", "zenith", "azimuth", "ghi", "dni", "dhi", "temp_air",
                                "wind_speed", "group", "aoi", "poa_beam", "poa_sky", "poa_ground", "poa_global",
                                "poa_effective", "temp_cell", "energy_kwh", "surface_tilt", "surface_azimuth",
-                               "tracker_theta", "sky_view"});
+                               "tracker_theta", "sky_view", "poa_back", "poa_back_effective"});
     for (const WeatherHour& h : result.m_aHours)
         csv += CsvLine({IsoTime(h.stamp), IsoTime(h.sun), CsvNumber(h.zenith), CsvNumber(h.azimuth), CsvNumber(h.ghi),
                         CsvNumber(h.dni), CsvNumber(h.dhi), CsvNumber(h.airTemperature), CsvNumber(h.windSpeed),
@@ -34,7 +34,7 @@ std::string HourlyCsv(const WeatherResult& result) {
                         CsvNumber(h.poaGround), CsvNumber(h.poaGlobal), CsvNumber(h.poaEffective),
                         CsvNumber(h.cellTemperature), CsvNumber(h.energy), CsvNumber(h.surfaceTilt),
                         CsvNumber(h.surfaceAzimuth), h.trackerTheta ? CsvNumber(*h.trackerTheta) : "NA",
-                        CsvNumber(h.skyView)});
+                        CsvNumber(h.skyView), CsvNumber(h.poaBack), CsvNumber(h.poaBackEffective)});
     return csv;
 }
 
@@ -59,6 +59,8 @@ std::string ResultJson(const WeatherResult& result, const std::u16string& format
                                          {"ghi_kwh_m2", result.m_dGhi},
                                          {"poa_global_kwh_m2", result.m_dPoaGlobal},
                                          {"poa_effective_kwh_m2", result.m_dPoaEffective},
+                                         {"poa_back_kwh_m2", result.m_dPoaBack},
+                                         {"bifacial_gain", result.m_dBifacialGain},
                                          {"temp_cell_mean", result.m_dCellTemperature},
                                          {"performance_ratio", result.m_dPerformanceRatio}};
     return json.dump(2) + '\n';
@@ -108,6 +110,7 @@ int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const Projec
     weather.u1 = NumberOption(command.u1, weather.u1, 0, 50, "--u1");
     weather.albedo = NumberOption(command.albedo, weather.albedo, 0, 1, "--albedo");
     weather.mount = command.mount;
+    weather.bifacial = command.bifacial;
     weather.lossPercent = PercentOption(command.loss, weather.lossPercent, 0, 100, 1, "--loss");
     weather.gammaPercentPerKelvin = PercentOption(command.gamma, weather.gammaPercentPerKelvin, -10, 10, 0.05, "--gamma");
 
@@ -118,6 +121,10 @@ int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const Projec
     if (!PrepareProject(options, workspace)) return kExitError;
     CProjectData& project = workspace.m_project;
     if (!CheckYieldReporting(project)) return kExitError;
+    if (weather.bifacial.on && project.m_YParam.m_nSystemType != 0) {
+        PrintMessage(u"Bifacial panels are photovoltaic panels; this field's are thermal collectors.");
+        return kExitError;
+    }
     const std::optional<WeatherResult> result =
         RunWeatherYield({project.m_AParam, project.m_RParam, project.m_YParam, project.m_aCurveSamples[CURVE_HORIZON]},
                         *file, kind, weather, command.hourly);

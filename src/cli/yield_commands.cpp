@@ -88,6 +88,18 @@ YieldResult RunYieldKind(CYieldCalc& calc, int kind) {
                                  : *calc.RunYearYield(nullptr);
 }
 
+BifacialOptions BifacialOptionsOf(const CommandLine& line) {
+    BifacialOptions bifacial;
+    bifacial.on = line.IsSet("bifacial");
+    for (const char* companion : {"bifaciality", "height-above-ground", "rear-loss"})
+        if (!bifacial.on && line.IsSet(companion)) throw UsageError{std::string("--") + companion + " needs --bifacial"};
+    bifacial.bifaciality = NumberOption(line.Value("bifaciality"), bifacial.bifaciality, 0, 1, "--bifaciality");
+    bifacial.heightAboveGround =
+        NumberOption(line.Value("height-above-ground"), bifacial.heightAboveGround, 0.01, 100, "--height-above-ground");
+    bifacial.rearLossPercent = NumberOption(line.Value("rear-loss"), bifacial.rearLossPercent, 0, 100, "--rear-loss");
+    return bifacial;
+}
+
 bool CheckYieldReporting(CProjectData& project) {
     const YieldValidation validation = ValidateYieldInputs(project.m_AParam, project.m_RParam, project.m_YParam);
     for (const std::u16string& message : validation.m_aMessages) PrintMessage(message);
@@ -115,11 +127,13 @@ int RunYieldCommand(std::vector<std::string> args) {
         "       heliora-cli yield [FILE] (--day | --month | --year) --weather W [--sky perez|haydavies|isotropic]\n"
         "         [--albedo A] [--loss L] [--gamma G] [--optics physical|part] [--u0 U0] [--u1 U1] [--hourly] [--csv]\n"
         "         [--tracker single|dual [--axis-tilt T] [--axis-azimuth A] [--max-angle M] [--backtrack 0|1]\n"
-        "         [--cross-axis-tilt S]] [--date YYYY-MM-DD]";
+        "         [--cross-axis-tilt S]] [--bifacial [--bifaciality F] [--height-above-ground H] [--rear-loss L]]\n"
+        "         [--date YYYY-MM-DD]";
     const CommandLine line(usage, args,
                            WithTrackerOptions({"date", "dst", "height", "sites", "shard", "weather", "sky", "albedo",
-                                               "loss", "gamma", "optics", "u0", "u1"}),
-                           {"day", "month", "year", "csv", "quiet", "hourly"});
+                                               "loss", "gamma", "optics", "u0", "u1", "bifaciality",
+                                               "height-above-ground", "rear-loss"}),
+                           {"day", "month", "year", "csv", "quiet", "hourly", "bifacial"});
     const ProjectOptions options = ProjectOptionsOf(line);
     const int kind = line.RunKind();
     const std::optional<std::string> sites = line.Value("sites");
@@ -130,7 +144,8 @@ int RunYieldCommand(std::vector<std::string> args) {
     if (kind < 0) line.Refuse();
     const bool weatherOptions = line.IsSet("sky") || line.IsSet("albedo") || line.IsSet("loss") ||
                                 line.IsSet("gamma") || line.IsSet("optics") || line.IsSet("u0") || line.IsSet("u1") ||
-                                line.IsSet("hourly");
+                                line.IsSet("hourly") || line.IsSet("bifacial");
+    const BifacialOptions bifacial = BifacialOptionsOf(line);
     if (const std::optional<std::string> weather = line.Value("weather")) {
         // One file, one run: no batch options; the hourly table is CSV already.
         if (sites || line.IsSet("height") || line.IsSet("shard") || line.IsSet("quiet") ||
@@ -138,7 +153,7 @@ int RunYieldCommand(std::vector<std::string> args) {
             line.Refuse();
         return RunYieldWeatherCommand({*weather, line.Value("sky"), line.Value("albedo"), line.Value("loss"),
                                        line.Value("gamma"), line.Value("optics"), line.Value("u0"), line.Value("u1"),
-                                       TrackerOptionsOf(line), line.IsSet("hourly"), csv},
+                                       TrackerOptionsOf(line), bifacial, line.IsSet("hourly"), csv},
                                       kind, options);
     }
     if (weatherOptions) line.Refuse();

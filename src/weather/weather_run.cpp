@@ -73,6 +73,14 @@ double ThermalEnergy(int panels, double grossSurface, double efficiencyPercent, 
 
 namespace {
 
+// The rear glass of a bifacial panel: the same stack without its coatings.
+CRParam RearStack(const CRParam& front) {
+    CRParam rear = front;
+    rear.m_bPanelArc = 0;
+    rear.m_bCellArc = 0;
+    return rear;
+}
+
 // The sun of one record at the site.
 struct RecordSun {
     double zenith = 0, azimuth = 0;  // degrees (refraction included; from north through east)
@@ -88,9 +96,14 @@ public:
           m_field(inputs.m_site, inputs.m_yield, inputs.m_horizon, options.mount),
           m_optics(inputs.m_refraction, inputs.m_yield.m_dPanelElevation, options.optics, options.glassAbsorption,
                    m_field.Tracking()),
+
           m_date(CalendarDateOf(inputs.m_site.m_date)) {
         m_result.m_nKind = kind;
         m_result.m_nSlots = kYieldSlots[kind];
+        // A rear of no efficiency is a monofacial panel's: nothing of it is computed.
+        if (options.bifacial.on && options.bifacial.bifaciality > 0 && inputs.m_yield.m_nSystemType == 0)
+            m_rearOptics.emplace(RearStack(inputs.m_refraction), inputs.m_yield.m_dPanelElevation, options.optics,
+                                 options.glassAbsorption, m_field.Tracking());
     }
 
     std::optional<WeatherResult> Run(IYieldProgress* progress) {
@@ -180,7 +193,7 @@ private:
         sky.horizon *= m_field.BandShareOf(group, surface);
         hour.poaSky = sky.Total();
         // The ground's beam part where the sun reaches it past the horizon profile.
-        const bool sunlit = sun.zenith < 90 && !m_field.BehindHorizon(sun.horizonIndex, sun.zenith);
+        const bool sunlit = SunOnTheGround(sun);
         const RowsGround ground = m_field.GroundOfRows(surface, sun.zenith, sun.azimuth, sunlit);
         hour.poaGround = GroundReflected(record.ghi, m_options.albedo, surface.tiltDegrees) * ground.openShare +
                          m_options.albedo * (std::max(record.ghi - record.dhi, 0.0) * ground.beamSeen + record.dhi * ground.diffuseSeen);
@@ -188,13 +201,43 @@ private:
         const DiffuseOptics diffuse = m_optics.Diffuse(surface.tiltDegrees);
         hour.poaEffective = hour.poaBeam * m_optics.BeamRatio(cosAoi) + hour.poaSky * diffuse.sky +
                             hour.poaGround * diffuse.ground;
-        hour.cellTemperature =
-            FaimanCellTemperature(record.airTemperature, hour.poaGlobal, record.windSpeed, m_options.u0, m_options.u1);
         const CYParam& y = m_inputs.m_yield;
+        const BifacialOptions& bifacial = m_options.bifacial;
+        double cells = hour.poaEffective;  // what the cells take, W/m²
+        if (m_rearOptics) {
+            RearHour(surface, record, sun, sunlit, hour);
+            cells += bifacial.bifaciality * hour.poaBackEffective * (1 - bifacial.rearLossPercent / 100);
+        }
+        // Faiman's heat balance takes all the light the panel absorbs, front and rear.
+        hour.cellTemperature = FaimanCellTemperature(record.airTemperature, hour.poaGlobal + hour.poaBack,
+                                                     record.windSpeed, m_options.u0, m_options.u1);
         hour.energy = y.m_nSystemType == 1
                           ? ThermalEnergy(group.panels, y.m_dGrossSurface, y.m_nGrossEfficiency, hour.poaEffective)
-                          : PhotovoltaicEnergy(group.panels, y.m_nPmpp, hour.poaEffective, hour.cellTemperature, m_options);
+                          : PhotovoltaicEnergy(group.panels, y.m_nPmpp, cells, hour.cellTemperature, m_options);
         return hour;
+    }
+
+    // The rear's light on bifacial panels and what their stack passes of it: the beam with
+    // the sun behind the plane, past the row behind; the isotropic sky through the gap
+    // behind; the ground's, sunlit and shaded (PanelField::RearOf). The rear's optics are
+    // the stack's without its coatings: the beam's ratio at its angle, the diffuse averages
+    // of the rear's plane, whose sky the front's plane at the same tilt sees as ground and
+    // whose ground it sees as sky.
+    void RearHour(const GroupSurface& surface, const WeatherRecord& record, const RecordSun& sun, bool sunlit,
+                  WeatherHour& hour) const {
+        const RearSide rear =
+            m_field.RearOf(surface, sun.zenith, sun.azimuth, sunlit, m_options.bifacial.heightAboveGround);
+        const double beam = sunlit ? record.dni * std::max(rear.cosIncidence, 0.0) * rear.beamLit : 0;
+        const double sky = record.dhi * rear.sky;
+        const double ground = m_options.albedo * (std::max(record.ghi - record.dhi, 0.0) * rear.beamSeen +
+                                                  record.dhi * rear.diffuseSeen);
+        hour.poaBack = beam + sky + ground;
+        const DiffuseOptics front = m_rearOptics->Diffuse(surface.tiltDegrees);
+        hour.poaBackEffective = beam * m_rearOptics->BeamRatio(rear.cosIncidence) + sky * front.ground + ground * front.sky;
+    }
+
+    bool SunOnTheGround(const RecordSun& sun) const {
+        return sun.zenith < 90 && !m_field.BehindHorizon(sun.horizonIndex, sun.zenith);
     }
 
     // The share of the group's panels the sun's direct light reaches: none with the sun
@@ -210,6 +253,10 @@ private:
         const double share = static_cast<double>(group.panels) / m_field.TotalPanels();
         m_result.m_dPoaGlobal += share * hour.poaGlobal / 1000;
         m_result.m_dPoaEffective += share * hour.poaEffective / 1000;
+        m_result.m_dPoaBack += share * hour.poaBack / 1000;
+        m_dFrontEffective += share * hour.poaEffective;
+        m_dRearGain += share * m_options.bifacial.bifaciality * hour.poaBackEffective *
+                       (1 - m_options.bifacial.rearLossPercent / 100);
         m_dEffectiveWeighted += share * hour.poaEffective;
         m_dTemperatureWeighted += share * hour.poaEffective * hour.cellTemperature;
         m_result.m_dEnergy += hour.energy;
@@ -235,6 +282,7 @@ private:
     // ratio: the energy over the rated power (kW at 1 kW/m²) times the plane's irradiation.
     void Finish() {
         if (m_dEffectiveWeighted > 0) m_result.m_dCellTemperature = m_dTemperatureWeighted / m_dEffectiveWeighted;
+        if (m_dFrontEffective > 0) m_result.m_dBifacialGain = m_dRearGain / m_dFrontEffective;
         const double ratedIrradiation = m_field.RatedPowerKw() * m_result.m_dPoaGlobal;
         if (ratedIrradiation > 0) m_result.m_dPerformanceRatio = m_result.m_dEnergy / ratedIrradiation;
     }
@@ -246,11 +294,13 @@ private:
     bool m_bHourly;
     PanelField m_field;
     FieldOptics m_optics;
+    std::optional<FieldOptics> m_rearOptics;  // bifacial panels' rear: the stack without its coatings
     std::chrono::year_month_day m_date;  // the run's day, or a day of its month or year
     CAParam m_sunSite;      // the site the solar position front end works on
     CSpaInterface m_front;  // the exact sun at each record, in UTC
     double m_dZoneHours = 0;  // the project's time zone
     double m_dEffectiveWeighted = 0, m_dTemperatureWeighted = 0;
+    double m_dFrontEffective = 0, m_dRearGain = 0;  // W/m² summed: the bifacial gain's terms
     WeatherResult m_result;
 };
 

@@ -15,6 +15,14 @@
 
 class IYieldProgress;
 
+// Bifacial panels: their rear side's light adds to the front's, by the rows' view factors.
+struct BifacialOptions {
+    bool on = false;
+    double bifaciality = 0.70;         // the rear's efficiency over the front's, 0 … 1
+    double heightAboveGround = 1.5;    // metres, the rows' axis or panel centre
+    double rearLossPercent = 5;        // the rear's shading and mismatch loss
+};
+
 // The choices of a weather run.
 struct WeatherOptions {
     SkyModel sky = SkyModel::kPerez;
@@ -26,6 +34,7 @@ struct WeatherOptions {
     double u0 = kFaimanU0;  // W/m²K, Faiman's constant heat loss
     double u1 = kFaimanU1;  // W·s/m³K, Faiman's wind-dependent heat loss
     FieldMount mount;       // fixed rows, or trackers
+    BifacialOptions bifacial;
 };
 
 // A site as the weather messages write it: "45.000 N, 8.000 E" (degrees, negative south and west).
@@ -55,6 +64,7 @@ struct WeatherHour {
     double aoi = 0;                  // angle of incidence, degrees
     double poaBeam = 0, poaSky = 0, poaGround = 0, poaGlobal = 0, poaEffective = 0;  // W/m²
     double skyView = 1;  // the factor on the isotropic sky: the horizon's and the rows' (field mean)
+    double poaBack = 0, poaBackEffective = 0;  // W/m² on the rear (bifacial panels; else 0)
     double cellTemperature = 0;     // °C
     double energy = 0;              // kWh of the group's panels
 };
@@ -67,6 +77,10 @@ struct WeatherResult {
     std::array<double, kMaxYieldSlots> m_adBars{};  // kWh per slot
     // Irradiation over the run, kWh/m² (on the plane: the mean of the groups by their panels).
     double m_dGhi = 0, m_dPoaGlobal = 0, m_dPoaEffective = 0;
+    double m_dPoaBack = 0;       // kWh/m² on the rear (bifacial panels)
+    // The rear's part of the cells' effective irradiation over the front's: Σ φ × rear
+    // effective × (1 − rear loss) / Σ front effective (bifacial panels; else 0).
+    double m_dBifacialGain = 0;
     double m_dCellTemperature = 0;   // °C, the mean weighted by the effective irradiance
     double m_dPerformanceRatio = 0;  // energy ÷ (rated power × POA global ÷ rating irradiance)
     int m_nRecords = 0;              // records of the run

@@ -180,4 +180,34 @@ RowsGround PanelField::GroundOfRows(const GroupSurface& surface, double zenithDe
     return ground;
 }
 
+RearSide PanelField::RearOf(const GroupSurface& surface, double zenithDegrees, double azimuthDegrees, bool sunlit,
+                            double heightAboveGround) const {
+    RearSide rear;
+    rear.tiltDegrees = 180 - surface.tiltDegrees;
+    rear.azimuthDegrees = std::fmod(surface.azimuthDegrees + 180, 360);
+    rear.cosIncidence = -surface.cosIncidence;
+    const RowSection section = SectionAt(surface.tiltDegrees);
+    const double rise = section.width * std::sin(ToRadians(surface.tiltDegrees));
+    const RaisedSection inner{section.width, section.pitch, surface.tiltDegrees,
+                              std::max(heightAboveGround - rise / 2, 0.0)};
+    // The last row, or every row without rows behind: a row alone, its neighbours far away.
+    RaisedSection alone = inner;
+    alone.pitch = 1e6 * section.width;
+    const double e = ToRadians(90 - zenithDegrees);
+    const double across = std::cos(ToRadians(azimuthDegrees - surface.azimuthDegrees));
+    const double profile = ToDegrees(std::atan2(std::sin(e), std::cos(e) * across));
+    const auto add = [&](const RaisedSection& rows, double share) {
+        const RowViewFactors views = RearViewFactorsOf(rows);
+        rear.sky += share * views.panelSky;
+        rear.diffuseSeen += share * views.panelGround * views.groundSky;
+        if (sunlit) rear.beamSeen += share * SunlitGroundSeenFromRear(rows, profile);
+        if (rows.pitch < alone.pitch) rear.beamLit -= share * (1 - RearBeamLitShare(rows, profile));
+    };
+    const double behind = RearRows() ? static_cast<double>(m_rows.m_nRows - 1) / m_rows.m_nRows : 0;
+    if (behind > 0) add(inner, behind);
+    add(alone, 1 - behind);
+    rear.sky *= m_horizonView.IsotropicShare(rear.tiltDegrees, rear.azimuthDegrees);
+    return rear;
+}
+
 double PanelField::RatedPowerKw() const { return m_dRatedPowerKw; }

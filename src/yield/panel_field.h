@@ -57,6 +57,20 @@ struct RowsGround {
     double diffuseSeen = 0;
 };
 
+// What the panels' rear faces see at an instant (field means): the rear of each row but the
+// last sees past the row behind it (RearViewFactorsOf and its kin), the last row's the open
+// field with its own shadow. Its light: beam DNI × cos(incidence) × beamLit (the sun behind
+// the panels' plane, up and not behind the horizon); isotropic sky DHI × sky; ground albedo
+// × ((GHI − DHI) × beamSeen + DHI × diffuseSeen).
+struct RearSide {
+    double tiltDegrees = 180, azimuthDegrees = 0;  // the rear face's plane
+    double cosIncidence = 0;                       // of the sun on it
+    double sky = 0;          // the sky's view factor, the horizon profile's share included
+    double beamSeen = 0;     // the sunlit ground's view factor (0 without sun on the ground)
+    double diffuseSeen = 0;  // the ground's, times the ground's own view of the sky
+    double beamLit = 1;      // the share of the rear the sun reaches past the row behind
+};
+
 // The panel field of a yield record as every light source sees it: its groups and their
 // tilt, the rows and their shading of the direct light, the horizon profile, the rear rows'
 // view of the sky and the rated power. The clear-sky and the weather yield both drive this
@@ -122,6 +136,11 @@ public:
     // The ground's light on the field's panels (field means): see RowsGround.
     RowsGround GroundOfRows(const GroupSurface& surface, double zenithDegrees, double azimuthDegrees,
                             bool sunlit) const;
+
+    // The rear faces of the group's plane at this instant, the rows' centres at the height
+    // above the ground (metres); `sunlit`: the sun up and not behind the horizon profile.
+    RearSide RearOf(const GroupSurface& surface, double zenithDegrees, double azimuthDegrees, bool sunlit,
+                    double heightAboveGround) const;
 
     // The field's rated power at standard test conditions (1000 W/m², 25 °C), kW: the
     // panels' Pmpp as data sheets give it; for thermal collectors the gross surface times

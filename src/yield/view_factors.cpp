@@ -54,19 +54,29 @@ double HorizonView::IsotropicShare(double tiltDegrees, double azimuthDegrees) co
     const double a = std::cos(beta);
     const double bc = std::sin(beta) * std::cos(gamma), bs = std::sin(beta) * std::sin(gamma);
     double hidden = 0;
+    // ∫ cos θ cos e de from the horizontal to e.
+    const auto integral = [&](double b, double e) {
+        return a * std::sin(e) * std::sin(e) / 2 + b * (e / 2 + std::sin(2 * e) / 4);
+    };
     for (const Bin& bin : m_aBins) {
         const double b = bc * bin.cosAzimuth + bs * bin.sinAzimuth;
-        // The profile's top behind the plane: all the plane sees there lies above it.
-        if (!(a * bin.sinH + b * bin.cosH > 0)) continue;
-        hidden += a * bin.halfSinSquared + b * bin.g;
-        if (b < 0) {
-            // The plane's own horizon e0 = atan(−B/A) stands above the horizontal: below it
-            // the profile hides nothing the plane would see.
-            const double e0 = std::atan2(-b, a);
-            hidden -= a * std::sin(e0) * std::sin(e0) / 2 + b * (e0 / 2 + std::sin(2 * e0) / 4);
+        if (a >= 0) {
+            // The profile's top behind the plane: all the plane sees there lies above it.
+            if (!(a * bin.sinH + b * bin.cosH > 0)) continue;
+            hidden += a * bin.halfSinSquared + b * bin.g;
+            // The plane's own horizon e0 = atan(−B/A) above the horizontal: below it the
+            // profile hides nothing the plane would see.
+            if (b < 0) hidden -= integral(b, std::atan2(-b, a));
+            continue;
         }
+        // A plane facing down (a rear face) sees the sky where A sin e + B cos e > 0:
+        // e + φ0 within (0, π), φ0 = atan2(B, A).
+        const double phi0 = std::atan2(b, a), h = std::asin(bin.sinH);
+        const double lo = std::max(0.0, -phi0), hi = std::min(h, std::numbers::pi - phi0);
+        if (hi > lo) hidden += integral(b, hi) - integral(b, lo);
     }
     const double open = std::numbers::pi * (1 + a) / 2;
+    if (!(open > 0)) return 1;
     return std::clamp(1 - hidden * kBinRadians / open, 0.0, 1.0);
 }
 

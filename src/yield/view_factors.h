@@ -23,7 +23,7 @@ public:
     // Whether the profile stands above the horizontal anywhere: else every share is 1.
     bool Empty() const { return m_aBins.empty(); }
 
-    // The share of the isotropic sky the plane (tilt 0 … 90, azimuth) sees over the profile,
+    // The share of the isotropic sky the plane (tilt 0 … 180, azimuth) sees over the profile,
     // of what it sees over a level horizon; cos²h for a level plane and a uniform profile h.
     double IsotropicShare(double tiltDegrees, double azimuthDegrees) const;
 

@@ -637,8 +637,9 @@ TEST_F(CliTest, YieldUnderATypicalYearsWeather) {
     ASSERT_EQ(lines.size(), 25u);
     EXPECT_EQ(lines[0], "time_utc,sun_time_utc,zenith,azimuth,ghi,dni,dhi,temp_air,wind_speed,group,aoi,poa_beam,poa_sky,"
                         "poa_ground,poa_global,poa_effective,temp_cell,energy_kwh,surface_tilt,surface_azimuth,"
-                        "tracker_theta,sky_view");
-    EXPECT_EQ(lines[12].substr(lines[12].size() - 12), ",45,180,NA,1") << "a fixed field's plane, no rotation, the open sky";
+                        "tracker_theta,sky_view,poa_back,poa_back_effective");
+    EXPECT_EQ(lines[12].substr(lines[12].size() - 16), ",45,180,NA,1,0,0")
+        << "a fixed field's plane, no rotation, the open sky, no rear";
     EXPECT_EQ(lines[12].rfind("2019-06-21T11:00:00Z,2019-06-21T11:10:00Z,", 0), 0u) << lines[12];
     EXPECT_NE(lines[12].find(",S,"), std::string::npos);
     EXPECT_EQ(SplitCsv(lines[11])[17], "0") << "no light, no energy";
@@ -695,7 +696,7 @@ TEST_F(CliTest, YieldUnderATypicalYearsWeather) {
     ASSERT_EQ(tracked.size(), 25u);
     EXPECT_NE(tracked[12].find(",T,"), std::string::npos);
     EXPECT_NE(SplitCsv(tracked[12])[20], "NA") << "the sun up: a rotation";
-    EXPECT_EQ(SplitCsv(tracked[12]).size(), 22u);
+    EXPECT_EQ(SplitCsv(tracked[12]).size(), 24u);
     EXPECT_EQ(SplitCsv(tracked[1])[20], "NA") << "the sun down: none";
     for (const char* refused : {" --tracker triple", " --axis-tilt 10", " --tracker single --max-angle 95",
                                 " --tracker single --backtrack 2"})
@@ -704,6 +705,25 @@ TEST_F(CliTest, YieldUnderATypicalYearsWeather) {
     const CliResult clearSky = Run("yield " + Path("p.heliora") + " --day --date 2019-06-21 --tracker single");
     EXPECT_EQ(clearSky.status, 0) << clearSky.err;
     EXPECT_EQ(Run(day + " --u0 0").status, 2);
+    // Bifacial panels: the rear's irradiation and gain in the JSON, its light at the end of
+    // each hour; the companions need --bifacial, --bifacial a weather file.
+    const CliResult bifacial = Run(day + " --bifacial --bifaciality 0.8 --height-above-ground 1 --rear-loss 5");
+    ASSERT_EQ(bifacial.status, 0) << bifacial.err;
+    const auto number = [](const std::string& json, const std::string& key) {
+        const size_t at = json.find("\"" + key + "\": ");
+        return at == std::string::npos ? -1.0 : std::stod(json.substr(at + key.size() + 4));
+    };
+    EXPECT_GT(number(bifacial.out, "poa_back_kwh_m2"), 0);
+    EXPECT_GT(number(bifacial.out, "bifacial_gain"), 0);
+    EXPECT_GT(number(bifacial.out, "yield_kwh"), number(Run(day).out, "yield_kwh"));
+    EXPECT_EQ(number(Run(day).out, "bifacial_gain"), 0);
+    const std::vector<std::string> rear = Lines(Run(day + " --hourly --bifacial").out);
+    ASSERT_EQ(rear.size(), 25u);
+    EXPECT_NE(SplitCsv(rear[12])[22], "0") << rear[12];
+    for (const char* refused : {" --bifaciality 0.7", " --bifacial --bifaciality 1.5", " --bifacial --rear-loss -1",
+                                " --bifacial --height-above-ground 0"})
+        EXPECT_EQ(Run(day + refused).status, 2) << refused;
+    EXPECT_EQ(Run("yield " + Path("p.heliora") + " --day --bifacial").status, 2);
     // Losses and the temperature coefficient in per cent, as the window takes them; the
     // fractions they once took are refused, naming per cent.
     result = Run(day + " --loss 14 --gamma -0.4");

@@ -518,6 +518,61 @@ TEST(WeatherRun, TheRearRowsSeeTheGroundBetweenTheRows) {
     }
 }
 
+// Bifacial panels: a rear of no efficiency changes no figure; under an overcast sky one row
+// far above the ground gets on its rear DHI (1 − cos β)/2 of sky and albedo × GHI (1 + cos β)/2
+// of ground; the rear's light grows with the height and the pitch; a level tracker under the
+// sun overhead gets no rear beam; the rear adds to the energy.
+TEST(WeatherRun, TheRearOfBifacialPanels) {
+    std::vector<TestHour> hours;
+    for (int h = 0; h < 24; ++h)
+        hours.push_back(h >= 5 && h <= 18 ? TestHour{6, 21, h, 500, 600, 100} : TestHour{6, 21, h, 0, 0, 0});
+    const WeatherFile file = FileOf(hours);
+    YieldInputs inputs = InputsAt(6, 21);
+    CYParam& y = inputs.m_yield;
+    y.m_nRows = 3;
+    y.m_bRowShading = 1;
+    y.m_dPitch = 3;
+    const WeatherResult mono = DayRun(inputs, file);
+    WeatherOptions options;
+    options.bifacial.on = true;
+    options.bifacial.bifaciality = 0;
+    const WeatherResult none = DayRun(inputs, file, options);
+    EXPECT_EQ(none.m_dEnergy, mono.m_dEnergy);
+    for (size_t k = 0; k < mono.m_aHours.size(); ++k) EXPECT_EQ(none.m_aHours[k].cellTemperature, mono.m_aHours[k].cellTemperature);
+
+    options.bifacial.bifaciality = 0.7;
+    const auto rearAt = [&](double height, double pitch) {
+        options.bifacial.heightAboveGround = height;
+        y.m_dPitch = pitch;
+        return DayRun(inputs, file, options);
+    };
+    const WeatherResult low = rearAt(0.5, 3), high = rearAt(2, 3), wide = rearAt(0.5, 6);
+    EXPECT_GT(low.m_dEnergy, mono.m_dEnergy);
+    EXPECT_GT(low.m_dBifacialGain, 0.01);
+    EXPECT_GT(high.m_dPoaBack, low.m_dPoaBack);
+    EXPECT_GT(wide.m_dPoaBack, low.m_dPoaBack);
+    EXPECT_GT(low.m_aHours[11].poaBackEffective, 0);
+    EXPECT_LT(low.m_aHours[11].poaBackEffective, low.m_aHours[11].poaBack) << "the rear glass passes less than all";
+
+    // Overcast (GHI = DHI = 200 W/m²), one row 1 km up: 200 (1 − cos 30°)/2 + 0.2 × 200 (1 + cos 30°)/2.
+    const WeatherFile grey = FileOf({{6, 21, 11, 200, 0, 200}});
+    y.m_nRows = 1;
+    options.bifacial.heightAboveGround = 1000;
+    const double c = std::cos(3.141592653589793 / 6);
+    // (To 1e-4: the ground's mean sky view over the million-fold width a row alone is given.)
+    EXPECT_NEAR(DayRun(inputs, grey, options).m_aHours[0].poaBack, 200 * (1 - c) / 2 + 0.2 * 200 * (1 + c) / 2, 1e-4);
+
+    // A level single-axis tracker (its limit 0) at noon: the sun in front, none on the rear.
+    options.mount.mount = Mount::kSingleAxis;
+    options.mount.axis.maxAngleDegrees = 0;
+    options.bifacial.heightAboveGround = 1.5;
+    y.m_nRows = 3;
+    const WeatherResult level = DayRun(inputs, FileOf({{6, 21, 11, 900, 800, 100}}), options);
+    EXPECT_EQ(level.m_aHours[0].surfaceTilt, 0);
+    EXPECT_GT(level.m_aHours[0].poaBack, 0) << "sky and ground";
+    EXPECT_LT(level.m_aHours[0].poaBack, 0.2 * 900) << "no beam";
+}
+
 // A hill between 60° and 120° of azimuth, 30° high, hides the morning sun of June and
 // leaves the noon sun alone.
 TEST(WeatherRun, AHillHidesTheBeamBehindItOnly) {

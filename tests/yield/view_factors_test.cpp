@@ -61,7 +61,8 @@ TEST(HorizonView, AWallOverHalfTheHorizonHalvesALevelPlanesSky) {
 }
 
 // Tilted planes against the brute-force integral, the profile in front of the plane and
-// behind it (where the plane's own horizon stands above the profile, which hides nothing).
+// behind it (where the plane's own horizon stands above the profile, which hides nothing),
+// and planes facing down as a panel's rear does.
 TEST(HorizonView, TiltedPlanesAgreeWithTheIntegral) {
     const CurveSamples hills = Profile([](double azimuth) { return 12 + 10 * std::sin(Rad(2 * azimuth)); });
     const CurveSamples north = Profile([](double azimuth) { return azimuth < 90 || azimuth > 270 ? 25.0 : 2.0; });
@@ -70,7 +71,7 @@ TEST(HorizonView, TiltedPlanesAgreeWithTheIntegral) {
         double tilt, azimuth;
     };
     for (const Case& c : {Case{&hills, 30, 180}, Case{&hills, 60, 120}, Case{&hills, 90, 250}, Case{&north, 45, 180},
-                          Case{&north, 20, 0}}) {
+                          Case{&north, 20, 0}, Case{&hills, 150, 300}, Case{&north, 120, 0}}) {
         EXPECT_NEAR(HorizonView(*c.profile).IsotropicShare(c.tilt, c.azimuth),
                     BruteIsotropicShare(*c.profile, c.tilt, c.azimuth), 2e-4)
             << c.tilt << " " << c.azimuth;
