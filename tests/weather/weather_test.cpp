@@ -390,6 +390,14 @@ std::vector<TestHour> WinterDay() {
     return hours;
 }
 
+// 21 June at Eglisau, light from 5:00 to 18:00 UTC: global, direct and diffuse as given.
+WeatherFile JuneDay(double ghi, double dni, double dhi) {
+    std::vector<TestHour> hours;
+    for (int h = 0; h < 24; ++h)
+        hours.push_back(h >= 5 && h <= 18 ? TestHour{6, 21, h, ghi, dni, dhi} : TestHour{6, 21, h, 0, 0, 0});
+    return FileOf(hours);
+}
+
 TEST(WeatherRun, TheAlbedoReachesTheGroundTerm) {
     YieldInputs inputs = InputsAt(12, 21);
     inputs.m_yield.m_nPanelElevation = 45;
@@ -448,10 +456,7 @@ TEST(WeatherRun, TheRowsShadeTheBeamAndHideSomeOfTheSky) {
 // hour's sky_view; a profile of 0° changes no figure at all; on a tilted plane under Perez
 // the horizon band goes where the profile stands above it.
 TEST(WeatherRun, AHorizonHidesItsShareOfTheDiffuseSky) {
-    std::vector<TestHour> hours;
-    for (int h = 0; h < 24; ++h)
-        hours.push_back(h >= 5 && h <= 18 ? TestHour{6, 21, h, 400, 300, 150} : TestHour{6, 21, h, 0, 0, 0});
-    const WeatherFile file = FileOf(hours);
+    const WeatherFile file = JuneDay(400, 300, 150);
     YieldInputs inputs = InputsAt(6, 21);
     CYParam& y = inputs.m_yield;
     y.m_nPanelElevation = 0;
@@ -499,10 +504,7 @@ TEST(WeatherRun, AHorizonHidesItsShareOfTheDiffuseSky) {
 // The rear rows see the ground between the rows, partly in the shadow of the row in front:
 // far apart, the open ground's light; close together less of it.
 TEST(WeatherRun, TheRearRowsSeeTheGroundBetweenTheRows) {
-    std::vector<TestHour> hours;
-    for (int h = 0; h < 24; ++h)
-        hours.push_back(h >= 5 && h <= 18 ? TestHour{6, 21, h, 500, 600, 100} : TestHour{6, 21, h, 0, 0, 0});
-    const WeatherFile file = FileOf(hours);
+    const WeatherFile file = JuneDay(500, 600, 100);
     YieldInputs inputs = InputsAt(6, 21);
     CYParam& y = inputs.m_yield;
     y.m_nRows = 3;
@@ -523,10 +525,7 @@ TEST(WeatherRun, TheRearRowsSeeTheGroundBetweenTheRows) {
 // of ground; the rear's light grows with the height and the pitch; a level tracker under the
 // sun overhead gets no rear beam; the rear adds to the energy.
 TEST(WeatherRun, TheRearOfBifacialPanels) {
-    std::vector<TestHour> hours;
-    for (int h = 0; h < 24; ++h)
-        hours.push_back(h >= 5 && h <= 18 ? TestHour{6, 21, h, 500, 600, 100} : TestHour{6, 21, h, 0, 0, 0});
-    const WeatherFile file = FileOf(hours);
+    const WeatherFile file = JuneDay(500, 600, 100);
     YieldInputs inputs = InputsAt(6, 21);
     CYParam& y = inputs.m_yield;
     y.m_nRows = 3;
