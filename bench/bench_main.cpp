@@ -95,5 +95,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "weather year tracker: not measured, %s must run\n", tracker);
         status = 1;
     }
+    // The trackers with bifacial panels (its goal: within three times the fixed field's).
+    const char* bifacial = "BM_WeatherYearBifacial/real_time";
+    if (reporter.Time(bifacial) > 0) {
+        std::printf("weather year bifacial: %.4f s\n", reporter.Time(bifacial) / 1e9);
+    } else {
+        std::fprintf(stderr, "weather year bifacial: not measured, %s must run\n", bifacial);
+        status = 1;
+    }
     return status;
 }

@@ -54,4 +54,14 @@ void BM_WeatherYearTracker(benchmark::State& state) {
 }
 BENCHMARK(BM_WeatherYearTracker)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same trackers with bifacial panels 1.5 m above the ground.
+void BM_WeatherYearBifacial(benchmark::State& state) {
+    WeatherOptions options;
+    options.mount.mount = Mount::kSingleAxis;
+    options.mount.axis.maxAngleDegrees = 60;
+    options.bifacial.on = true;
+    RunYear(state, options);
+}
+BENCHMARK(BM_WeatherYearBifacial)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace

@@ -19,7 +19,7 @@ _heliora_cli() {
         --optics) COMPREPLY=($(compgen -W "physical part" -- "$cur")); return ;;
         --tracker) COMPREPLY=($(compgen -W "single dual" -- "$cur")); return ;;
         --backtrack) COMPREPLY=($(compgen -W "0 1" -- "$cur")); return ;;
-        --height|--shard|--albedo|--loss|--gamma|--u0|--u1|--axis-tilt|--axis-azimuth|--max-angle|--cross-axis-tilt) return ;;
+        --height|--shard|--bifaciality|--height-above-ground|--rear-loss|--albedo|--loss|--gamma|--u0|--u1|--axis-tilt|--axis-azimuth|--max-angle|--cross-axis-tilt) return ;;
     esac
     local options="" tracker="--tracker --axis-tilt --axis-azimuth --max-angle --backtrack --cross-axis-tilt"
     case "$command" in
@@ -32,7 +32,8 @@ _heliora_cli() {
         access) options="--date --weather --sky --albedo --json $tracker" ;;
         optics) options="--from-texts --csv" ;;
         yield) options="--day --month --year --date --dst --height --csv --sites --shard --quiet --weather --sky
-                        --albedo --loss --gamma --optics --u0 --u1 --hourly $tracker" ;;
+                        --albedo --loss --gamma --optics --u0 --u1 --hourly --bifacial --bifaciality
+                        --height-above-ground --rear-loss $tracker" ;;
     esac
     if [[ "$cur" == -* ]]; then
         COMPREPLY=($(compgen -W "$options --help" -- "$cur"))
