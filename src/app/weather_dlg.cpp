@@ -67,6 +67,7 @@ void CWeatherDlg::OnInitDialog() {
     for (const int model : {2004, 2012})
         QObject::connect(Controls().Get<QComboBox>(model), &QComboBox::currentIndexChanged, &window,
                          [this] { ForgetRun(); });
+    QObject::connect(Controls().Get<QAbstractButton>(2016), &QAbstractButton::toggled, &window, [this] { ForgetRun(); });
     m_dlgProgress.m_pOwner = &window;
     if (!m_file && !m_pChoices->m_strFile.empty()) LoadChosenFile();
     // The window opens on an empty chart, without the totals of a run it no longer shows.
@@ -85,6 +86,13 @@ void CWeatherDlg::DoDataExchange(DataExchange& dx) {
     dx.Index(2012, c.m_nOptics, 0, 1);
     dx.Number(2013, c.m_dU0, 1, 100);
     dx.Number(2014, c.m_dU1, 0, 50);
+    BifacialOptions& bifacial = c.m_bifacial;
+    int on = bifacial.on ? 1 : 0;
+    dx.Check(2016, on);
+    bifacial.on = on == 1;
+    dx.Number(2017, bifacial.bifaciality, 0, 1);
+    dx.Number(2018, bifacial.heightAboveGround, 0.01, 100);
+    dx.Number(2019, bifacial.rearLossPercent, 0, 100);
 }
 
 void CWeatherDlg::ForgetRun() {
@@ -242,6 +250,9 @@ void CWeatherDlg::OnYearYield() {
                              project.m_YParam.m_nSystemType == 0 ? " (Pmpp at 1000 W/m²)" : "", weather->m_dGhi,
                              weather->m_dPoaGlobal, weather->m_dPoaEffective, weather->m_dCellTemperature,
                              weather->m_dPerformanceRatio);
+    if (options.bifacial.on && project.m_YParam.m_nSystemType == 0)
+        m_strTotals += FormatText("    rear %.1f kWh/m², bifacial gain %.1f %%", weather->m_dPoaBack,
+                                  100 * weather->m_dBifacialGain);
     ShowFileInfo();
     m_pChartView->update();
 }
@@ -254,6 +265,9 @@ void CWeatherDlg::OnClose() {
 void CWeatherDlg::OnPrint() {
     // The page tells the weather run's story: its file, sites, model, losses and totals.
     m_wndChart.m_strPageLine = m_file ? u"    Weather:   " + FromUtf8(FileNameOf(ToUtf8(m_pChoices->m_strFile))) : u"";
+    if (m_lastRun && m_lastRun->m_dPoaBack > 0)
+        m_wndChart.m_strPageLine += FormatText("    Bifacial: rear %.1f kWh/m2, gain %.1f %%", m_lastRun->m_dPoaBack,
+                                               100 * m_lastRun->m_dBifacialGain);
     m_wndChart.m_pageBlock = PageBlock();
     m_wndChart.m_aPageTable = m_lastAccess ? SolarAccessTableLines(*m_lastAccess) : std::vector<std::u16string>{};
     m_wndChart.m_bScreen = false;

@@ -24,6 +24,13 @@ nlohmann::ordered_json MountJson(const FieldMount& mount) {
             {"cross_axis_tilt", a.crossAxisTiltDegrees}};
 }
 
+nlohmann::ordered_json BifacialJson(const BifacialOptions& bifacial) {
+    return {{"on", bifacial.on},
+            {"bifaciality", bifacial.bifaciality},
+            {"height_above_ground", bifacial.heightAboveGround},
+            {"rear_loss_percent", bifacial.rearLossPercent}};
+}
+
 }  // namespace
 
 FieldMount WeatherChoices::MountFor(const CYParam& y) const {
@@ -43,6 +50,7 @@ WeatherOptions WeatherChoices::Options(const CYParam& y) const {
     options.u0 = m_dU0;
     options.u1 = m_dU1;
     options.mount = MountFor(y);
+    options.bifacial = m_bifacial;
     return options;
 }
 
@@ -58,7 +66,8 @@ std::string WeatherChoicesJson(const WeatherChoices& choices) {
                                          {"u0", choices.m_dU0},
                                          {"u1", choices.m_dU1},
                                          {"format_version", kFormatVersion},
-                                         {"mount", MountJson(choices.m_mount)}};
+                                         {"mount", MountJson(choices.m_mount)},
+                                         {"bifacial", BifacialJson(choices.m_bifacial)}};
     return json.dump(2) + '\n';
 }
 
@@ -117,6 +126,14 @@ private:
     std::vector<std::u16string>& m_refused;
 };
 
+void ReadBifacial(const nlohmann::json& json, BifacialOptions& bifacial, std::vector<std::u16string>& refused) {
+    SettingsReader read(json, "bifacial.", refused);
+    read.Flag("on", bifacial.on);
+    read.Number("bifaciality", bifacial.bifaciality, 0, 1);
+    read.Number("height_above_ground", bifacial.heightAboveGround, 0.01, 100);
+    read.Number("rear_loss_percent", bifacial.rearLossPercent, 0, 100);
+}
+
 void ReadMount(const nlohmann::json& json, FieldMount& mount, std::vector<std::u16string>& refused) {
     SettingsReader read(json, "mount.", refused);
     int type = static_cast<int>(mount.mount);
@@ -153,6 +170,12 @@ std::optional<WeatherChoices> ParseWeatherChoices(const std::string& text, std::
             ReadMount(json["mount"], choices.m_mount, refused);
         else
             read.Refuse("mount", "an object");
+    }
+    if (json.contains("bifacial")) {
+        if (json["bifacial"].is_object())
+            ReadBifacial(json["bifacial"], choices.m_bifacial, refused);
+        else
+            read.Refuse("bifacial", "an object");
     }
     return choices;
 }

@@ -22,6 +22,7 @@ struct WeatherChoices {
     double m_dU1 = kFaimanU1;       // W·s/m³K
     FieldMount m_mount;             // the yield window's mount: fixed rows or trackers; its axis
                                     // azimuth and tilt come from the panel fields (MountFor)
+    BifacialOptions m_bifacial;     // the weather window's bifacial panels
 
     bool operator==(const WeatherChoices&) const = default;
     // The panels' mount for the record: on trackers, the panel azimuth and elevation fields
@@ -39,7 +40,8 @@ inline constexpr size_t kMaxWeatherChoicesBytes = size_t{1} << 20;
 
 // The choices as JSON, and back: nothing for a text that is no JSON object; a value of the
 // wrong kind or out of its range (albedo 0 … 1, loss 0 … 100 %, γ −10 … 10 %/K, sky perez,
-// haydavies or isotropic, optics physical or part, u0 1 … 100 W/m²K, u1 0 … 50 W·s/m³K)
+// haydavies or isotropic, optics physical or part, u0 1 … 100 W/m²K, u1 0 … 50 W·s/m³K;
+// bifacial: bifaciality 0 … 1, height_above_ground 0.01 … 100 m, rear_loss_percent 0 … 100)
 // keeps its default, and `refused` names it, its value and its range.
 std::string WeatherChoicesJson(const WeatherChoices& choices);
 std::optional<WeatherChoices> ParseWeatherChoices(const std::string& json, std::vector<std::u16string>& refused);

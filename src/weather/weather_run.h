@@ -21,6 +21,8 @@ struct BifacialOptions {
     double bifaciality = 0.70;         // the rear's efficiency over the front's, 0 … 1
     double heightAboveGround = 1.5;    // metres, the rows' axis or panel centre
     double rearLossPercent = 5;        // the rear's shading and mismatch loss
+
+    bool operator==(const BifacialOptions&) const = default;
 };
 
 // The choices of a weather run.

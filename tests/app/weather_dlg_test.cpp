@@ -70,6 +70,19 @@ TEST_F(WeatherDialogTest, ReadsAFileRunsTheYearAndKeepsItsChoicesBesideTheProjec
     EXPECT_EQ(months.m_nValues, 12);
     for (int m = 0; m < 12; ++m) EXPECT_GT(months.m_aBar[m].m_dEnergy, 0) << m;
 
+    // Bifacial panels: the rear's irradiation and gain with the totals.
+    Weather().Controls().Get<QAbstractButton>(2016)->click();
+    EXPECT_EQ(Label(2011), "") << "another model's figures go";
+    Weather().Controls().Get<QLineEdit>(2017)->setText("0.8");
+    Click(2008);
+    Settle();
+    EXPECT_TRUE(Label(2011).contains("    rear ") && Label(2011).contains("bifacial gain")) << Label(2011).toStdString();
+    Weather().Controls().Get<QLineEdit>(2018)->setText("0");
+    prompts.messages.clear();
+    Click(2008);
+    EXPECT_EQ(prompts.messages.size(), 1u) << "a height of 0 is refused";
+    Weather().Controls().Get<QLineEdit>(2018)->setText("1.5");
+
     // Saved beside the project; opened back with it; another project has its own.
     Weather().Controls().Get<QLineEdit>(2005)->setText("0.3");
     main.Controls().Get<QLineEdit>(1037)->setText("Field");
@@ -79,6 +92,7 @@ TEST_F(WeatherDialogTest, ReadsAFileRunsTheYearAndKeepsItsChoicesBesideTheProjec
     const std::string json((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(json.find("\"albedo\": 0.3"), std::string::npos) << json;
     EXPECT_NE(json.find(Path("weather.csv")), std::string::npos);
+    EXPECT_NE(json.find("\"bifacial\": {\n    \"on\": true,\n    \"bifaciality\": 0.8"), std::string::npos) << json;
 
     std::filesystem::copy_file(Path("Field.heliora"), Path("Other.heliora"));
     prompts.fileAnswers = {Path("Other.heliora")};
@@ -88,6 +102,8 @@ TEST_F(WeatherDialogTest, ReadsAFileRunsTheYearAndKeepsItsChoicesBesideTheProjec
     prompts.fileAnswers = {Path("Field.heliora")};
     main.Controls().Get<QAbstractButton>(1056)->click();
     EXPECT_EQ(Shown(2005), "0.3");
+    EXPECT_TRUE(Weather().Controls().Get<QAbstractButton>(2016)->isChecked());
+    EXPECT_EQ(Shown(2017), "0.8");
     EXPECT_EQ(Label(2003), "PVGIS CSV, 47.583 N, 8.517 E, 400 m, 8760 hours of 2019");
 
     // A file that is no weather: its message, and everything stays.
