@@ -572,6 +572,45 @@ TEST(WeatherRun, TheRearOfBifacialPanels) {
     EXPECT_LT(level.m_aHours[0].poaBack, 0.2 * 900) << "no beam";
 }
 
+// Over a clear year: a fixed south 25° field at GCR 0.4, 1 m high, albedo 0.25 gets 5 … 15 %
+// of its front's irradiation on its rear; a single-axis tracker field too.
+TEST(WeatherRun, TheRearGetsATenthOfTheFrontOverAYear) {
+    WeatherFile year;
+    year.m_dLatitude = kLatitude;
+    year.m_dLongitude = kLongitude;
+    for (int h = 0; h < 8760; ++h) {
+        WeatherRecord record;
+        record.stamp = record.sun = CivilToSeconds(2019, 1, 1, 0, 30, 0) + h * 3600.0;
+        const Light light = ClearSky(record.sun);
+        record.ghi = light.ghi;
+        record.dni = light.dni;
+        record.dhi = light.dhi;
+        record.airTemperature = 10;
+        year.m_aRecords.push_back(record);
+    }
+    YieldInputs inputs = InputsAt(6, 21, 10);
+    CYParam& y = inputs.m_yield;
+    y.m_nPanelElevation = 25;
+    y.m_dPanelElevation = 25;
+    y.DerivePanelElevationRad();
+    y.m_nRows = 10;
+    y.m_bRowShading = 1;
+    y.m_dWidth = 2;
+    y.m_dPitch = 5;
+    WeatherOptions options;
+    options.albedo = 0.25;
+    options.bifacial.on = true;
+    options.bifacial.heightAboveGround = 1;
+    for (const Mount mount : {Mount::kFixed, Mount::kSingleAxis}) {
+        options.mount.mount = mount;
+        const std::optional<WeatherResult> result = RunWeatherYield(inputs, year, YIELD_YEAR, options, false);
+        ASSERT_TRUE(result && result->m_strRefusal.empty());
+        const double ratio = result->m_dPoaBack / result->m_dPoaGlobal;
+        EXPECT_GT(ratio, 0.05) << static_cast<int>(mount);
+        EXPECT_LT(ratio, 0.15) << static_cast<int>(mount);
+    }
+}
+
 // A hill between 60° and 120° of azimuth, 30° high, hides the morning sun of June and
 // leaves the noon sun alone.
 TEST(WeatherRun, AHillHidesTheBeamBehindItOnly) {
