@@ -18,8 +18,10 @@ _heliora_cli() {
         --sky) COMPREPLY=($(compgen -W "perez haydavies isotropic" -- "$cur")); return ;;
         --optics) COMPREPLY=($(compgen -W "physical part" -- "$cur")); return ;;
         --tracker) COMPREPLY=($(compgen -W "single dual" -- "$cur")); return ;;
+        --module) COMPREPLY=($(compgen -W "simple huld" -- "$cur")); return ;;
+        --cell-type) COMPREPLY=($(compgen -W "csi cis cdte" -- "$cur")); return ;;
         --backtrack) COMPREPLY=($(compgen -W "0 1" -- "$cur")); return ;;
-        --height|--shard|--bifaciality|--height-above-ground|--rear-loss|--albedo|--loss|--gamma|--u0|--u1|--axis-tilt|--axis-azimuth|--max-angle|--cross-axis-tilt) return ;;
+        --height|--shard|--bifaciality|--height-above-ground|--rear-loss|--dc-loss|--dc-ac|--collector|--fluid-temperature|--albedo|--loss|--gamma|--u0|--u1|--axis-tilt|--axis-azimuth|--max-angle|--cross-axis-tilt) return ;;
     esac
     local options="" tracker="--tracker --axis-tilt --axis-azimuth --max-angle --backtrack --cross-axis-tilt"
     case "$command" in
@@ -33,7 +35,8 @@ _heliora_cli() {
         optics) options="--from-texts --csv" ;;
         yield) options="--day --month --year --date --dst --height --csv --sites --shard --quiet --weather --sky
                         --albedo --loss --gamma --optics --u0 --u1 --hourly --bifacial --bifaciality
-                        --height-above-ground --rear-loss $tracker" ;;
+                        --height-above-ground --rear-loss --module --cell-type --dc-loss --dc-ac --collector
+                        --fluid-temperature $tracker" ;;
     esac
     if [[ "$cur" == -* ]]; then
         COMPREPLY=($(compgen -W "$options --help" -- "$cur"))

@@ -41,6 +41,8 @@ struct WeatherCommand {
     std::optional<std::string> sky, albedo, loss, gamma, optics, u0, u1;  // as given
     FieldMount mount;                          // fixed rows, or trackers
     BifacialOptions bifacial;                  // the rear side's light
+    ElectricalChain chain;                     // module model, DC losses, inverter
+    std::optional<std::string> collector, fluidTemperature;  // as given
     bool hourly = false;                       // a CSV line per record and group
     bool csv = false;                          // the bars as CSV
 };
@@ -57,6 +59,9 @@ std::optional<WeatherFile> ReadWeatherReporting(const std::string& path);
 // --bifacial are refused.
 class CommandLine;
 BifacialOptions BifacialOptionsOf(const CommandLine& line);
+// The photovoltaic chain of a weather run: on with --module simple|huld (--cell-type
+// csi|cis|cdte with huld), --dc-loss (0 … 100 %) or --dc-ac (0.5 … 3), which replace --loss.
+ElectricalChain ChainOptionsOf(const CommandLine& line);
 
 // yield --weather: the project's field under the file's hourly weather.
 int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const ProjectOptions& options);

@@ -1,6 +1,7 @@
 // heliora-cli yield --weather: the yield of the project's field under a typical year's weather.
 #include <cmath>
 #include <iostream>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "charts/csv.h"
@@ -26,7 +27,8 @@ std::string HourlyCsv(const WeatherResult& result) {
     std::string csv = CsvLine({"time_utc", "sun_time_utc", "zenith", "azimuth", "ghi", "dni", "dhi", "temp_air",
                                "wind_speed", "group", "aoi", "poa_beam", "poa_sky", "poa_ground", "poa_global",
                                "poa_effective", "temp_cell", "energy_kwh", "surface_tilt", "surface_azimuth",
-                               "tracker_theta", "sky_view", "poa_back", "poa_back_effective"});
+                               "tracker_theta", "sky_view", "poa_back", "poa_back_effective", "p_dc_kwh",
+                               "p_ac_kwh"});
     for (const WeatherHour& h : result.m_aHours)
         csv += CsvLine({IsoTime(h.stamp), IsoTime(h.sun), CsvNumber(h.zenith), CsvNumber(h.azimuth), CsvNumber(h.ghi),
                         CsvNumber(h.dni), CsvNumber(h.dhi), CsvNumber(h.airTemperature), CsvNumber(h.windSpeed),
@@ -34,7 +36,8 @@ std::string HourlyCsv(const WeatherResult& result) {
                         CsvNumber(h.poaGround), CsvNumber(h.poaGlobal), CsvNumber(h.poaEffective),
                         CsvNumber(h.cellTemperature), CsvNumber(h.energy), CsvNumber(h.surfaceTilt),
                         CsvNumber(h.surfaceAzimuth), h.trackerTheta ? CsvNumber(*h.trackerTheta) : "NA",
-                        CsvNumber(h.skyView), CsvNumber(h.poaBack), CsvNumber(h.poaBackEffective)});
+                        CsvNumber(h.skyView), CsvNumber(h.poaBack), CsvNumber(h.poaBackEffective),
+                        CsvNumber(h.dcEnergy), CsvNumber(h.energy)});
     return csv;
 }
 
@@ -61,6 +64,9 @@ std::string ResultJson(const WeatherResult& result, const std::u16string& format
                                          {"poa_effective_kwh_m2", result.m_dPoaEffective},
                                          {"poa_back_kwh_m2", result.m_dPoaBack},
                                          {"bifacial_gain", result.m_dBifacialGain},
+                                         {"dc_kwh", result.m_dDcEnergy},
+                                         {"ac_kwh", result.m_dEnergy},
+                                         {"clipping_kwh", result.m_dClipping},
                                          {"temp_cell_mean", result.m_dCellTemperature},
                                          {"performance_ratio", result.m_dPerformanceRatio}};
     return json.dump(2) + '\n';
@@ -75,6 +81,16 @@ double PercentOption(const std::optional<std::string>& text, double fallback, do
     if (text && value != 0 && std::fabs(value) < fractionBelow)
         throw UsageError{FormatUtf8("%s takes per cent, not the fraction '%s' (14 for 14 %%)", name, text->c_str())};
     return value;
+}
+
+// "ETA0,A1,A2": η0 0 … 1, a1 0 … 20 W/m²K, a2 0 … 1 W/m²K²; a usage error otherwise.
+CollectorCurve CollectorOption(const std::string& text) {
+    std::vector<std::string> parts;
+    std::stringstream stream(text);
+    for (std::string part; std::getline(stream, part, ',');) parts.push_back(part);
+    if (parts.size() != 3) throw UsageError{"--collector takes ETA0,A1,A2, not '" + text + "'"};
+    return {NumberOption(parts[0], 0, 0, 1, "--collector's ETA0"), NumberOption(parts[1], 0, 0, 20, "--collector's A1"),
+            NumberOption(parts[2], 0, 0, 1, "--collector's A2")};
 }
 
 }  // namespace
@@ -111,6 +127,11 @@ int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const Projec
     weather.albedo = NumberOption(command.albedo, weather.albedo, 0, 1, "--albedo");
     weather.mount = command.mount;
     weather.bifacial = command.bifacial;
+    weather.chain = command.chain;
+    if (command.collector) weather.collector = CollectorOption(*command.collector);
+    if (command.fluidTemperature && !command.collector) throw UsageError{"--fluid-temperature needs --collector"};
+    weather.fluidTemperature = NumberOption(command.fluidTemperature, weather.fluidTemperature, -30, 200,
+                                            "--fluid-temperature");
     weather.lossPercent = PercentOption(command.loss, weather.lossPercent, 0, 100, 1, "--loss");
     weather.gammaPercentPerKelvin = PercentOption(command.gamma, weather.gammaPercentPerKelvin, -10, 10, 0.05, "--gamma");
 
@@ -121,8 +142,14 @@ int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const Projec
     if (!PrepareProject(options, workspace)) return kExitError;
     CProjectData& project = workspace.m_project;
     if (!CheckYieldReporting(project)) return kExitError;
-    if (weather.bifacial.on && project.m_YParam.m_nSystemType != 0) {
-        PrintMessage(u"Bifacial panels are photovoltaic panels; this field's are thermal collectors.");
+    const bool thermal = project.m_YParam.m_nSystemType != 0;
+    if (thermal && (weather.bifacial.on || weather.chain.on)) {
+        PrintMessage(u"Bifacial panels and the module and inverter models are photovoltaic; this field's panels are "
+                     u"thermal collectors.");
+        return kExitError;
+    }
+    if (!thermal && weather.collector) {
+        PrintMessage(u"A collector curve is a thermal collector's; this field's panels are photovoltaic.");
         return kExitError;
     }
     const std::optional<WeatherResult> result =

@@ -1,4 +1,5 @@
 // heliora-cli optics and yield: the layer-stack optics table and the yield runs.
+#include <algorithm>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -100,6 +101,27 @@ BifacialOptions BifacialOptionsOf(const CommandLine& line) {
     return bifacial;
 }
 
+ElectricalChain ChainOptionsOf(const CommandLine& line) {
+    ElectricalChain chain;
+    chain.on = line.IsSet("module") || line.IsSet("dc-loss") || line.IsSet("dc-ac");
+    if (chain.on && line.IsSet("loss")) throw UsageError{"--loss is the lumped loss without the chain: give --dc-loss"};
+    if (const std::optional<std::string> module = line.Value("module")) {
+        if (*module != "simple" && *module != "huld")
+            throw UsageError{"--module takes simple or huld, not '" + *module + "'"};
+        chain.module = *module == "huld" ? ModuleModel::kHuld : ModuleModel::kSimple;
+    }
+    if (const std::optional<std::string> cell = line.Value("cell-type")) {
+        if (chain.module != ModuleModel::kHuld) throw UsageError{"--cell-type needs --module huld"};
+        const char* const names[3] = {"csi", "cis", "cdte"};
+        const auto found = std::find(std::begin(names), std::end(names), *cell);
+        if (found == std::end(names)) throw UsageError{"--cell-type takes csi, cis or cdte, not '" + *cell + "'"};
+        chain.cell = static_cast<CellType>(found - std::begin(names));
+    }
+    chain.dcLossPercent = NumberOption(line.Value("dc-loss"), chain.dcLossPercent, 0, 100, "--dc-loss");
+    chain.dcAcRatio = NumberOption(line.Value("dc-ac"), chain.dcAcRatio, 0.5, 3, "--dc-ac");
+    return chain;
+}
+
 bool CheckYieldReporting(CProjectData& project) {
     const YieldValidation validation = ValidateYieldInputs(project.m_AParam, project.m_RParam, project.m_YParam);
     for (const std::u16string& message : validation.m_aMessages) PrintMessage(message);
@@ -128,11 +150,13 @@ int RunYieldCommand(std::vector<std::string> args) {
         "         [--albedo A] [--loss L] [--gamma G] [--optics physical|part] [--u0 U0] [--u1 U1] [--hourly] [--csv]\n"
         "         [--tracker single|dual [--axis-tilt T] [--axis-azimuth A] [--max-angle M] [--backtrack 0|1]\n"
         "         [--cross-axis-tilt S]] [--bifacial [--bifaciality F] [--height-above-ground H] [--rear-loss L]]\n"
-        "         [--date YYYY-MM-DD]";
+        "         [--module simple|huld [--cell-type csi|cis|cdte]] [--dc-loss P] [--dc-ac R]\n"
+        "         [--collector ETA0,A1,A2 [--fluid-temperature T]] [--date YYYY-MM-DD]";
     const CommandLine line(usage, args,
                            WithTrackerOptions({"date", "dst", "height", "sites", "shard", "weather", "sky", "albedo",
                                                "loss", "gamma", "optics", "u0", "u1", "bifaciality",
-                                               "height-above-ground", "rear-loss"}),
+                                               "height-above-ground", "rear-loss", "module", "cell-type", "dc-loss",
+                                               "dc-ac", "collector", "fluid-temperature"}),
                            {"day", "month", "year", "csv", "quiet", "hourly", "bifacial"});
     const ProjectOptions options = ProjectOptionsOf(line);
     const int kind = line.RunKind();
@@ -144,7 +168,9 @@ int RunYieldCommand(std::vector<std::string> args) {
     if (kind < 0) line.Refuse();
     const bool weatherOptions = line.IsSet("sky") || line.IsSet("albedo") || line.IsSet("loss") ||
                                 line.IsSet("gamma") || line.IsSet("optics") || line.IsSet("u0") || line.IsSet("u1") ||
-                                line.IsSet("hourly") || line.IsSet("bifacial");
+                                line.IsSet("hourly") || line.IsSet("bifacial") || line.IsSet("module") ||
+                                line.IsSet("cell-type") || line.IsSet("dc-loss") || line.IsSet("dc-ac") ||
+                                line.IsSet("collector") || line.IsSet("fluid-temperature");
     const BifacialOptions bifacial = BifacialOptionsOf(line);
     if (const std::optional<std::string> weather = line.Value("weather")) {
         // One file, one run: no batch options; the hourly table is CSV already.
@@ -153,7 +179,9 @@ int RunYieldCommand(std::vector<std::string> args) {
             line.Refuse();
         return RunYieldWeatherCommand({*weather, line.Value("sky"), line.Value("albedo"), line.Value("loss"),
                                        line.Value("gamma"), line.Value("optics"), line.Value("u0"), line.Value("u1"),
-                                       TrackerOptionsOf(line), bifacial, line.IsSet("hourly"), csv},
+                                       TrackerOptionsOf(line), bifacial, ChainOptionsOf(line),
+                                       line.Value("collector"), line.Value("fluid-temperature"), line.IsSet("hourly"),
+                                       csv},
                                       kind, options);
     }
     if (weatherOptions) line.Refuse();

@@ -100,6 +100,9 @@ public:
           m_date(CalendarDateOf(inputs.m_site.m_date)) {
         m_result.m_nKind = kind;
         m_result.m_nSlots = kYieldSlots[kind];
+        // The field's inverter, when the chain is chosen: its rating from the rated DC power.
+        if (options.chain.on && inputs.m_yield.m_nSystemType == 0)
+            m_inverter = InverterFor(m_field.RatedPowerKw() * 1000, options.chain.dcAcRatio);
         // A rear of no efficiency is a monofacial panel's: nothing of it is computed.
         if (options.bifacial.on && options.bifacial.bifaciality > 0 && inputs.m_yield.m_nSystemType == 0)
             m_rearOptics.emplace(RearStack(inputs.m_refraction), inputs.m_yield.m_dPanelElevation, options.optics,
@@ -164,9 +167,21 @@ private:
         if (!sun) return;
         ++m_result.m_nRecords;
         m_result.m_dGhi += record.ghi / 1000;
-        for (const FieldGroup& group : m_field.Groups()) {
+        std::array<WeatherHour, 2> hours;  // of the groups (S, or E and W; T)
+        double dc = 0;                     // the field's DC energy of the hour, kWh
+        for (size_t g = 0; g < m_field.Groups().size(); ++g) {
+            if (m_field.Groups()[g].panels == 0) continue;
+            hours[g] = GroupHour(m_field.Groups()[g], record, *sun);
+            dc += hours[g].dcEnergy;
+        }
+        // One inverter for the field: its AC energy shared by the groups as their DC.
+        const double ac = m_inverter ? m_inverter->AcPower(dc * 1000) / 1000 : dc;
+        if (m_inverter) m_result.m_dClipping += m_inverter->Clipped(dc * 1000) / 1000;
+        for (size_t g = 0; g < m_field.Groups().size(); ++g) {
+            const FieldGroup& group = m_field.Groups()[g];
             if (group.panels == 0) continue;
-            WeatherHour hour = GroupHour(group, record, *sun);
+            WeatherHour& hour = hours[g];
+            hour.energy = dc > 0 ? hour.dcEnergy * (ac / dc) : 0;
             Accumulate(group, hour, *slot);
             if (m_bHourly) KeepHour(hour, group, record, *sun);
         }
@@ -211,10 +226,33 @@ private:
         // Faiman's heat balance takes all the light the panel absorbs, front and rear.
         hour.cellTemperature = FaimanCellTemperature(record.airTemperature, hour.poaGlobal + hour.poaBack,
                                                      record.windSpeed, m_options.u0, m_options.u1);
-        hour.energy = y.m_nSystemType == 1
-                          ? ThermalEnergy(group.panels, y.m_dGrossSurface, y.m_nGrossEfficiency, hour.poaEffective)
-                          : PhotovoltaicEnergy(group.panels, y.m_nPmpp, cells, hour.cellTemperature, m_options);
+        hour.dcEnergy = y.m_nSystemType == 1 ? CollectorEnergy(group, record, hour)
+                                             : ModuleEnergy(group, cells, hour.cellTemperature);
         return hour;
+    }
+
+    // The group's photovoltaic energy of the hour, kWh: as before (rated power, γ, lumped
+    // losses), or through the chosen module model less the DC losses (its inverter after).
+    double ModuleEnergy(const FieldGroup& group, double irradiance, double cellTemperature) const {
+        const CYParam& y = m_inputs.m_yield;
+        const ElectricalChain& chain = m_options.chain;
+        if (!chain.on) return PhotovoltaicEnergy(group.panels, y.m_nPmpp, irradiance, cellTemperature, m_options);
+        const double module = chain.module == ModuleModel::kHuld
+                                  ? HuldPower(y.m_nPmpp, irradiance, cellTemperature, chain.cell)
+                                  : y.m_nPmpp * irradiance / kStcIrradiance *
+                                        (1 + m_options.gammaPercentPerKelvin / 100 * (cellTemperature - 25));
+        return group.panels * module * (1 - chain.dcLossPercent / 100) / 1000;
+    }
+
+    // The group's thermal energy of the hour, kWh: the constant efficiency, or the
+    // collector's curve at the mean fluid temperature, per m² of the gross surface.
+    double CollectorEnergy(const FieldGroup& group, const WeatherRecord& record, const WeatherHour& hour) const {
+        const CYParam& y = m_inputs.m_yield;
+        if (!m_options.collector)
+            return ThermalEnergy(group.panels, y.m_dGrossSurface, y.m_nGrossEfficiency, hour.poaEffective);
+        return group.panels * y.m_dGrossSurface *
+               CollectorPower(*m_options.collector, hour.poaEffective, m_options.fluidTemperature, record.airTemperature) /
+               1000;
     }
 
     // The rear's light on bifacial panels and what their stack passes of it: the beam with
@@ -260,6 +298,7 @@ private:
         m_dEffectiveWeighted += share * hour.poaEffective;
         m_dTemperatureWeighted += share * hour.poaEffective * hour.cellTemperature;
         m_result.m_dEnergy += hour.energy;
+        m_result.m_dDcEnergy += hour.dcEnergy;
         m_result.m_adBars[slot] += hour.energy;
         m_result.m_nValues = std::max(m_result.m_nValues, slot + 1);
     }
@@ -295,6 +334,7 @@ private:
     PanelField m_field;
     FieldOptics m_optics;
     std::optional<FieldOptics> m_rearOptics;  // bifacial panels' rear: the stack without its coatings
+    std::optional<Inverter> m_inverter;       // the chain's
     std::chrono::year_month_day m_date;  // the run's day, or a day of its month or year
     CAParam m_sunSite;      // the site the solar position front end works on
     CSpaInterface m_front;  // the exact sun at each record, in UTC

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "weather/electrical.h"
 #include "weather/sky_model.h"
 #include "optics/physical_optics.h"
 #include "weather/weather_file.h"
@@ -37,6 +38,9 @@ struct WeatherOptions {
     double u1 = kFaimanU1;  // W·s/m³K, Faiman's wind-dependent heat loss
     FieldMount mount;       // fixed rows, or trackers
     BifacialOptions bifacial;
+    ElectricalChain chain;                  // photovoltaic: module model, DC losses, inverter
+    std::optional<CollectorCurve> collector;  // thermal: the certified curve, or the constant efficiency
+    double fluidTemperature = 50;           // °C, the collector's mean fluid temperature
 };
 
 // A site as the weather messages write it: "45.000 N, 8.000 E" (degrees, negative south and west).
@@ -68,12 +72,15 @@ struct WeatherHour {
     double skyView = 1;  // the factor on the isotropic sky: the horizon's and the rows' (field mean)
     double poaBack = 0, poaBackEffective = 0;  // W/m² on the rear (bifacial panels; else 0)
     double cellTemperature = 0;     // °C
-    double energy = 0;              // kWh of the group's panels
+    double dcEnergy = 0;            // kWh of the group's panels before the inverter (thermal: the heat)
+    double energy = 0;              // kWh of the group's panels at the grid (without the chain: dcEnergy)
 };
 
 struct WeatherResult {
     int m_nKind = YIELD_YEAR;
     double m_dEnergy = 0;  // kWh of the field
+    double m_dDcEnergy = 0;  // kWh before the inverter (without the chain: m_dEnergy)
+    double m_dClipping = 0;  // kWh the inverter's rating cut
     int m_nSlots = 0;      // hours 0 … 23, days 1 … 31 or months 1 … 12
     int m_nValues = 0;     // slots with records
     std::array<double, kMaxYieldSlots> m_adBars{};  // kWh per slot

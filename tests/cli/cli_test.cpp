@@ -637,9 +637,13 @@ TEST_F(CliTest, YieldUnderATypicalYearsWeather) {
     ASSERT_EQ(lines.size(), 25u);
     EXPECT_EQ(lines[0], "time_utc,sun_time_utc,zenith,azimuth,ghi,dni,dhi,temp_air,wind_speed,group,aoi,poa_beam,poa_sky,"
                         "poa_ground,poa_global,poa_effective,temp_cell,energy_kwh,surface_tilt,surface_azimuth,"
-                        "tracker_theta,sky_view,poa_back,poa_back_effective");
-    EXPECT_EQ(lines[12].substr(lines[12].size() - 16), ",45,180,NA,1,0,0")
+                        "tracker_theta,sky_view,poa_back,poa_back_effective,p_dc_kwh,p_ac_kwh");
+    const std::vector<std::string> noon = SplitCsv(lines[12]);
+    ASSERT_EQ(noon.size(), 26u);
+    EXPECT_EQ(noon[18] + "," + noon[19] + "," + noon[20] + "," + noon[21] + "," + noon[22] + "," + noon[23], "45,180,NA,1,0,0")
         << "a fixed field's plane, no rotation, the open sky, no rear";
+    EXPECT_EQ(noon[24], noon[17]) << "without the chain, DC is the energy";
+    EXPECT_EQ(noon[25], noon[17]);
     EXPECT_EQ(lines[12].rfind("2019-06-21T11:00:00Z,2019-06-21T11:10:00Z,", 0), 0u) << lines[12];
     EXPECT_NE(lines[12].find(",S,"), std::string::npos);
     EXPECT_EQ(SplitCsv(lines[11])[17], "0") << "no light, no energy";
@@ -696,7 +700,7 @@ TEST_F(CliTest, YieldUnderATypicalYearsWeather) {
     ASSERT_EQ(tracked.size(), 25u);
     EXPECT_NE(tracked[12].find(",T,"), std::string::npos);
     EXPECT_NE(SplitCsv(tracked[12])[20], "NA") << "the sun up: a rotation";
-    EXPECT_EQ(SplitCsv(tracked[12]).size(), 24u);
+    EXPECT_EQ(SplitCsv(tracked[12]).size(), 26u);
     EXPECT_EQ(SplitCsv(tracked[1])[20], "NA") << "the sun down: none";
     for (const char* refused : {" --tracker triple", " --axis-tilt 10", " --tracker single --max-angle 95",
                                 " --tracker single --backtrack 2"})
@@ -724,6 +728,21 @@ TEST_F(CliTest, YieldUnderATypicalYearsWeather) {
                                 " --bifacial --height-above-ground 0"})
         EXPECT_EQ(Run(day + refused).status, 2) << refused;
     EXPECT_EQ(Run("yield " + Path("p.heliora") + " --day --bifacial").status, 2);
+    // The module and inverter models: DC, AC and clipping in the JSON; the lumped --loss is
+    // not theirs; a photovoltaic field takes no collector curve.
+    const CliResult chain = Run(day + " --module huld --cell-type cis --dc-loss 10 --dc-ac 1.3");
+    ASSERT_EQ(chain.status, 0) << chain.err;
+    EXPECT_LT(number(chain.out, "ac_kwh"), number(chain.out, "dc_kwh"));
+    EXPECT_EQ(number(chain.out, "ac_kwh"), number(chain.out, "yield_kwh"));
+    EXPECT_GE(number(chain.out, "clipping_kwh"), 0);
+    EXPECT_EQ(number(Run(day).out, "dc_kwh"), number(Run(day).out, "yield_kwh"));
+    for (const char* refused : {" --module huld --loss 14", " --cell-type cis", " --module simple --cell-type cis",
+                                " --module hybrid", " --dc-ac 0", " --collector 0.8,3", " --fluid-temperature 40",
+                                " --collector 1.5,3,0.01"})
+        EXPECT_EQ(Run(day + refused).status, 2) << refused;
+    const CliResult photovoltaicCurve = Run(day + " --collector 0.8,3,0.01");
+    EXPECT_EQ(photovoltaicCurve.status, 1);
+    EXPECT_EQ(photovoltaicCurve.err, "A collector curve is a thermal collector's; this field's panels are photovoltaic.\n");
     // Losses and the temperature coefficient in per cent, as the window takes them; the
     // fractions they once took are refused, naming per cent.
     result = Run(day + " --loss 14 --gamma -0.4");

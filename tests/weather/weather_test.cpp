@@ -611,6 +611,44 @@ TEST(WeatherRun, TheRearGetsATenthOfTheFrontOverAYear) {
     }
 }
 
+// The photovoltaic chain: with the simple module and 14 % DC losses the DC energy is the
+// lumped model's; the inverter's efficiency takes some of it, its rating cuts the peaks of
+// a field four times its size; Huld's module gives another figure. A thermal field's
+// collector curve: at 50 °C fluid over a 10 °C sky-less night nothing; in the sun its gain.
+TEST(WeatherRun, ModulesInvertersAndCollectors) {
+    const WeatherFile file = JuneDay(800, 700, 120);
+    const YieldInputs inputs = InputsAt(6, 21);
+    const WeatherResult lumped = DayRun(inputs, file);
+    EXPECT_EQ(lumped.m_dDcEnergy, lumped.m_dEnergy);
+    EXPECT_EQ(lumped.m_dClipping, 0);
+    WeatherOptions options;
+    options.chain.on = true;
+    const WeatherResult chain = DayRun(inputs, file, options);
+    EXPECT_NEAR(chain.m_dDcEnergy, lumped.m_dEnergy, 1e-12 * lumped.m_dEnergy);
+    EXPECT_LT(chain.m_dEnergy, 0.98 * chain.m_dDcEnergy);
+    EXPECT_GT(chain.m_dEnergy, 0.9 * chain.m_dDcEnergy);
+    options.chain.dcAcRatio = 3;
+    const WeatherResult clipped = DayRun(inputs, file, options);
+    EXPECT_GT(clipped.m_dClipping, 0);
+    EXPECT_LT(clipped.m_dEnergy, chain.m_dEnergy);
+    for (const WeatherHour& h : clipped.m_aHours)
+        EXPECT_LE(h.energy, 2 * 230 / 3.0 / 1000 + 1e-12) << "at most the inverter's rating";
+    options.chain.dcAcRatio = 1.2;
+    options.chain.module = ModuleModel::kHuld;
+    EXPECT_NE(DayRun(inputs, file, options).m_dEnergy, chain.m_dEnergy);
+
+    YieldInputs thermal = InputsAt(6, 21);
+    thermal.m_yield.m_nSystemType = 1;
+    thermal.m_yield.m_dGrossSurface = 2;
+    thermal.m_yield.m_nGrossEfficiency = 60;
+    WeatherOptions curve;
+    curve.collector = CollectorCurve{};
+    const WeatherResult heat = DayRun(thermal, file, curve);
+    EXPECT_EQ(heat.m_aHours[0].energy, 0) << "night";
+    const WeatherHour& noon = heat.m_aHours[11];
+    EXPECT_NEAR(noon.energy, 2 * 2 * (0.78 * noon.poaEffective - 3.5 * 40 - 0.015 * 1600) / 1000, 1e-12);
+}
+
 // A hill between 60° and 120° of azimuth, 30° high, hides the morning sun of June and
 // leaves the noon sun alone.
 TEST(WeatherRun, AHillHidesTheBeamBehindItOnly) {
