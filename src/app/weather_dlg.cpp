@@ -64,10 +64,12 @@ void CWeatherDlg::OnInitDialog() {
     Controls().Get<QLabel>(2015)->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));  // a table
     // Another sky or optics model makes the figures shown another model's: they go until the
     // next run.
-    for (const int model : {2004, 2012})
+    for (const int model : {2004, 2012, 2020, 2021})
         QObject::connect(Controls().Get<QComboBox>(model), &QComboBox::currentIndexChanged, &window,
                          [this] { ForgetRun(); });
-    QObject::connect(Controls().Get<QAbstractButton>(2016), &QAbstractButton::toggled, &window, [this] { ForgetRun(); });
+    for (const int model : {2016, 2024})
+        QObject::connect(Controls().Get<QAbstractButton>(model), &QAbstractButton::toggled, &window,
+                         [this] { ForgetRun(); });
     m_dlgProgress.m_pOwner = &window;
     if (!m_file && !m_pChoices->m_strFile.empty()) LoadChosenFile();
     // The window opens on an empty chart, without the totals of a run it no longer shows.
@@ -93,6 +95,23 @@ void CWeatherDlg::DoDataExchange(DataExchange& dx) {
     dx.Number(2017, bifacial.bifaciality, 0, 1);
     dx.Number(2018, bifacial.heightAboveGround, 0.01, 100);
     dx.Number(2019, bifacial.rearLossPercent, 0, 100);
+    // The module: lumped losses (the chain off), simple or Huld's.
+    ElectricalChain& chain = c.m_chain;
+    int module = chain.on ? 1 + static_cast<int>(chain.module) : 0, cell = static_cast<int>(chain.cell);
+    dx.Index(2020, module, 0, 2);
+    chain.on = module > 0;
+    chain.module = module == 2 ? ModuleModel::kHuld : ModuleModel::kSimple;
+    dx.Index(2021, cell, 0, 2);
+    chain.cell = static_cast<CellType>(cell);
+    dx.Number(2022, chain.dcLossPercent, 0, 100);
+    dx.Number(2023, chain.dcAcRatio, 0.5, 3);
+    int curve = c.m_bCollectorCurve ? 1 : 0;
+    dx.Check(2024, curve);
+    c.m_bCollectorCurve = curve == 1;
+    dx.Number(2025, c.m_collector.eta0, 0, 1);
+    dx.Number(2026, c.m_collector.a1, 0, 20);
+    dx.Number(2027, c.m_collector.a2, 0, 1);
+    dx.Number(2028, c.m_dFluidTemperature, -30, 200);
 }
 
 void CWeatherDlg::ForgetRun() {
@@ -166,7 +185,11 @@ BarPageBlock CWeatherDlg::PageBlock() const {
     auto& model = block[1];
     model[0] = {u"Sky Model", kSkyNames[std::clamp(c.m_nSky, 0, 2)]};
     model[1] = {u"Albedo", FormatText("%.2f", c.m_dAlbedo)};
-    model[2] = {u"Losses", FormatText("%.1f %%", c.m_dLossPercent)};
+    // With the chain: its module model, DC losses and DC/AC ratio in place of the lumped losses.
+    const char16_t* chainCaption = c.m_chain.module == ModuleModel::kHuld ? u"Huld, DC Loss / DC:AC" : u"DC Loss / DC:AC";
+    model[2] = c.m_chain.on
+                   ? BarPageCell{chainCaption, FormatText("%.1f %% / %.2f", c.m_chain.dcLossPercent, c.m_chain.dcAcRatio)}
+                   : BarPageCell{u"Losses", FormatText("%.1f %%", c.m_dLossPercent)};
     model[3] = {u"Temp. Coefficient", FormatText("%.2f %%/K", c.m_dGammaPercent)};
     model[4] = {u"Optics", c.m_nOptics == 1 ? u"Coating factors" : u"Physical"};
     model[5] = {u"Faiman u0 / u1", FormatText("%.2f / %.2f", c.m_dU0, c.m_dU1)};
@@ -250,6 +273,9 @@ void CWeatherDlg::OnYearYield() {
                              project.m_YParam.m_nSystemType == 0 ? " (Pmpp at 1000 W/m²)" : "", weather->m_dGhi,
                              weather->m_dPoaGlobal, weather->m_dPoaEffective, weather->m_dCellTemperature,
                              weather->m_dPerformanceRatio);
+    if (options.chain.on && project.m_YParam.m_nSystemType == 0)
+        m_strTotals += FormatText("    DC %.1f kWh, AC %.1f kWh, clipped %.1f kWh", weather->m_dDcEnergy,
+                                  weather->m_dEnergy, weather->m_dClipping);
     if (options.bifacial.on && project.m_YParam.m_nSystemType == 0)
         m_strTotals += FormatText("    rear %.1f kWh/m², bifacial gain %.1f %%", weather->m_dPoaBack,
                                   100 * weather->m_dBifacialGain);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "project/file_reading.h"
@@ -22,6 +23,21 @@ nlohmann::ordered_json MountJson(const FieldMount& mount) {
             {"max_angle", a.maxAngleDegrees},
             {"backtrack", a.backtrack},
             {"cross_axis_tilt", a.crossAxisTiltDegrees}};
+}
+
+constexpr const char* kModuleNames[3] = {"lumped", "simple", "huld"};
+constexpr const char* kCellNames[3] = {"csi", "cis", "cdte"};
+
+// The chain's module as the settings name it: lumped (the chain off), simple or huld.
+int ModuleIndex(const ElectricalChain& chain) {
+    return chain.on ? 1 + static_cast<int>(chain.module) : 0;
+}
+
+nlohmann::ordered_json ChainJson(const ElectricalChain& chain) {
+    return {{"module", kModuleNames[ModuleIndex(chain)]},
+            {"cell_type", kCellNames[static_cast<int>(chain.cell)]},
+            {"dc_loss_percent", chain.dcLossPercent},
+            {"dc_ac_ratio", chain.dcAcRatio}};
 }
 
 nlohmann::ordered_json BifacialJson(const BifacialOptions& bifacial) {
@@ -51,6 +67,9 @@ WeatherOptions WeatherChoices::Options(const CYParam& y) const {
     options.u1 = m_dU1;
     options.mount = MountFor(y);
     options.bifacial = m_bifacial;
+    options.chain = m_chain;
+    if (m_bCollectorCurve) options.collector = m_collector;
+    options.fluidTemperature = m_dFluidTemperature;
     return options;
 }
 
@@ -67,7 +86,13 @@ std::string WeatherChoicesJson(const WeatherChoices& choices) {
                                          {"u1", choices.m_dU1},
                                          {"format_version", kFormatVersion},
                                          {"mount", MountJson(choices.m_mount)},
-                                         {"bifacial", BifacialJson(choices.m_bifacial)}};
+                                         {"bifacial", BifacialJson(choices.m_bifacial)},
+                                         {"chain", ChainJson(choices.m_chain)},
+                                         {"collector", {{"curve", choices.m_bCollectorCurve},
+                                                        {"eta0", choices.m_collector.eta0},
+                                                        {"a1", choices.m_collector.a1},
+                                                        {"a2", choices.m_collector.a2},
+                                                        {"fluid_temperature", choices.m_dFluidTemperature}}}};
     return json.dump(2) + '\n';
 }
 
@@ -134,6 +159,37 @@ void ReadBifacial(const nlohmann::json& json, BifacialOptions& bifacial, std::ve
     read.Number("rear_loss_percent", bifacial.rearLossPercent, 0, 100);
 }
 
+void ReadChain(const nlohmann::json& json, ElectricalChain& chain, std::vector<std::u16string>& refused) {
+    SettingsReader read(json, "chain.", refused);
+    int module = ModuleIndex(chain), cell = static_cast<int>(chain.cell);
+    read.Name("module", kModuleNames, module, "lumped, simple or huld");
+    chain.on = module > 0;
+    chain.module = module == 2 ? ModuleModel::kHuld : ModuleModel::kSimple;
+    read.Name("cell_type", kCellNames, cell, "csi, cis or cdte");
+    chain.cell = static_cast<CellType>(cell);
+    read.Number("dc_loss_percent", chain.dcLossPercent, 0, 100);
+    read.Number("dc_ac_ratio", chain.dcAcRatio, 0.5, 3);
+}
+
+void ReadCollector(const nlohmann::json& json, WeatherChoices& choices, std::vector<std::u16string>& refused) {
+    SettingsReader read(json, "collector.", refused);
+    read.Flag("curve", choices.m_bCollectorCurve);
+    read.Number("eta0", choices.m_collector.eta0, 0, 1);
+    read.Number("a1", choices.m_collector.a1, 0, 20);
+    read.Number("a2", choices.m_collector.a2, 0, 1);
+    read.Number("fluid_temperature", choices.m_dFluidTemperature, -30, 200);
+}
+
+// The object under the key, read by `read`; anything else under it is refused.
+void ReadObject(const nlohmann::json& json, const char* key, std::vector<std::u16string>& refused,
+                const std::function<void(const nlohmann::json&)>& read) {
+    if (!json.contains(key)) return;
+    if (json[key].is_object())
+        read(json[key]);
+    else
+        SettingsReader(json, "", refused).Refuse(key, "an object");
+}
+
 void ReadMount(const nlohmann::json& json, FieldMount& mount, std::vector<std::u16string>& refused) {
     SettingsReader read(json, "mount.", refused);
     int type = static_cast<int>(mount.mount);
@@ -165,18 +221,10 @@ std::optional<WeatherChoices> ParseWeatherChoices(const std::string& text, std::
     read.Name("optics", kOpticsNames, choices.m_nOptics, "physical or part");
     read.Number("u0", choices.m_dU0, 1, 100);
     read.Number("u1", choices.m_dU1, 0, 50);
-    if (json.contains("mount")) {
-        if (json["mount"].is_object())
-            ReadMount(json["mount"], choices.m_mount, refused);
-        else
-            read.Refuse("mount", "an object");
-    }
-    if (json.contains("bifacial")) {
-        if (json["bifacial"].is_object())
-            ReadBifacial(json["bifacial"], choices.m_bifacial, refused);
-        else
-            read.Refuse("bifacial", "an object");
-    }
+    ReadObject(json, "mount", refused, [&](const nlohmann::json& o) { ReadMount(o, choices.m_mount, refused); });
+    ReadObject(json, "bifacial", refused, [&](const nlohmann::json& o) { ReadBifacial(o, choices.m_bifacial, refused); });
+    ReadObject(json, "chain", refused, [&](const nlohmann::json& o) { ReadChain(o, choices.m_chain, refused); });
+    ReadObject(json, "collector", refused, [&](const nlohmann::json& o) { ReadCollector(o, choices, refused); });
     return choices;
 }
 

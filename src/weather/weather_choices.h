@@ -23,6 +23,10 @@ struct WeatherChoices {
     FieldMount m_mount;             // the yield window's mount: fixed rows or trackers; its axis
                                     // azimuth and tilt come from the panel fields (MountFor)
     BifacialOptions m_bifacial;     // the weather window's bifacial panels
+    ElectricalChain m_chain;        // photovoltaic: the module model, DC losses and inverter (off: lumped losses)
+    bool m_bCollectorCurve = false;  // thermal: the collector's curve instead of the constant efficiency
+    CollectorCurve m_collector;
+    double m_dFluidTemperature = 50;  // °C
 
     bool operator==(const WeatherChoices&) const = default;
     // The panels' mount for the record: on trackers, the panel azimuth and elevation fields
@@ -41,7 +45,9 @@ inline constexpr size_t kMaxWeatherChoicesBytes = size_t{1} << 20;
 // The choices as JSON, and back: nothing for a text that is no JSON object; a value of the
 // wrong kind or out of its range (albedo 0 … 1, loss 0 … 100 %, γ −10 … 10 %/K, sky perez,
 // haydavies or isotropic, optics physical or part, u0 1 … 100 W/m²K, u1 0 … 50 W·s/m³K;
-// bifacial: bifaciality 0 … 1, height_above_ground 0.01 … 100 m, rear_loss_percent 0 … 100)
+// bifacial: bifaciality 0 … 1, height_above_ground 0.01 … 100 m, rear_loss_percent 0 … 100;
+// chain: module lumped, simple or huld, cell_type csi, cis or cdte, dc_loss_percent 0 … 100,
+// dc_ac_ratio 0.5 … 3; collector: eta0 0 … 1, a1 0 … 20, a2 0 … 1, fluid_temperature −30 … 200)
 // keeps its default, and `refused` names it, its value and its range.
 std::string WeatherChoicesJson(const WeatherChoices& choices);
 std::optional<WeatherChoices> ParseWeatherChoices(const std::string& json, std::vector<std::u16string>& refused);

@@ -83,6 +83,15 @@ TEST_F(WeatherDialogTest, ReadsAFileRunsTheYearAndKeepsItsChoicesBesideTheProjec
     EXPECT_EQ(prompts.messages.size(), 1u) << "a height of 0 is refused";
     Weather().Controls().Get<QLineEdit>(2018)->setText("1.5");
 
+    // Huld's module and the inverter: DC, AC and clipping with the totals.
+    Weather().Controls().Get<QComboBox>(2020)->setCurrentIndex(2);
+    EXPECT_EQ(Label(2011), "") << "another model's figures go";
+    Weather().Controls().Get<QLineEdit>(2023)->setText("2.5");
+    Click(2008);
+    Settle();
+    EXPECT_TRUE(Label(2011).contains("    DC ") && Label(2011).contains("clipped")) << Label(2011).toStdString();
+    EXPECT_FALSE(Label(2011).contains("clipped 0.0 kWh")) << "a ratio of 2.5 clips";
+
     // Saved beside the project; opened back with it; another project has its own.
     Weather().Controls().Get<QLineEdit>(2005)->setText("0.3");
     main.Controls().Get<QLineEdit>(1037)->setText("Field");
@@ -93,6 +102,8 @@ TEST_F(WeatherDialogTest, ReadsAFileRunsTheYearAndKeepsItsChoicesBesideTheProjec
     EXPECT_NE(json.find("\"albedo\": 0.3"), std::string::npos) << json;
     EXPECT_NE(json.find(Path("weather.csv")), std::string::npos);
     EXPECT_NE(json.find("\"bifacial\": {\n    \"on\": true,\n    \"bifaciality\": 0.8"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"chain\": {\n    \"module\": \"huld\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"dc_ac_ratio\": 2.5"), std::string::npos) << json;
 
     std::filesystem::copy_file(Path("Field.heliora"), Path("Other.heliora"));
     prompts.fileAnswers = {Path("Other.heliora")};
@@ -104,6 +115,7 @@ TEST_F(WeatherDialogTest, ReadsAFileRunsTheYearAndKeepsItsChoicesBesideTheProjec
     EXPECT_EQ(Shown(2005), "0.3");
     EXPECT_TRUE(Weather().Controls().Get<QAbstractButton>(2016)->isChecked());
     EXPECT_EQ(Shown(2017), "0.8");
+    EXPECT_EQ(Weather().Controls().Get<QComboBox>(2020)->currentIndex(), 2);
     EXPECT_EQ(Label(2003), "PVGIS CSV, 47.583 N, 8.517 E, 400 m, 8760 hours of 2019");
 
     // A file that is no weather: its message, and everything stays.

@@ -13,6 +13,7 @@
 #include "project/text.h"
 #include "solar/spa.h"
 #include "weather/sky_model.h"
+#include "weather/weather_choices.h"
 #include "weather/weather_file.h"
 #include "weather/weather_run.h"
 #include "yield/field_optics.h"
@@ -647,6 +648,29 @@ TEST(WeatherRun, ModulesInvertersAndCollectors) {
     EXPECT_EQ(heat.m_aHours[0].energy, 0) << "night";
     const WeatherHour& noon = heat.m_aHours[11];
     EXPECT_NEAR(noon.energy, 2 * 2 * (0.78 * noon.poaEffective - 3.5 * 40 - 0.015 * 1600) / 1000, 1e-12);
+}
+
+// The settings of the chain, the collector and the bifacial panels are written and read back;
+// a value out of its range keeps its default and is named.
+TEST(WeatherChoices, TheChainTheCollectorAndTheRearReadBack) {
+    WeatherChoices choices;
+    choices.m_chain = {true, ModuleModel::kHuld, CellType::kCdte, 9, 1.4};
+    choices.m_bCollectorCurve = true;
+    choices.m_collector = {0.7, 4, 0.02};
+    choices.m_dFluidTemperature = 60;
+    choices.m_bifacial = {true, 0.8, 2, 4};
+    std::vector<std::u16string> refused;
+    const std::optional<WeatherChoices> back = ParseWeatherChoices(WeatherChoicesJson(choices), refused);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(refused.empty());
+    EXPECT_EQ(*back, choices);
+    const std::optional<WeatherChoices> bad = ParseWeatherChoices(
+        R"({"chain": {"module": "fancy", "dc_ac_ratio": 9}, "collector": 3, "bifacial": {"bifaciality": 2}})", refused);
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(bad->m_chain, ElectricalChain{});
+    EXPECT_EQ(refused, (std::vector<std::u16string>{u"bifacial.bifaciality 2: a number from 0 to 1",
+                                                    u"chain.module \"fancy\": lumped, simple or huld",
+                                                    u"chain.dc_ac_ratio 9: a number from 0.5 to 3", u"collector 3: an object"}));
 }
 
 // A hill between 60° and 120° of azimuth, 30° high, hides the morning sun of June and
