@@ -79,29 +79,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ratio sites: not measured, %s and %s must both run\n", call, batch);
         status = 1;
     }
-    // A year under a typical year's weather, in seconds (its goal: under 0.1 s).
-    const char* weather = "BM_WeatherYear/real_time";
-    if (reporter.Time(weather) > 0) {
-        std::printf("weather year: %.4f s\n", reporter.Time(weather) / 1e9);
-    } else {
-        std::fprintf(stderr, "weather year: not measured, %s must run\n", weather);
-        status = 1;
-    }
-    // The same year on single-axis trackers (its goal: within twice the fixed field's).
-    const char* tracker = "BM_WeatherYearTracker/real_time";
-    if (reporter.Time(tracker) > 0) {
-        std::printf("weather year tracker: %.4f s\n", reporter.Time(tracker) / 1e9);
-    } else {
-        std::fprintf(stderr, "weather year tracker: not measured, %s must run\n", tracker);
-        status = 1;
-    }
-    // The trackers with bifacial panels (its goal: within three times the fixed field's).
-    const char* bifacial = "BM_WeatherYearBifacial/real_time";
-    if (reporter.Time(bifacial) > 0) {
-        std::printf("weather year bifacial: %.4f s\n", reporter.Time(bifacial) / 1e9);
-    } else {
-        std::fprintf(stderr, "weather year bifacial: not measured, %s must run\n", bifacial);
-        status = 1;
+    // The weather years in seconds: the fixed field's (its goal: under 0.1 s), on single-axis
+    // trackers (within twice the fixed field's) and those with bifacial panels (three times).
+    const std::pair<const char*, const char*> weatherYears[] = {
+        {"weather year", "BM_WeatherYear/real_time"},
+        {"weather year tracker", "BM_WeatherYearTracker/real_time"},
+        {"weather year bifacial", "BM_WeatherYearBifacial/real_time"}};
+    for (const auto& [label, benchmark] : weatherYears) {
+        if (reporter.Time(benchmark) > 0) {
+            std::printf("%s: %.4f s\n", label, reporter.Time(benchmark) / 1e9);
+        } else {
+            std::fprintf(stderr, "%s: not measured, %s must run\n", label, benchmark);
+            status = 1;
+        }
     }
     return status;
 }

@@ -24,3 +24,9 @@ std::vector<std::u16string> SolarAccessTableLines(const SolarAccessResult& resul
     row("TSRF %", [](const AccessFigures& f) { return f.Tsrf(); });
     return lines;
 }
+
+std::u16string TableText(const std::vector<std::u16string>& lines) {
+    std::u16string text;
+    for (const std::u16string& line : lines) text += (text.empty() ? u"" : u"\n") + line;
+    return text;
+}

@@ -161,10 +161,8 @@ void CWeatherDlg::ShowFileInfo() {
     }
     Controls().Get<QLabel>(2003)->setText(QString::fromStdU16String(m_strFileInfo).replace('\n', ' '));
     Controls().Get<QLabel>(2011)->setText(QString::fromStdU16String(m_strTotals));
-    QStringList table;
-    if (m_lastAccess)
-        for (const std::u16string& line : SolarAccessTableLines(*m_lastAccess)) table << QString::fromStdU16String(line);
-    Controls().Get<QLabel>(2015)->setText(table.join('\n'));
+    const std::u16string table = m_lastAccess ? TableText(SolarAccessTableLines(*m_lastAccess)) : u"";
+    Controls().Get<QLabel>(2015)->setText(QString::fromStdU16String(table));
 }
 
 BarPageBlock CWeatherDlg::PageBlock() const {

@@ -241,9 +241,7 @@ void CYieldDlg::RunLong(int kind) {
 void CYieldDlg::ShowAccess(std::optional<SolarAccessResult> access) {
     m_access = std::move(access);
     m_wndChart.m_aPageTable = m_access ? SolarAccessTableLines(*m_access) : std::vector<std::u16string>{};
-    QStringList lines;
-    for (const std::u16string& line : m_wndChart.m_aPageTable) lines << QString::fromStdU16String(line);
-    Controls().Get<QLabel>(1136)->setText(lines.join('\n'));
+    Controls().Get<QLabel>(1136)->setText(QString::fromStdU16String(TableText(m_wndChart.m_aPageTable)));
 }
 
 void CYieldDlg::ShowRun(const YieldResult& result) {

@@ -6,7 +6,7 @@
 
 #include "project/civil_time.h"
 #include "project/units.h"
-#include "solar/spa_interface.h"
+#include "weather/site_sun.h"
 #include "yield/panel_field.h"
 
 namespace {
@@ -72,33 +72,10 @@ Plane BestPlane(const std::vector<Sample>& samples, const std::vector<Plane>& ca
     return best;
 }
 
-// The sun at a UTC instant at the project's site, through the solar position record.
-class SiteSun {
-public:
-    explicit SiteSun(const CAParam& site) : m_site(site) {
-        m_front.m_pParam = &m_site;
-        m_front.FillInputs(SPA_ZENITH_AZIMUTH);
-        m_dZoneHours = m_front.m_spa.m_data.timezone;
-        m_front.m_spa.m_data.timezone = 0;
-    }
-    // False when the algorithm refuses the instant.
-    bool At(UtcSeconds instant, double& zenith, double& azimuth) {
-        SpaData& spa = m_front.m_spa.m_data;
-        SetSpaInstant(spa, instant);
-        if (CSpa::Calculate(spa) != 0) return false;
-        zenith = spa.zenith;
-        azimuth = spa.azimuth;
-        return true;
-    }
-    // The month (0 … 11) of an instant in the site's local standard time.
-    int MonthOf(UtcSeconds instant) const { return SecondsToCivil(instant + m_dZoneHours * 3600).month - 1; }
-    double ZoneHours() const { return m_dZoneHours; }
-
-private:
-    CAParam m_site;
-    CSpaInterface m_front;
-    double m_dZoneHours = 0;
-};
+// The month (0 … 11) of an instant in the site's local standard time.
+int MonthOf(const SiteSun& sun, UtcSeconds instant) {
+    return SecondsToCivil(instant + sun.ZoneHours() * 3600).month - 1;
+}
 
 // The figures of the field over the samples.
 SolarAccessResult Figures(const YieldInputs& inputs, const FieldMount& mount, const std::vector<Sample>& samples) {
@@ -166,7 +143,7 @@ SolarAccessResult WeatherSolarAccess(const YieldInputs& inputs, const WeatherFil
         if (record.ghi <= 0 && record.dhi <= 0 && record.dni <= 0) continue;
         Sample s;
         if (!sun.At(record.sun, s.zenith, s.azimuth)) continue;
-        s.month = sun.MonthOf(record.sun);
+        s.month = MonthOf(sun, record.sun);
         s.sun = DirectionOf(s.zenith, s.azimuth);
         s.beam = s.zenith < 90 ? record.dni : 0;
         const int day = DayOfYear(record.sun);
@@ -193,7 +170,7 @@ SolarAccessResult ClearSkySolarAccess(const YieldInputs& inputs, const FieldMoun
     for (UtcSeconds t = start; t < end; t += 600) {
         Sample s;
         if (!sun.At(t, s.zenith, s.azimuth) || !(s.zenith < 90)) continue;
-        s.month = sun.MonthOf(t);
+        s.month = MonthOf(sun, t);
         s.sun = DirectionOf(s.zenith, s.azimuth);
         s.beam = inputs.m_yield.m_anSunshine[s.month] / 100.0;
         samples.push_back(s);

@@ -7,7 +7,7 @@
 #include "project/calendar.h"
 #include "project/text.h"
 #include "project/units.h"
-#include "solar/spa_interface.h"
+#include "weather/site_sun.h"
 #include "yield/field_optics.h"
 #include "yield/panel_field.h"
 #include "yield/yield_progress.h"
@@ -97,7 +97,8 @@ public:
           m_optics(inputs.m_refraction, inputs.m_yield.m_dPanelElevation, options.optics, options.glassAbsorption,
                    m_field.Tracking()),
 
-          m_date(CalendarDateOf(inputs.m_site.m_date)) {
+          m_date(CalendarDateOf(inputs.m_site.m_date)),
+          m_sun(inputs.m_site) {
         m_result.m_nKind = kind;
         m_result.m_nSlots = kYieldSlots[kind];
         // The field's inverter, when the chain is chosen: its rating from the rated DC power.
@@ -110,8 +111,8 @@ public:
     }
 
     std::optional<WeatherResult> Run(IYieldProgress* progress) {
-        PrepareSun();
-        m_result.m_strRefusal = CoverageRefusal(m_file, m_nKind, m_date, m_dZoneHours);
+        CompareSites();
+        m_result.m_strRefusal = CoverageRefusal(m_file, m_nKind, m_date, m_sun.ZoneHours());
         if (!m_result.m_strRefusal.empty()) return m_result;
         const size_t count = m_file.m_aRecords.size();
         for (size_t r = 0; r < count; ++r) {
@@ -127,25 +128,18 @@ public:
     }
 
 private:
-    // The solar position record of the project's site, in UTC; a warning where the file's
-    // site is not the project's.
-    void PrepareSun() {
-        m_sunSite = m_inputs.m_site;
-        m_front.m_pParam = &m_sunSite;
-        m_front.FillInputs(SPA_ZENITH_AZIMUTH);
-        SpaData& spa = m_front.m_spa.m_data;
-        if (std::fabs(spa.latitude - m_file.m_dLatitude) > kSiteTolerance ||
-            std::fabs(spa.longitude - m_file.m_dLongitude) > kSiteTolerance)
+    // A warning where the file's site is not the project's.
+    void CompareSites() {
+        if (std::fabs(m_sun.Latitude() - m_file.m_dLatitude) > kSiteTolerance ||
+            std::fabs(m_sun.Longitude() - m_file.m_dLongitude) > kSiteTolerance)
             m_result.m_strWarning = u"The weather file is for " + SiteText(m_file.m_dLatitude, m_file.m_dLongitude) +
-                                    u"; the project's site is " + SiteText(spa.latitude, spa.longitude) + u".";
-        m_dZoneHours = spa.timezone;
-        spa.timezone = 0;
+                                    u"; the project's site is " + SiteText(m_sun.Latitude(), m_sun.Longitude()) + u".";
     }
 
     // The slot of the run's series the record's sun instant falls in (the project's local
     // standard time), or nothing for a record outside the run's day or month.
     std::optional<int> SlotOf(const WeatherRecord& record) const {
-        const CivilTime local = SecondsToCivil(record.sun + m_dZoneHours * 3600);
+        const CivilTime local = SecondsToCivil(record.sun + m_sun.ZoneHours() * 3600);
         if (m_nKind != YIELD_YEAR && local.month != static_cast<int>(static_cast<unsigned>(m_date.month())))
             return std::nullopt;
         if (m_nKind == YIELD_DAY && local.day != static_cast<int>(static_cast<unsigned>(m_date.day())))
@@ -154,10 +148,11 @@ private:
     }
 
     std::optional<RecordSun> SunOf(const WeatherRecord& record) {
-        SpaData& spa = m_front.m_spa.m_data;
-        SetSpaInstant(spa, record.sun);
-        if (CSpa::Calculate(spa) != 0) return std::nullopt;
-        return RecordSun{spa.zenith, spa.azimuth, DayOfYear(record.sun), PanelField::AzimuthIndex(spa.azimuth)};
+        RecordSun sun;
+        if (!m_sun.At(record.sun, sun.zenith, sun.azimuth)) return std::nullopt;
+        sun.dayOfYear = DayOfYear(record.sun);
+        sun.horizonIndex = PanelField::AzimuthIndex(sun.azimuth);
+        return sun;
     }
 
     void TakeRecord(const WeatherRecord& record) {
@@ -281,7 +276,7 @@ private:
     // The share of the group's panels the sun's direct light reaches: none with the sun
     // down or behind the horizon, else what the rows leave lit.
     double BeamShare(const FieldGroup& group, const GroupSurface& surface, const RecordSun& sun) const {
-        if (!(sun.zenith < 90) || m_field.BehindHorizon(sun.horizonIndex, sun.zenith)) return 0;
+        if (!SunOnTheGround(sun)) return 0;
         return m_field.RowsLitShare(group, surface, sun.azimuth, sun.zenith);
     }
 
@@ -336,9 +331,7 @@ private:
     std::optional<FieldOptics> m_rearOptics;  // bifacial panels' rear: the stack without its coatings
     std::optional<Inverter> m_inverter;       // the chain's
     std::chrono::year_month_day m_date;  // the run's day, or a day of its month or year
-    CAParam m_sunSite;      // the site the solar position front end works on
-    CSpaInterface m_front;  // the exact sun at each record, in UTC
-    double m_dZoneHours = 0;  // the project's time zone
+    SiteSun m_sun;  // the exact sun at each record, at the project's site
     double m_dEffectiveWeighted = 0, m_dTemperatureWeighted = 0;
     double m_dFrontEffective = 0, m_dRearGain = 0;  // W/m² summed: the bifacial gain's terms
     WeatherResult m_result;

@@ -145,10 +145,10 @@ RearCorners RearCornersOf(const RaisedSection& rows) {
 }  // namespace
 
 RowViewFactors RearViewFactorsOf(const RaisedSection& rows) {
-    const RearCorners c = RearCornersOf(rows);
-    const double luBehind = std::hypot(c.p + c.d, c.h), ulBehind = std::hypot(c.p - c.d, c.h);
-    return {(c.w + c.p - luBehind) / (2 * c.w), (c.w + c.p - ulBehind) / (2 * c.w),
-            (luBehind + ulBehind - 2 * c.w) / (2 * c.p)};
+    // The cell behind a rear face is the front's cell turned over: its sky opening is the
+    // front's ground opening and its ground opening the front's sky opening.
+    const RowViewFactors front = RowViewFactorsOf({rows.width, rows.pitch, rows.tiltDegrees});
+    return {front.panelGround, front.panelSky, front.groundSky};
 }
 
 double SunlitGroundSeenFromRear(const RaisedSection& rows, double profileAngleDegrees) {

@@ -1,0 +1,19 @@
+#include "weather/site_sun.h"
+
+#include "weather/weather_run.h"
+
+SiteSun::SiteSun(const CAParam& site) : m_site(site) {
+    m_front.m_pParam = &m_site;
+    m_front.FillInputs(SPA_ZENITH_AZIMUTH);
+    m_dZoneHours = m_front.m_spa.m_data.timezone;
+    m_front.m_spa.m_data.timezone = 0;
+}
+
+bool SiteSun::At(UtcSeconds instant, double& zenithDegrees, double& azimuthDegrees) {
+    SpaData& spa = m_front.m_spa.m_data;
+    SetSpaInstant(spa, instant);
+    if (CSpa::Calculate(spa) != 0) return false;
+    zenithDegrees = spa.zenith;
+    azimuthDegrees = spa.azimuth;
+    return true;
+}
