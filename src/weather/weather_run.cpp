@@ -215,7 +215,7 @@ private:
         const BifacialOptions& bifacial = m_options.bifacial;
         double cells = hour.poaEffective;  // what the cells take, W/m²
         if (m_rearOptics) {
-            RearHour(surface, record, sun, sunlit, hour);
+            RearHour(group, surface, record, sun, sunlit, hour);
             cells += bifacial.bifaciality * hour.poaBackEffective * (1 - bifacial.rearLossPercent / 100);
         }
         // Faiman's heat balance takes all the light the panel absorbs, front and rear.
@@ -256,10 +256,10 @@ private:
     // the stack's without its coatings: the beam's ratio at its angle, the diffuse averages
     // of the rear's plane, whose sky the front's plane at the same tilt sees as ground and
     // whose ground it sees as sky.
-    void RearHour(const GroupSurface& surface, const WeatherRecord& record, const RecordSun& sun, bool sunlit,
-                  WeatherHour& hour) const {
+    void RearHour(const FieldGroup& group, const GroupSurface& surface, const WeatherRecord& record,
+                  const RecordSun& sun, bool sunlit, WeatherHour& hour) const {
         const RearSide rear =
-            m_field.RearOf(surface, sun.zenith, sun.azimuth, sunlit, m_options.bifacial.heightAboveGround);
+            m_field.RearOf(group, surface, sun.zenith, sun.azimuth, sunlit, m_options.bifacial.heightAboveGround);
         const double beam = sunlit ? record.dni * std::max(rear.cosIncidence, 0.0) * rear.beamLit : 0;
         const double sky = record.dhi * rear.sky;
         const double ground = m_options.albedo * (std::max(record.ghi - record.dhi, 0.0) * rear.beamSeen +

@@ -143,7 +143,14 @@ double PanelField::SkyViewOfRows(double tiltDegrees) const {
 
 PanelField::PlaneViews PanelField::ViewsOf(double tiltDegrees, double azimuthDegrees) const {
     return {m_horizonView.IsotropicShare(tiltDegrees, azimuthDegrees) * SkyViewOfRows(tiltDegrees),
-            m_horizonView.BandShare(azimuthDegrees)};
+            m_horizonView.BandShare(azimuthDegrees),
+            m_horizonView.IsotropicShare(180 - tiltDegrees, std::fmod(azimuthDegrees + 180, 360))};
+}
+
+double PanelField::ProfileAngle(const GroupSurface& surface, double zenithDegrees, double azimuthDegrees) {
+    const double e = ToRadians(90 - zenithDegrees);
+    const double across = std::cos(ToRadians(azimuthDegrees - surface.azimuthDegrees));
+    return ToDegrees(std::atan2(std::sin(e), std::cos(e) * across));
 }
 
 const PanelField::PlaneViews* PanelField::FixedViewsOf(const FieldGroup& group) const {
@@ -171,17 +178,12 @@ RowsGround PanelField::GroundOfRows(const GroupSurface& surface, double zenithDe
     RowsGround ground;
     ground.openShare = 1.0 / m_rows.m_nRows;
     ground.diffuseSeen = rear * views.panelGround * views.groundSky;
-    if (sunlit) {
-        // The sun's angle above the horizontal in the section across the rows.
-        const double e = ToRadians(90 - zenithDegrees);
-        const double across = std::cos(ToRadians(azimuthDegrees - surface.azimuthDegrees));
-        ground.beamSeen = rear * SunlitGroundSeen(section, ToDegrees(std::atan2(std::sin(e), std::cos(e) * across)));
-    }
+    if (sunlit) ground.beamSeen = rear * SunlitGroundSeen(section, ProfileAngle(surface, zenithDegrees, azimuthDegrees));
     return ground;
 }
 
-RearSide PanelField::RearOf(const GroupSurface& surface, double zenithDegrees, double azimuthDegrees, bool sunlit,
-                            double heightAboveGround) const {
+RearSide PanelField::RearOf(const FieldGroup& group, const GroupSurface& surface, double zenithDegrees,
+                            double azimuthDegrees, bool sunlit, double heightAboveGround) const {
     RearSide rear;
     rear.tiltDegrees = 180 - surface.tiltDegrees;
     rear.azimuthDegrees = std::fmod(surface.azimuthDegrees + 180, 360);
@@ -193,9 +195,7 @@ RearSide PanelField::RearOf(const GroupSurface& surface, double zenithDegrees, d
     // The last row, or every row without rows behind: a row alone, its neighbours far away.
     RaisedSection alone = inner;
     alone.pitch = 1e6 * section.width;
-    const double e = ToRadians(90 - zenithDegrees);
-    const double across = std::cos(ToRadians(azimuthDegrees - surface.azimuthDegrees));
-    const double profile = ToDegrees(std::atan2(std::sin(e), std::cos(e) * across));
+    const double profile = ProfileAngle(surface, zenithDegrees, azimuthDegrees);
     const auto add = [&](const RaisedSection& rows, double share) {
         const RowViewFactors views = RearViewFactorsOf(rows);
         rear.sky += share * views.panelSky;
@@ -206,7 +206,8 @@ RearSide PanelField::RearOf(const GroupSurface& surface, double zenithDegrees, d
     const double behind = RearRows() ? static_cast<double>(m_rows.m_nRows - 1) / m_rows.m_nRows : 0;
     if (behind > 0) add(inner, behind);
     add(alone, 1 - behind);
-    rear.sky *= m_horizonView.IsotropicShare(rear.tiltDegrees, rear.azimuthDegrees);
+    const PlaneViews* fixed = FixedViewsOf(group);
+    rear.sky *= fixed ? fixed->rearHorizon : m_horizonView.IsotropicShare(rear.tiltDegrees, rear.azimuthDegrees);
     return rear;
 }
 

@@ -139,8 +139,8 @@ public:
 
     // The rear faces of the group's plane at this instant, the rows' centres at the height
     // above the ground (metres); `sunlit`: the sun up and not behind the horizon profile.
-    RearSide RearOf(const GroupSurface& surface, double zenithDegrees, double azimuthDegrees, bool sunlit,
-                    double heightAboveGround) const;
+    RearSide RearOf(const FieldGroup& group, const GroupSurface& surface, double zenithDegrees,
+                    double azimuthDegrees, bool sunlit, double heightAboveGround) const;
 
     // The field's rated power at standard test conditions (1000 W/m², 25 °C), kW: the
     // panels' Pmpp as data sheets give it; for thermal collectors the gross surface times
@@ -152,12 +152,16 @@ private:
     // The sky views of a plane (the horizon's and the rows'); on fixed mounts once per group.
     struct PlaneViews {
         double sky = 1, band = 1;
+        double rearHorizon = 1;  // the horizon profile's share of the rear face's sky
     };
     PlaneViews ViewsOf(double tiltDegrees, double azimuthDegrees) const;
     // A fixed group's, computed once; none for another mount or a group of another field.
     const PlaneViews* FixedViewsOf(const FieldGroup& group) const;
     // The rows' view factors at the tilt; on fixed mounts computed once.
     RowViewFactors RowViewsAt(double tiltDegrees) const;
+    // The sun's angle above the horizontal in the section across the rows, degrees from the
+    // way the plane faces (0 … 180).
+    static double ProfileAngle(const GroupSurface& surface, double zenithDegrees, double azimuthDegrees);
     // The rows' section at the tilt: the record's rows, or the trackers' at their instant's tilt.
     RowSection SectionAt(double tiltDegrees) const;
 
