@@ -35,13 +35,13 @@ std::optional<WeatherFile> LoadWeather(const std::u16string& path, std::u16strin
 
 }  // namespace
 
-CWeatherDlg::CWeatherDlg(Prompts& prompts) : ExchangeToolWindow(kWeatherTemplate, prompts) {}
+CWeatherDlg::CWeatherDlg(Prompts& prompts) : ExchangeToolWindow(kWeatherTemplate, prompts), m_dlgLosses(prompts) {}
 
 void CWeatherDlg::OnInitDialog() {
     QDialog& window = *Window();
     const std::pair<int, void (CWeatherDlg::*)()> commands[] = {
         {2002, &CWeatherDlg::OnReadFile}, {2008, &CWeatherDlg::OnYearYield}, {2009, &CWeatherDlg::OnPrint},
-        {2010, &CWeatherDlg::OnClose}};
+        {2010, &CWeatherDlg::OnClose}, {2032, &CWeatherDlg::OnLosses}};
     for (const auto& [id, command] : commands)
         QObject::connect(Controls().Get<QAbstractButton>(id), &QAbstractButton::clicked, &window,
                          [this, command = command] { (this->*command)(); });
@@ -59,7 +59,7 @@ void CWeatherDlg::OnInitDialog() {
     m_pChartView->EnableExport(m_prompts, 2, m_exportFolder, kChartName);
     m_pChartView->EnableDataExport([this] { return m_view.SeriesCsv(); }, std::u16string(kChartName) + u".csv");
     Controls().SetEnterCommand(2008);
-    Controls().KeepInView({2011, 2008, 2009, 2010});
+    Controls().KeepInView({2011, 2008, 2009, 2032, 2010});
     Controls().Get<QLabel>(2011)->setWordWrap(true);  // the totals over two lines where one is too short
     Controls().Get<QLabel>(2015)->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));  // a table
     // Another sky or optics model makes the figures shown another model's: they go until the
@@ -103,7 +103,11 @@ void CWeatherDlg::DoDataExchange(DataExchange& dx) {
     chain.module = module == 2 ? ModuleModel::kHuld : ModuleModel::kSimple;
     dx.Index(2021, cell, 0, 2);
     chain.cell = static_cast<CellType>(cell);
-    dx.Number(2022, chain.dcLossPercent, 0, 100);
+    DcLosses& dc = chain.dcLosses;
+    dx.Number(2022, dc.soilingPercent, 0, 100);
+    dx.Number(2029, dc.wiringPercent, 0, 100);
+    dx.Number(2030, dc.mismatchPercent, 0, 100);
+    dx.Number(2031, dc.otherPercent, 0, 100);
     dx.Number(2023, chain.dcAcRatio, 0.5, 3);
     int curve = c.m_bCollectorCurve ? 1 : 0;
     dx.Check(2024, curve);
@@ -121,6 +125,7 @@ void CWeatherDlg::ForgetRun() {
     m_lastRun.reset();
     m_lastAccess.reset();
     m_strTotals.clear();
+    m_dlgLosses.Show(std::nullopt);
     if (!m_bOpen) return;
     Controls().Get<QLabel>(2011)->setText(QString());
     Controls().Get<QLabel>(2015)->setText(QString());
@@ -186,7 +191,7 @@ BarPageBlock CWeatherDlg::PageBlock() const {
     // With the chain: its module model, DC losses and DC/AC ratio in place of the lumped losses.
     const char16_t* chainCaption = c.m_chain.module == ModuleModel::kHuld ? u"Huld, DC Loss / DC:AC" : u"DC Loss / DC:AC";
     model[2] = c.m_chain.on
-                   ? BarPageCell{chainCaption, FormatText("%.1f %% / %.2f", c.m_chain.dcLossPercent, c.m_chain.dcAcRatio)}
+                   ? BarPageCell{chainCaption, FormatText("%.1f %% / %.2f", c.m_chain.dcLosses.TotalPercent(), c.m_chain.dcAcRatio)}
                    : BarPageCell{u"Losses", FormatText("%.1f %%", c.m_dLossPercent)};
     model[3] = {u"Temp. Coefficient", FormatText("%.2f %%/K", c.m_dGammaPercent)};
     model[4] = {u"Optics", c.m_nOptics == 1 ? u"Coating factors" : u"Physical"};
@@ -277,12 +282,43 @@ void CWeatherDlg::OnYearYield() {
     if (options.bifacial.on && project.m_YParam.m_nSystemType == 0)
         m_strTotals += FormatText("    rear %.1f kWh/m², bifacial gain %.1f %%", weather->m_dPoaBack,
                                   100 * weather->m_dBifacialGain);
+    ShowLosses();
     ShowFileInfo();
     m_pChartView->update();
 }
 
+void CWeatherDlg::OnLosses() {
+    if (!m_bOpen) return;
+    if (m_pProject->m_YParam.m_nSystemType != 0) {
+        m_prompts.Beep();
+        m_prompts.MessageBox(Window(),
+                             u"The loss diagram follows a photovoltaic field's energy to the grid; this field's panels "
+                             u"are thermal collectors.",
+                             kAppName);
+        return;
+    }
+    if (!m_lastRun) OnYearYield();
+    if (!m_bOpen || !m_lastRun) return;
+    m_dlgLosses.m_pResources = m_pResources;
+    m_dlgLosses.m_pPrinting = m_pPrinting;
+    m_dlgLosses.m_exportFolder = m_exportFolder;
+    ShowLosses();
+    m_dlgLosses.Create(Window());
+}
+
+void CWeatherDlg::ShowLosses() {
+    if (!m_lastRun || m_pProject->m_YParam.m_nSystemType != 0) return;
+    CLossWnd& chart = m_dlgLosses.m_wndChart;
+    const std::u16string file = FromUtf8(FileNameOf(ToUtf8(m_pChoices->m_strFile)));
+    chart.m_strTitle = u"Losses of the year, " + file;
+    chart.m_strDateText = m_wndChart.m_strDateText;
+    chart.m_strPageLine = u"Project:   " + m_pProject->m_AParam.m_strProjectName + u"    Weather:   " + file;
+    m_dlgLosses.Show(m_lastRun->m_losses);
+}
+
 void CWeatherDlg::OnClose() {
     TakeInputsQuietly();
+    if (m_dlgLosses.m_bOpen) m_dlgLosses.OnClose();
     DestroyWindow();
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/loss_dlg.h"
 #include "app/yield_progress_dlg.h"
 #include "charts/bar_wnd.h"
 #include "charts/yield_view.h"
@@ -32,8 +33,11 @@ public:
     // The year under the file's weather, on the worker thread behind the progress window.
     void OnYearYield();
     void OnPrint();
+    // The loss diagram of the last year run in its own window; without a run, the year is
+    // run first. Thermal collectors have none.
+    void OnLosses();
     // Close, Esc and the close box: what the fields hold is kept (they are the project's
-    // choices), then the window goes.
+    // choices), then the window goes, and the loss diagram's with it.
     void OnClose() override;
 
     // The choices were replaced (a project was opened): the file they name is read again,
@@ -51,6 +55,7 @@ public:
     CYieldView m_view;
     CBarWnd m_wndChart;
     CYieldProgressDlg m_dlgProgress;
+    CLossDlg m_dlgLosses;
 
 protected:
     void OnInitDialog() override;
@@ -62,8 +67,10 @@ private:
     // The file's format, site and years, or why there is none; the last run's totals and
     // solar access table.
     void ShowFileInfo();
-    // The last run's chart and totals gone: they belong to another file or model.
+    // The last run's chart, totals and loss diagram gone: they belong to another file or model.
     void ForgetRun();
+    // The last run's loss diagram into its window, for a photovoltaic field.
+    void ShowLosses();
     // The printed page's block: the weather file and its site, the project's site, the
     // model's choices and the last run's totals.
     BarPageBlock PageBlock() const;

@@ -45,6 +45,7 @@ struct WeatherCommand {
     std::optional<std::string> collector, fluidTemperature;  // as given
     bool hourly = false;                       // a CSV line per record and group
     bool csv = false;                          // the bars as CSV
+    bool losses = false;                       // the loss diagram as CSV
 };
 
 // The sky model an option names (perez, haydavies, isotropic; Perez when not given); a usage error otherwise.
@@ -60,7 +61,8 @@ std::optional<WeatherFile> ReadWeatherReporting(const std::string& path);
 class CommandLine;
 BifacialOptions BifacialOptionsOf(const CommandLine& line);
 // The photovoltaic chain of a weather run: on with --module simple|huld (--cell-type
-// csi|cis|cdte with huld), --dc-loss (0 … 100 %) or --dc-ac (0.5 … 3), which replace --loss.
+// csi|cis|cdte with huld), --dc-loss (P or S,W,M,O, each 0 … 100 %) or --dc-ac (0.5 … 3), which
+// replace --loss.
 ElectricalChain ChainOptionsOf(const CommandLine& line);
 
 // yield --weather: the project's field under the file's hourly weather.

@@ -55,6 +55,15 @@ double NumberOption(const std::optional<std::string>& text, double fallback, dou
     return value;
 }
 
+std::vector<std::string> CommaFields(const std::string& text) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
+        fields.push_back(text.substr(start, comma - start));
+    fields.push_back(text.substr(start));
+    return fields;
+}
+
 FieldMount TrackerOptionsOf(const CommandLine& line) {
     FieldMount mount;
     const std::optional<std::string> tracker = line.Value("tracker");

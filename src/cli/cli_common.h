@@ -44,6 +44,8 @@ std::chrono::year_month_day Today();
 // A number option (`name` with its dashes) within its range, or the fallback when it is not
 // given; a usage error otherwise.
 double NumberOption(const std::optional<std::string>& text, double fallback, double lo, double hi, const char* name);
+// The fields of an option's comma-separated list ("0.78,3.5,0.015"), empty ones included.
+std::vector<std::string> CommaFields(const std::string& text);
 
 // The tracker options of a yield command: --tracker single|dual with --axis-tilt (0 … 45),
 // --axis-azimuth (0 … 360), --max-angle (0 … 90), --backtrack 0|1 and --cross-axis-tilt

@@ -1,10 +1,10 @@
 // heliora-cli yield --weather: the yield of the project's field under a typical year's weather.
 #include <cmath>
 #include <iostream>
-#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "charts/csv.h"
+#include "charts/loss_wnd.h"
 #include "charts/sun_workspace.h"
 #include "charts/yield_view.h"
 #include "cli/cli_commands.h"
@@ -50,11 +50,11 @@ std::string BarsCsv(const WeatherResult& result) {
     return csv;
 }
 
-std::string ResultJson(const WeatherResult& result, const std::u16string& format) {
+std::string ResultJson(const WeatherResult& result, const std::u16string& format, bool photovoltaic) {
     nlohmann::ordered_json bars = nlohmann::ordered_json::array();
     for (int b = 0; b < result.m_nValues; ++b) bars.push_back(result.m_adBars[b]);
     const char* kinds[3] = {"Day Yield", "Month Yield", "Year Yield"};
-    const nlohmann::ordered_json json = {{"kind", kinds[result.m_nKind]},
+    nlohmann::ordered_json json = {{"kind", kinds[result.m_nKind]},
                                          {"weather_format", ToUtf8(format)},
                                          {"records", result.m_nRecords},
                                          {"yield_kwh", result.m_dEnergy},
@@ -69,6 +69,13 @@ std::string ResultJson(const WeatherResult& result, const std::u16string& format
                                          {"clipping_kwh", result.m_dClipping},
                                          {"temp_cell_mean", result.m_dCellTemperature},
                                          {"performance_ratio", result.m_dPerformanceRatio}};
+    // A photovoltaic field's loss diagram, as --losses prints it.
+    if (photovoltaic) {
+        nlohmann::ordered_json losses = nlohmann::ordered_json::array();
+        for (const LossLine& line : result.m_losses.Lines())
+            losses.push_back({{"stage", LossStageName(line.stage)}, {"energy_kwh", line.energy}, {"percent", line.percent}});
+        json["losses"] = losses;
+    }
     return json.dump(2) + '\n';
 }
 
@@ -85,9 +92,7 @@ double PercentOption(const std::optional<std::string>& text, double fallback, do
 
 // "ETA0,A1,A2": η0 0 … 1, a1 0 … 20 W/m²K, a2 0 … 1 W/m²K²; a usage error otherwise.
 CollectorCurve CollectorOption(const std::string& text) {
-    std::vector<std::string> parts;
-    std::stringstream stream(text);
-    for (std::string part; std::getline(stream, part, ',');) parts.push_back(part);
+    const std::vector<std::string> parts = CommaFields(text);
     if (parts.size() != 3) throw UsageError{"--collector takes ETA0,A1,A2, not '" + text + "'"};
     return {NumberOption(parts[0], 0, 0, 1, "--collector's ETA0"), NumberOption(parts[1], 0, 0, 20, "--collector's A1"),
             NumberOption(parts[2], 0, 0, 1, "--collector's A2")};
@@ -148,6 +153,11 @@ int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const Projec
                      u"thermal collectors.");
         return kExitError;
     }
+    if (thermal && command.losses) {
+        PrintMessage(u"The loss diagram follows a photovoltaic field's energy to the grid; this field's panels are "
+                     u"thermal collectors.");
+        return kExitError;
+    }
     if (!thermal && weather.collector) {
         PrintMessage(u"A collector curve is a thermal collector's; this field's panels are photovoltaic.");
         return kExitError;
@@ -160,6 +170,9 @@ int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const Projec
         PrintMessage(result->m_strRefusal);
         return kExitError;
     }
-    std::cout << (command.hourly ? HourlyCsv(*result) : command.csv ? BarsCsv(*result) : ResultJson(*result, file->m_strFormat));
+    std::cout << (command.hourly   ? HourlyCsv(*result)
+                  : command.csv    ? BarsCsv(*result)
+                  : command.losses ? LossDiagramCsv(result->m_losses)
+                                   : ResultJson(*result, file->m_strFormat, !thermal));
     return kExitOk;
 }

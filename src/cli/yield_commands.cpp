@@ -47,6 +47,24 @@ Json SeriesJson(const CYieldSeries& series) {
             {"bars", bars}};
 }
 
+// "P", the DC losses as one figure (the others'), or "S,W,M,O": soiling, wiring, mismatch and
+// the others, each 0 … 100 %; a usage error otherwise.
+DcLosses DcLossOption(const std::string& text) {
+    const std::vector<std::string> parts = CommaFields(text);
+    DcLosses losses{0, 0, 0, 0};
+    if (parts.size() == 1) {
+        losses.otherPercent = NumberOption(parts[0], 0, 0, 100, "--dc-loss");
+        return losses;
+    }
+    if (parts.size() != 4) throw UsageError{"--dc-loss takes P or SOILING,WIRING,MISMATCH,OTHER, not '" + text + "'"};
+    double* const values[4] = {&losses.soilingPercent, &losses.wiringPercent, &losses.mismatchPercent,
+                               &losses.otherPercent};
+    const char* const names[4] = {"--dc-loss's SOILING", "--dc-loss's WIRING", "--dc-loss's MISMATCH",
+                                  "--dc-loss's OTHER"};
+    for (size_t i = 0; i < 4; ++i) *values[i] = NumberOption(parts[i], 0, 0, 100, names[i]);
+    return losses;
+}
+
 }  // namespace
 
 int RunOpticsCommand(std::vector<std::string> args) {
@@ -117,7 +135,7 @@ ElectricalChain ChainOptionsOf(const CommandLine& line) {
         if (found == std::end(names)) throw UsageError{"--cell-type takes csi, cis or cdte, not '" + *cell + "'"};
         chain.cell = static_cast<CellType>(found - std::begin(names));
     }
-    chain.dcLossPercent = NumberOption(line.Value("dc-loss"), chain.dcLossPercent, 0, 100, "--dc-loss");
+    if (const std::optional<std::string> dc = line.Value("dc-loss")) chain.dcLosses = DcLossOption(*dc);
     chain.dcAcRatio = NumberOption(line.Value("dc-ac"), chain.dcAcRatio, 0.5, 3, "--dc-ac");
     return chain;
 }
@@ -157,7 +175,7 @@ int RunYieldCommand(std::vector<std::string> args) {
                                                "loss", "gamma", "optics", "u0", "u1", "bifaciality",
                                                "height-above-ground", "rear-loss", "module", "cell-type", "dc-loss",
                                                "dc-ac", "collector", "fluid-temperature"}),
-                           {"day", "month", "year", "csv", "quiet", "hourly", "bifacial"});
+                           {"day", "month", "year", "csv", "quiet", "hourly", "bifacial", "losses"});
     const ProjectOptions options = ProjectOptionsOf(line);
     const int kind = line.RunKind();
     const std::optional<std::string> sites = line.Value("sites");
@@ -170,18 +188,19 @@ int RunYieldCommand(std::vector<std::string> args) {
                                 line.IsSet("gamma") || line.IsSet("optics") || line.IsSet("u0") || line.IsSet("u1") ||
                                 line.IsSet("hourly") || line.IsSet("bifacial") || line.IsSet("module") ||
                                 line.IsSet("cell-type") || line.IsSet("dc-loss") || line.IsSet("dc-ac") ||
-                                line.IsSet("collector") || line.IsSet("fluid-temperature");
+                                line.IsSet("collector") || line.IsSet("fluid-temperature") ||
+                                line.IsSet("losses");
     const BifacialOptions bifacial = BifacialOptionsOf(line);
     if (const std::optional<std::string> weather = line.Value("weather")) {
-        // One file, one run: no batch options; the hourly table is CSV already.
+        // One file, one run: no batch options; the hourly table and the loss diagram are CSV already.
         if (sites || line.IsSet("height") || line.IsSet("shard") || line.IsSet("quiet") ||
-            (csv && line.IsSet("hourly")))
+            csv + line.IsSet("hourly") + line.IsSet("losses") > 1)
             line.Refuse();
         return RunYieldWeatherCommand({*weather, line.Value("sky"), line.Value("albedo"), line.Value("loss"),
                                        line.Value("gamma"), line.Value("optics"), line.Value("u0"), line.Value("u1"),
                                        TrackerOptionsOf(line), bifacial, ChainOptionsOf(line),
                                        line.Value("collector"), line.Value("fluid-temperature"), line.IsSet("hourly"),
-                                       csv},
+                                       csv, line.IsSet("losses")},
                                       kind, options);
     }
     if (weatherOptions) line.Refuse();

@@ -13,6 +13,11 @@ constexpr double kEtaNominal = 0.96, kEtaReference = 0.9637;
 
 }  // namespace
 
+double DcLosses::Passed() const {
+    return (1 - soilingPercent / 100) * (1 - wiringPercent / 100) * (1 - mismatchPercent / 100) *
+           (1 - otherPercent / 100);
+}
+
 double HuldPower(double pmppWatts, double irradiance, double moduleTemperature, CellType cell) {
     const double g = irradiance / 1000;
     if (!(g > 0)) return 0;

@@ -4,6 +4,22 @@
 // and the inverter; for solar-thermal collectors their certified efficiency curve. Powers in
 // W, irradiances in W/m², temperatures in °C.
 
+// The DC losses between the modules and the inverter, per cent each. They multiply: the
+// power passed is Π (1 − loss / 100). By default the 14 % PVGIS takes for a system's losses
+// stand unsplit under the others.
+struct DcLosses {
+    double soilingPercent = 0;
+    double wiringPercent = 0;
+    double mismatchPercent = 0;
+    double otherPercent = 14;
+
+    // The share of the modules' power that reaches the inverter, 0 … 1.
+    double Passed() const;
+    // The four together, per cent: 100 (1 − Passed()).
+    double TotalPercent() const { return 100 * (1 - Passed()); }
+    bool operator==(const DcLosses&) const = default;
+};
+
 // The photovoltaic chain of a weather run. Off (the default), the module is rated power ×
 // irradiance / 1000 W/m² × (1 + γ (T − 25 °C)) less the run's lumped losses, as before.
 enum class ModuleModel { kSimple, kHuld };
@@ -12,8 +28,8 @@ struct ElectricalChain {
     bool on = false;
     ModuleModel module = ModuleModel::kSimple;  // simple: γ and the rated power
     CellType cell = CellType::kCrystallineSilicon;
-    double dcLossPercent = 14;  // soiling, wiring, mismatch and the others together
-    double dcAcRatio = 1.2;     // the array's rated DC power over the inverter's AC rating
+    DcLosses dcLosses;       // soiling, wiring, mismatch and the others
+    double dcAcRatio = 1.2;  // the array's rated DC power over the inverter's AC rating
 
     bool operator==(const ElectricalChain&) const = default;
 };

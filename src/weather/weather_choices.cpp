@@ -36,7 +36,10 @@ int ModuleIndex(const ElectricalChain& chain) {
 nlohmann::ordered_json ChainJson(const ElectricalChain& chain) {
     return {{"module", kModuleNames[ModuleIndex(chain)]},
             {"cell_type", kCellNames[static_cast<int>(chain.cell)]},
-            {"dc_loss_percent", chain.dcLossPercent},
+            {"soiling_percent", chain.dcLosses.soilingPercent},
+            {"wiring_percent", chain.dcLosses.wiringPercent},
+            {"mismatch_percent", chain.dcLosses.mismatchPercent},
+            {"other_dc_loss_percent", chain.dcLosses.otherPercent},
             {"dc_ac_ratio", chain.dcAcRatio}};
 }
 
@@ -167,7 +170,13 @@ void ReadChain(const nlohmann::json& json, ElectricalChain& chain, std::vector<s
     chain.module = module == 2 ? ModuleModel::kHuld : ModuleModel::kSimple;
     read.Name("cell_type", kCellNames, cell, "csi, cis or cdte");
     chain.cell = static_cast<CellType>(cell);
-    read.Number("dc_loss_percent", chain.dcLossPercent, 0, 100);
+    DcLosses& dc = chain.dcLosses;
+    // Files of the first chain kept its DC losses as one figure, the others' now.
+    read.Number("dc_loss_percent", dc.otherPercent, 0, 100);
+    read.Number("soiling_percent", dc.soilingPercent, 0, 100);
+    read.Number("wiring_percent", dc.wiringPercent, 0, 100);
+    read.Number("mismatch_percent", dc.mismatchPercent, 0, 100);
+    read.Number("other_dc_loss_percent", dc.otherPercent, 0, 100);
     read.Number("dc_ac_ratio", chain.dcAcRatio, 0.5, 3);
 }
 

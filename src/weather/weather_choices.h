@@ -46,8 +46,9 @@ inline constexpr size_t kMaxWeatherChoicesBytes = size_t{1} << 20;
 // wrong kind or out of its range (albedo 0 … 1, loss 0 … 100 %, γ −10 … 10 %/K, sky perez,
 // haydavies or isotropic, optics physical or part, u0 1 … 100 W/m²K, u1 0 … 50 W·s/m³K;
 // bifacial: bifaciality 0 … 1, height_above_ground 0.01 … 100 m, rear_loss_percent 0 … 100;
-// chain: module lumped, simple or huld, cell_type csi, cis or cdte, dc_loss_percent 0 … 100,
-// dc_ac_ratio 0.5 … 3; collector: eta0 0 … 1, a1 0 … 20, a2 0 … 1, fluid_temperature −30 … 200)
+// chain: module lumped, simple or huld, cell_type csi, cis or cdte, soiling_percent,
+// wiring_percent, mismatch_percent and other_dc_loss_percent 0 … 100 (a file's older
+// dc_loss_percent is the last), dc_ac_ratio 0.5 … 3; collector: eta0 0 … 1, a1 0 … 20, a2 0 … 1, fluid_temperature −30 … 200)
 // keeps its default, and `refused` names it, its value and its range.
 std::string WeatherChoicesJson(const WeatherChoices& choices);
 std::optional<WeatherChoices> ParseWeatherChoices(const std::string& json, std::vector<std::u16string>& refused);

@@ -172,6 +172,7 @@ private:
         // One inverter for the field: its AC energy shared by the groups as their DC.
         const double ac = m_inverter ? m_inverter->AcPower(dc * 1000) / 1000 : dc;
         if (m_inverter) m_result.m_dClipping += m_inverter->Clipped(dc * 1000) / 1000;
+        if (Photovoltaic()) m_result.m_losses[LossStage::kInverter] += m_inverter ? m_inverter->Unclipped(dc * 1000) / 1000 : dc;
         for (size_t g = 0; g < m_field.Groups().size(); ++g) {
             const FieldGroup& group = m_field.Groups()[g];
             if (group.panels == 0) continue;
@@ -184,7 +185,7 @@ private:
 
     // The light on the group's plane, what the stack passes of it, the cell temperature and
     // the energy of the hour.
-    WeatherHour GroupHour(const FieldGroup& group, const WeatherRecord& record, const RecordSun& sun) const {
+    WeatherHour GroupHour(const FieldGroup& group, const WeatherRecord& record, const RecordSun& sun) {
         // The plane at this instant: fixed, or where the tracker turned it.
         const GroupSurface surface = m_field.SurfaceFor(group, sun.zenith, sun.azimuth);
         const double cosAoi = surface.cosIncidence;
@@ -194,9 +195,11 @@ private:
         hour.surfaceAzimuth = surface.azimuthDegrees;
         hour.trackerTheta = surface.thetaDegrees;
         hour.aoi = ToDegrees(std::acos(std::clamp(cosAoi, -1.0, 1.0)));
-        hour.poaBeam = sun.zenith < 90 ? record.dni * std::max(cosAoi, 0.0) * lit : 0;
+        const double beamOpen = sun.zenith < 90 ? record.dni * std::max(cosAoi, 0.0) : 0;  // unshaded
+        hour.poaBeam = beamOpen * lit;
         SkyDiffuse sky = SkyDiffuseOnPlane(m_options.sky, record.dhi, record.dni, sun.zenith, cosAoi,
                                            surface.tiltDegrees, sun.dayOfYear);
+        const SkyDiffuse open = sky;  // before the horizon and the rows
         sky.circumsolar *= lit;  // it comes from the sun's direction: shaded with the beam
         hour.skyView = m_field.SkyViewOf(group, surface);
         sky.isotropic *= hour.skyView;
@@ -205,7 +208,8 @@ private:
         // The ground's beam part where the sun reaches it past the horizon profile.
         const bool sunlit = SunOnTheGround(sun);
         const RowsGround ground = m_field.GroundOfRows(surface, sun.zenith, sun.azimuth, sunlit);
-        hour.poaGround = GroundReflected(record.ghi, m_options.albedo, surface.tiltDegrees) * ground.openShare +
+        const double groundOpen = GroundReflected(record.ghi, m_options.albedo, surface.tiltDegrees);
+        hour.poaGround = groundOpen * ground.openShare +
                          m_options.albedo * (std::max(record.ghi - record.dhi, 0.0) * ground.beamSeen + record.dhi * ground.diffuseSeen);
         hour.poaGlobal = hour.poaBeam + hour.poaSky + hour.poaGround;
         const DiffuseOptics diffuse = m_optics.Diffuse(surface.tiltDegrees);
@@ -223,7 +227,51 @@ private:
                                                      record.windSpeed, m_options.u0, m_options.u1);
         hour.dcEnergy = y.m_nSystemType == 1 ? CollectorEnergy(group, record, hour)
                                              : ModuleEnergy(group, cells, hour.cellTemperature);
+        if (Photovoltaic()) {
+            // The direct and circumsolar light let through by the horizon, then by the rows too.
+            const auto shaded = [&](double share) {
+                SkyDiffuse through = open;
+                through.circumsolar *= share;
+                return beamOpen * share + through.Total() + groundOpen;
+            };
+            const LightStages light{record.ghi, shaded(1), shaded(SunOnTheGround(sun) ? 1 : 0), shaded(lit),
+                                    hour.poaGlobal, hour.poaEffective, cells};
+            AddStages(group, light, hour);
+        }
         return hour;
+    }
+
+    bool Photovoltaic() const { return m_inputs.m_yield.m_nSystemType == 0; }
+
+    // The light of a group's hour at each irradiation stage of the loss diagram, W/m²: one
+    // effect more at each.
+    struct LightStages {
+        double ghi, plane, horizon, rows, diffuseShading, optics, cells;
+    };
+
+    // The group's hour into the loss diagram's stages up to the DC losses, kWh: the light as
+    // the energy of the group's panels at their rating, then the module's power at 25 °C and
+    // at its temperature, then the DC energy.
+    void AddStages(const FieldGroup& group, const LightStages& light, const WeatherHour& hour) {
+        const CYParam& y = m_inputs.m_yield;
+        const ElectricalChain& chain = m_options.chain;
+        const double rated = group.panels * y.m_nPmpp / kStcIrradiance / 1000;  // kWh per W/m² of an hour
+        LossDiagram& d = m_result.m_losses;
+        d[LossStage::kGlobalHorizontal] += rated * light.ghi;
+        d[LossStage::kPlane] += rated * light.plane;
+        d[LossStage::kHorizon] += rated * light.horizon;
+        d[LossStage::kRows] += rated * light.rows;
+        d[LossStage::kDiffuseShading] += rated * light.diffuseShading;
+        d[LossStage::kOptics] += rated * light.optics;
+        d[LossStage::kBifacial] += rated * light.cells;
+        d[LossStage::kNominal] += rated * light.cells;
+        const bool huld = chain.on && chain.module == ModuleModel::kHuld;
+        const double t = hour.cellTemperature;
+        d[LossStage::kIrradianceLevel] +=
+            huld ? group.panels * HuldPower(y.m_nPmpp, light.cells, 25, chain.cell) / 1000 : rated * light.cells;
+        d[LossStage::kTemperature] += huld ? group.panels * HuldPower(y.m_nPmpp, light.cells, t, chain.cell) / 1000
+                                           : rated * light.cells * (1 + m_options.gammaPercentPerKelvin / 100 * (t - 25));
+        d[LossStage::kDcLosses] += hour.dcEnergy;
     }
 
     // The group's photovoltaic energy of the hour, kWh: as before (rated power, γ, lumped
@@ -236,7 +284,7 @@ private:
                                   ? HuldPower(y.m_nPmpp, irradiance, cellTemperature, chain.cell)
                                   : y.m_nPmpp * irradiance / kStcIrradiance *
                                         (1 + m_options.gammaPercentPerKelvin / 100 * (cellTemperature - 25));
-        return group.panels * module * (1 - chain.dcLossPercent / 100) / 1000;
+        return group.panels * module * chain.dcLosses.Passed() / 1000;
     }
 
     // The group's thermal energy of the hour, kWh: the constant efficiency, or the
@@ -315,6 +363,11 @@ private:
     // The cell temperature's mean weighted by the effective irradiance, and the performance
     // ratio: the energy over the rated power (kW at 1 kW/m²) times the plane's irradiation.
     void Finish() {
+        // The last stages are the figures of the run themselves: the milestones stand where
+        // the stages before them end.
+        LossDiagram& losses = m_result.m_losses;
+        losses.bifacial = m_rearOptics.has_value();
+        losses[LossStage::kClipping] = losses[LossStage::kAc] = Photovoltaic() ? m_result.m_dEnergy : 0;
         if (m_dEffectiveWeighted > 0) m_result.m_dCellTemperature = m_dTemperatureWeighted / m_dEffectiveWeighted;
         if (m_dFrontEffective > 0) m_result.m_dBifacialGain = m_dRearGain / m_dFrontEffective;
         const double ratedIrradiation = m_field.RatedPowerKw() * m_result.m_dPoaGlobal;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "weather/electrical.h"
+#include "weather/loss_diagram.h"
 #include "weather/sky_model.h"
 #include "optics/physical_optics.h"
 #include "weather/weather_file.h"
@@ -93,6 +94,7 @@ struct WeatherResult {
     double m_dCellTemperature = 0;   // °C, the mean weighted by the effective irradiance
     double m_dPerformanceRatio = 0;  // energy ÷ (rated power × POA global ÷ rating irradiance)
     int m_nRecords = 0;              // records of the run
+    LossDiagram m_losses;            // photovoltaic fields: the energy from the irradiation to the grid
     std::vector<WeatherHour> m_aHours;  // each record and group, when asked for
     std::u16string m_strWarning;     // the weather file's site is not the project's
     std::u16string m_strRefusal;     // why the file cannot give the run; nothing was computed

@@ -12,6 +12,7 @@
 #include "project/project_data.h"
 #include "project/text.h"
 #include "solar/spa.h"
+#include "weather/site_sun.h"
 #include "weather/sky_model.h"
 #include "weather/weather_choices.h"
 #include "weather/weather_file.h"
@@ -42,9 +43,10 @@ struct Light {
     double ghi = 0, dni = 0, dhi = 0;
 };
 
-// A clear sky whose global light is exactly direct × cos(zenith) + diffuse at the instant.
-Light ClearSky(UtcSeconds instant) {
-    const double cosZenith = std::cos(Zenith(instant) * 3.141592653589793 / 180);
+// A clear sky whose global light is exactly direct × cos(zenith) + diffuse, for the sun's
+// zenith angle, or at the instant.
+Light ClearSkyAt(double zenithDegrees) {
+    const double cosZenith = std::cos(zenithDegrees * 3.141592653589793 / 180);
     if (cosZenith <= 0) return {};
     Light light;
     light.dni = 900 * std::exp(-0.15 / cosZenith);
@@ -52,6 +54,7 @@ Light ClearSky(UtcSeconds instant) {
     light.ghi = light.dni * cosZenith + light.dhi;
     return light;
 }
+Light ClearSky(UtcSeconds instant) { return ClearSkyAt(Zenith(instant)); }
 
 // The root-mean-square of global − direct × cos(zenith) − diffuse over the hours with
 // global above 50 W/m² and the sun above 3°, the sun taken at each record's instant.
@@ -575,20 +578,39 @@ TEST(WeatherRun, TheRearOfBifacialPanels) {
 
 // Over a clear year: a fixed south 25° field at GCR 0.4, 1 m high, albedo 0.25 gets 5 … 15 %
 // of its front's irradiation on its rear; a single-axis tracker field too.
-TEST(WeatherRun, TheRearGetsATenthOfTheFrontOverAYear) {
+// A year of hours at the project's site, its global light direct × cos(zenith) + diffuse
+// with the sun as the weather run takes it: clear, or with every third day overcast (a tenth
+// of the clear sky's direct light, twice its diffuse) and the air's temperature following
+// the seasons and the sun, as a real year's mix of weather.
+WeatherFile YearAtTheSite(bool mixed, const CAParam& site = CAParam()) {
+    SiteSun sun(site);
     WeatherFile year;
-    year.m_dLatitude = kLatitude;
-    year.m_dLongitude = kLongitude;
+    year.m_dLatitude = sun.Latitude();
+    year.m_dLongitude = sun.Longitude();
     for (int h = 0; h < 8760; ++h) {
         WeatherRecord record;
         record.stamp = record.sun = CivilToSeconds(2019, 1, 1, 0, 30, 0) + h * 3600.0;
-        const Light light = ClearSky(record.sun);
+        double zenith = 90, azimuth = 0;
+        EXPECT_TRUE(sun.At(record.sun, zenith, azimuth));
+        Light light = ClearSkyAt(zenith);
+        if (mixed && (h / 24) % 3 == 0 && light.ghi > 0) {
+            const double cosZenith = (light.ghi - light.dhi) / light.dni;
+            light.dni *= 0.1;
+            light.dhi *= 2;
+            light.ghi = light.dni * cosZenith + light.dhi;
+        }
         record.ghi = light.ghi;
         record.dni = light.dni;
         record.dhi = light.dhi;
-        record.airTemperature = 10;
+        record.airTemperature = mixed ? 10 - 10 * std::cos(2 * 3.141592653589793 * (h - 480) / 8760) + light.ghi / 100 : 10;
+        record.windSpeed = mixed ? 1 + (h % 7) : 0;
         year.m_aRecords.push_back(record);
     }
+    return year;
+}
+
+TEST(WeatherRun, TheRearGetsATenthOfTheFrontOverAYear) {
+    const WeatherFile year = YearAtTheSite(false);
     YieldInputs inputs = InputsAt(6, 21, 10);
     CYParam& y = inputs.m_yield;
     y.m_nPanelElevation = 25;
@@ -650,11 +672,155 @@ TEST(WeatherRun, ModulesInvertersAndCollectors) {
     EXPECT_NEAR(noon.energy, 2 * 2 * (0.78 * noon.poaEffective - 3.5 * 40 - 0.015 * 1600) / 1000, 1e-12);
 }
 
+// Four rows of ten bifacial panels behind a 15° hill in the east (2° elsewhere), on Huld's
+// module with 2 % soiling, wiring and mismatch and 3 % other DC losses, and an inverter a
+// DC/AC ratio of 1.5 makes clip.
+YieldInputs RowsBehindAHill() {
+    YieldInputs inputs = InputsAt(6, 21, 10);
+    CYParam& y = inputs.m_yield;
+    y.m_nRows = 4;
+    y.m_bRowShading = 1;
+    y.m_dWidth = 2;
+    y.m_dPitch = 5;
+    inputs.m_site.m_bApplyHorizonShading = 1;
+    for (int j = 0; j < kCurvePoints; ++j) inputs.m_horizon.m_aSamples[j].m_dZenithDeg = j >= 160 && j <= 260 ? 75 : 88;
+    return inputs;
+}
+
+WeatherOptions FullChain() {
+    WeatherOptions options;
+    options.bifacial.on = true;
+    options.chain.on = true;
+    options.chain.module = ModuleModel::kHuld;
+    options.chain.dcLosses = {2, 2, 2, 3};
+    options.chain.dcAcRatio = 1.5;
+    return options;
+}
+
+WeatherResult YearRun(const YieldInputs& inputs, const WeatherFile& year, const WeatherOptions& options) {
+    const std::optional<WeatherResult> result = RunWeatherYield(inputs, year, YIELD_YEAR, options, false);
+    EXPECT_TRUE(result && result->m_strRefusal.empty());
+    return result ? *result : WeatherResult{};
+}
+
+double Percent(const WeatherResult& result, LossStage stage) {
+    for (const LossLine& line : result.m_losses.Lines())
+        if (line.stage == stage) return line.percent;
+    ADD_FAILURE() << LossStageName(stage) << " is no line";
+    return 0;
+}
+
+// Over a year of mixed weather every effect of the chain shows: the stages close (the
+// product of their changes is the AC energy over the global horizontal light), the run's
+// own figures stand where their stages end, and the milestones change nothing.
+TEST(LossDiagram, TheStagesCloseOnAYearAndMeetTheRunsFigures) {
+    const WeatherFile year = YearAtTheSite(true);
+    const YieldInputs inputs = RowsBehindAHill();
+    const WeatherResult run = YearRun(inputs, year, FullChain());
+    const std::vector<LossLine> lines = run.m_losses.Lines();
+    ASSERT_EQ(lines.size(), kLossStages);
+    double product = 1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].stage, static_cast<LossStage>(i));
+        if (i > 0) EXPECT_NEAR(lines[i].percent, 100 * (lines[i].energy / lines[i - 1].energy - 1), 1e-9) << i;
+        product *= 1 + lines[i].percent / 100;
+        const bool milestone = lines[i].stage == LossStage::kGlobalHorizontal || lines[i].stage == LossStage::kNominal ||
+                               lines[i].stage == LossStage::kAc;
+        if (milestone)
+            EXPECT_EQ(lines[i].percent, 0) << LossStageName(lines[i].stage);
+        else
+            EXPECT_NE(lines[i].percent, 0) << LossStageName(lines[i].stage) << ": every effect shows";
+    }
+    EXPECT_NEAR(product, lines.back().energy / lines.front().energy, 1e-9);
+    const LossDiagram& d = run.m_losses;
+    const double rated = 40 * 230 / 1000.0;  // kW at 1 kW/m²
+    EXPECT_NEAR(d[LossStage::kGlobalHorizontal], rated * run.m_dGhi, 1e-9 * d[LossStage::kGlobalHorizontal]);
+    EXPECT_NEAR(d[LossStage::kDiffuseShading], rated * run.m_dPoaGlobal, 1e-9 * d[LossStage::kDiffuseShading]);
+    EXPECT_NEAR(d[LossStage::kOptics], rated * run.m_dPoaEffective, 1e-9 * d[LossStage::kOptics]);
+    EXPECT_NEAR(Percent(run, LossStage::kBifacial), 100 * run.m_dBifacialGain, 1e-9);
+    EXPECT_NEAR(Percent(run, LossStage::kDcLosses), 100 * (0.98 * 0.98 * 0.98 * 0.97 - 1), 1e-9);
+    EXPECT_EQ(d[LossStage::kDcLosses], run.m_dDcEnergy);
+    EXPECT_NEAR(d[LossStage::kInverter] - d[LossStage::kClipping], run.m_dClipping, 1e-9 * run.m_dDcEnergy);
+    EXPECT_EQ(d[LossStage::kAc], run.m_dEnergy);
+    EXPECT_GT(run.m_dClipping, 0);
+}
+
+// Each stage is its effect: a run with that one effect turned off shows the stage at 0 %
+// and every stage before it as the full run does.
+TEST(LossDiagram, EachStageVanishesWithItsEffect) {
+    const WeatherFile year = YearAtTheSite(true);
+    const YieldInputs full = RowsBehindAHill();
+    const WeatherResult reference = YearRun(full, year, FullChain());
+    struct Case {
+        LossStage stage;
+        std::function<void(YieldInputs&, WeatherOptions&)> turnOff;
+        bool simpleModule = false;  // the reference too: without the chain, the module is the simple one
+        std::optional<LossStage> changedFrom = std::nullopt;  // where the switch changes more than the stage
+    };
+    const Case cases[] = {
+        {LossStage::kHorizon, [](YieldInputs& i, WeatherOptions&) { i.m_site.m_bApplyHorizonShading = 0; }},
+        {LossStage::kRows, [](YieldInputs& i, WeatherOptions&) { i.m_yield.m_bRowShading = 0; }},
+        {LossStage::kDiffuseShading,
+         [](YieldInputs& i, WeatherOptions&) {
+             // Without the horizon and the rows' shading nothing hides the sky.
+             i.m_site.m_bApplyHorizonShading = 0;
+             i.m_yield.m_bRowShading = 0;
+         },
+         false, LossStage::kHorizon},
+        {LossStage::kIrradianceLevel, [](YieldInputs&, WeatherOptions& o) { o.chain.module = ModuleModel::kSimple; }},
+        {LossStage::kTemperature, [](YieldInputs&, WeatherOptions& o) { o.gammaPercentPerKelvin = 0; }, true},
+        {LossStage::kDcLosses, [](YieldInputs&, WeatherOptions& o) { o.chain.dcLosses = {0, 0, 0, 0}; }},
+        {LossStage::kInverter,
+         [](YieldInputs&, WeatherOptions& o) {
+             o.chain.on = false;
+             o.lossPercent = o.chain.dcLosses.TotalPercent();
+         },
+         true},
+        // A larger inverter clips nothing, and runs at another efficiency.
+        {LossStage::kClipping, [](YieldInputs&, WeatherOptions& o) { o.chain.dcAcRatio = 0.5; }, false,
+         LossStage::kInverter},
+    };
+    WeatherOptions simple = FullChain();
+    simple.chain.module = ModuleModel::kSimple;
+    const WeatherResult simpleReference = YearRun(full, year, simple);
+    for (const Case& c : cases) {
+        YieldInputs inputs = full;
+        WeatherOptions options = c.simpleModule ? simple : FullChain();
+        c.turnOff(inputs, options);
+        const std::vector<LossLine> lines = (c.simpleModule ? simpleReference : reference).m_losses.Lines();
+        const std::vector<LossLine> off = YearRun(inputs, year, options).m_losses.Lines();
+        ASSERT_EQ(off.size(), lines.size());
+        for (size_t i = 0; i < lines.size() && lines[i].stage < c.changedFrom.value_or(c.stage); ++i)
+            EXPECT_NEAR(off[i].energy, lines[i].energy, 1e-12 * lines[i].energy) << LossStageName(c.stage) << " " << i;
+        EXPECT_NEAR(off[static_cast<size_t>(c.stage)].percent, 0, 1e-9) << LossStageName(c.stage);
+        if (c.stage == LossStage::kInverter) EXPECT_EQ(off[static_cast<size_t>(LossStage::kClipping)].percent, 0);
+    }
+    // A monofacial panel, or a rear of no efficiency, has no bifacial line.
+    for (const double phi : {-1.0, 0.0}) {
+        WeatherOptions options = FullChain();
+        options.bifacial.on = phi == 0;
+        options.bifacial.bifaciality = std::max(phi, 0.0);
+        const WeatherResult mono = YearRun(full, year, options);
+        EXPECT_FALSE(mono.m_losses.bifacial);
+        EXPECT_EQ(mono.m_losses.Lines().size(), kLossStages - 1);
+    }
+    // A level plane under the isotropic sky takes the global horizontal light: the
+    // transposition gains nothing.
+    YieldInputs level = InputsAt(6, 21);
+    level.m_yield.m_nPanelElevation = 0;
+    level.m_yield.m_dPanelElevation = 0;
+    level.m_yield.DerivePanelElevationRad();
+    WeatherOptions isotropic;
+    isotropic.sky = SkyModel::kIsotropic;
+    EXPECT_NEAR(Percent(YearRun(level, year, isotropic), LossStage::kPlane), 0, 1e-9);
+    EXPECT_GT(Percent(reference, LossStage::kPlane), 5) << "a 30° plane in the south gains";
+}
+
 // The settings of the chain, the collector and the bifacial panels are written and read back;
 // a value out of its range keeps its default and is named.
 TEST(WeatherChoices, TheChainTheCollectorAndTheRearReadBack) {
     WeatherChoices choices;
-    choices.m_chain = {true, ModuleModel::kHuld, CellType::kCdte, 9, 1.4};
+    choices.m_chain = {true, ModuleModel::kHuld, CellType::kCdte, {1, 2, 3, 4}, 1.4};
     choices.m_bCollectorCurve = true;
     choices.m_collector = {0.7, 4, 0.02};
     choices.m_dFluidTemperature = 60;
@@ -671,6 +837,10 @@ TEST(WeatherChoices, TheChainTheCollectorAndTheRearReadBack) {
     EXPECT_EQ(refused, (std::vector<std::u16string>{u"bifacial.bifaciality 2: a number from 0 to 1",
                                                     u"chain.module \"fancy\": lumped, simple or huld",
                                                     u"chain.dc_ac_ratio 9: a number from 0.5 to 3", u"collector 3: an object"}));
+    // The first chain's files kept the DC losses as one figure: the others' now.
+    const std::optional<WeatherChoices> older = ParseWeatherChoices(R"({"chain": {"dc_loss_percent": 9}})", refused);
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->m_chain.dcLosses, (DcLosses{0, 0, 0, 9}));
 }
 
 // A hill between 60° and 120° of azimuth, 30° high, hides the morning sun of June and
