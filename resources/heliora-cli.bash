@@ -36,7 +36,7 @@ _heliora_cli() {
         yield) options="--day --month --year --date --dst --height --csv --sites --shard --quiet --weather --sky
                         --albedo --loss --gamma --optics --u0 --u1 --hourly --bifacial --bifaciality
                         --height-above-ground --rear-loss --module --cell-type --dc-loss --dc-ac --collector
-                        --fluid-temperature $tracker" ;;
+                        --fluid-temperature --losses $tracker" ;;
     esac
     if [[ "$cur" == -* ]]; then
         COMPREPLY=($(compgen -W "$options --help" -- "$cur"))

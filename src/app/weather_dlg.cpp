@@ -289,7 +289,8 @@ void CWeatherDlg::OnYearYield() {
 
 void CWeatherDlg::OnLosses() {
     if (!m_bOpen) return;
-    if (m_pProject->m_YParam.m_nSystemType != 0) {
+    // The field of the last run, or of the run to come.
+    if ((m_lastRun ? m_chartRecord : m_pProject->m_YParam).m_nSystemType != 0) {
         m_prompts.Beep();
         m_prompts.MessageBox(Window(),
                              u"The loss diagram follows a photovoltaic field's energy to the grid; this field's panels "
@@ -298,7 +299,7 @@ void CWeatherDlg::OnLosses() {
         return;
     }
     if (!m_lastRun) OnYearYield();
-    if (!m_bOpen || !m_lastRun) return;
+    if (!m_bOpen || !m_lastRun || m_chartRecord.m_nSystemType != 0) return;
     m_dlgLosses.m_pResources = m_pResources;
     m_dlgLosses.m_pPrinting = m_pPrinting;
     m_dlgLosses.m_exportFolder = m_exportFolder;
@@ -307,7 +308,7 @@ void CWeatherDlg::OnLosses() {
 }
 
 void CWeatherDlg::ShowLosses() {
-    if (!m_lastRun || m_pProject->m_YParam.m_nSystemType != 0) return;
+    if (!m_lastRun || m_chartRecord.m_nSystemType != 0) return;
     CLossWnd& chart = m_dlgLosses.m_wndChart;
     const std::u16string file = FromUtf8(FileNameOf(ToUtf8(m_pChoices->m_strFile)));
     chart.m_strTitle = u"Losses of the year, " + file;

@@ -209,6 +209,55 @@ TEST_F(WeatherDialogTest, EscKeepsTheChoicesTyped) {
     EXPECT_EQ(Shown(2013), "30");
 }
 
+// Losses… runs the year where there is no run and shows its diagram in a window of its own,
+// which forgets it with the run and closes with the weather window; the DC losses are
+// four fields, each checked; thermal collectors have no diagram.
+TEST_F(WeatherDialogTest, LossesShowsTheYearsDiagramInItsOwnWindow) {
+    prompts.fileAnswers = {Path("weather.csv")};
+    Click(2002);
+    CLossDlg& losses = Weather().m_dlgLosses;
+    Weather().Controls().Get<QComboBox>(2020)->setCurrentIndex(2);
+    for (const auto& [id, text] : {std::pair{2022, "2"}, {2029, "1.5"}, {2030, "1"}, {2031, "3"}})
+        Weather().Controls().Get<QLineEdit>(id)->setText(text);
+    Click(2032);
+    Settle();
+    ASSERT_TRUE(losses.m_bOpen);
+    ASSERT_TRUE(losses.m_wndChart.m_diagram);
+    EXPECT_TRUE(Label(2011).startsWith("Year ")) << "the year was run first";
+    const std::vector<LossLine> lines = losses.m_wndChart.m_diagram->Lines();
+    EXPECT_TRUE(Label(2011).contains(QString::fromStdU16String(FormatText("AC %.1f kWh", lines.back().energy))))
+        << Label(2011).toStdString();
+    const auto dc = std::find_if(lines.begin(), lines.end(), [](const LossLine& l) { return l.stage == LossStage::kDcLosses; });
+    ASSERT_NE(dc, lines.end());
+    EXPECT_NEAR(dc->percent, 100 * (0.98 * 0.985 * 0.99 * 0.97 - 1), 1e-9) << "the four DC losses multiply";
+    EXPECT_EQ(losses.m_wndChart.m_strTitle, u"Losses of the year, weather.csv");
+
+    Weather().Controls().Get<QLineEdit>(2030)->setText("abc");
+    prompts.messages.clear();
+    Click(2008);
+    EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"Enter a number."});
+    Weather().Controls().Get<QLineEdit>(2030)->setText("1");
+    Weather().Controls().Get<QComboBox>(2004)->setCurrentIndex(1);
+    EXPECT_FALSE(losses.m_wndChart.m_diagram) << "another model's figures go";
+    Click(2032);
+    Settle();
+    EXPECT_TRUE(losses.m_wndChart.m_diagram) << "run again";
+
+    QTest::keyClick(Weather().Controls().Get<QLineEdit>(2013), Qt::Key_Escape);
+    Settle();
+    EXPECT_FALSE(losses.m_bOpen) << "closed with the weather window";
+    EXPECT_EQ(Weather().m_pChoices->m_chain.dcLosses, (DcLosses{2, 1.5, 1, 3}));
+
+    main.Workspace().m_project.m_YParam.m_nSystemType = 1;
+    main.YieldDialog().Controls().Get<QAbstractButton>(1129)->click();
+    Settle();
+    prompts.messages.clear();
+    Click(2032);
+    EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"The loss diagram follows a photovoltaic field's energy to the "
+                                                           u"grid; this field's panels are thermal collectors."});
+    EXPECT_FALSE(losses.m_bOpen);
+}
+
 TEST_F(WeatherDialogTest, AYearNeedsAFileAndClosesWithTheYieldWindow) {
     Click(2008);
     EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"Read a weather file first."});

@@ -740,6 +740,13 @@ TEST_F(CliTest, YieldUnderATypicalYearsWeather) {
                                 " --module hybrid", " --dc-ac 0", " --collector 0.8,3", " --fluid-temperature 40",
                                 " --collector 1.5,3,0.01"})
         EXPECT_EQ(Run(day + refused).status, 2) << refused;
+    // The DC losses as one figure or as soiling, wiring, mismatch and the others: they multiply.
+    EXPECT_EQ(number(Run(day + " --module simple --dc-loss 10").out, "dc_kwh"),
+              number(Run(day + " --module simple --dc-loss 0,0,0,10").out, "dc_kwh"));
+    EXPECT_NEAR(number(Run(day + " --module simple --dc-loss 10,10,0,0").out, "dc_kwh"),
+                0.81 / 0.9 * number(Run(day + " --module simple --dc-loss 10").out, "dc_kwh"), 1e-12);
+    for (const char* refused : {" --dc-loss 2,2,2", " --dc-loss 2,2,2,101", " --dc-loss 2,,2,2", " --dc-loss -1"})
+        EXPECT_EQ(Run(day + refused).status, 2) << refused;
     const CliResult photovoltaicCurve = Run(day + " --collector 0.8,3,0.01");
     EXPECT_EQ(photovoltaicCurve.status, 1);
     EXPECT_EQ(photovoltaicCurve.err, "A collector curve is a thermal collector's; this field's panels are photovoltaic.\n");
@@ -753,6 +760,37 @@ TEST_F(CliTest, YieldUnderATypicalYearsWeather) {
         EXPECT_NE(result.err.find("takes per cent, not the fraction"), std::string::npos) << result.err;
     }
     EXPECT_EQ(Run("yield --day --hourly").status, 2) << "weather options without --weather";
+
+    // The loss diagram: a line a stage from the global horizontal light to the AC energy,
+    // the first at 0 %, each later one its change against the one before, the JSON's list
+    // the same; a thermal field has none.
+    const CliResult losses = Run(day + " --module huld --dc-ac 1.1 --losses");
+    ASSERT_EQ(losses.status, 0) << losses.err;
+    const std::vector<std::string> stages = Lines(losses.out);
+    ASSERT_EQ(stages.size(), 14u) << losses.out;
+    EXPECT_EQ(stages[0], "stage,energy_kwh,percent");
+    std::string names;
+    for (size_t i = 1; i < stages.size(); ++i) names += SplitCsv(stages[i])[0] + " ";
+    EXPECT_EQ(names, "global_horizontal plane_of_array horizon rows diffuse_shading optics nominal irradiance_level "
+                     "temperature dc_losses inverter clipping ac ");
+    EXPECT_EQ(SplitCsv(stages[1])[2], "0");
+    EXPECT_EQ(SplitCsv(stages[10])[2], "-14") << "the default DC losses";
+    const std::string json = Run(day + " --module huld --dc-ac 1.1").out;
+    EXPECT_NEAR(std::stod(SplitCsv(stages.back())[1]), number(json, "ac_kwh"), 1e-9 * number(json, "ac_kwh"));
+    EXPECT_NE(json.find("\"losses\": [\n    {\n      \"stage\": \"global_horizontal\",\n      \"energy_kwh\": "),
+              std::string::npos)
+        << json;
+    EXPECT_EQ(Lines(Run(day + " --bifacial --losses").out).size(), 15u) << "the rear's line";
+    for (const char* refused : {" --losses --csv", " --losses --hourly"}) EXPECT_EQ(Run(day + refused).status, 2) << refused;
+    EXPECT_EQ(Run("yield " + Path("p.heliora") + " --day --date 2019-06-21 --losses").status, 2) << "without weather";
+    project.m_YParam.m_nSystemType = 1;
+    ASSERT_TRUE(project.WriteFile(Path("thermal.heliora")).m_bOk);
+    const std::string heat = "yield " + Path("thermal.heliora") + " --day --date 2019-06-21 --weather " + Path("day.csv");
+    const CliResult thermal = Run(heat + " --losses");
+    EXPECT_EQ(thermal.status, 1);
+    EXPECT_EQ(thermal.err, "The loss diagram follows a photovoltaic field's energy to the grid; this field's panels are "
+                           "thermal collectors.\n");
+    EXPECT_EQ(Run(heat).out.find("\"losses\""), std::string::npos);
 }
 
 TEST_F(CliTest, RenderTheSunChart) {
