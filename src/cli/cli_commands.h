@@ -26,15 +26,6 @@ int RunHorizonCommand(std::vector<std::string> args);
 int RunRenderCommand(std::vector<std::string> args);
 int RunOpticsCommand(std::vector<std::string> args);
 int RunYieldCommand(std::vector<std::string> args);
-// What yield --sites is given besides the run kind and the project.
-struct SitesOptions {
-    std::string path;     // the sites table, "-" for standard input
-    int shard = 1;        // --shard K/N: the lines whose number is K modulo N
-    int shardCount = 1;
-    bool quiet = false;   // no progress line
-    FieldMount mount;     // fixed rows, or trackers, for every site
-};
-
 // What yield --weather is given besides the run kind and the project.
 struct WeatherCommand {
     std::string path;                          // the weather file
@@ -46,6 +37,18 @@ struct WeatherCommand {
     bool hourly = false;                       // a CSV line per record and group
     bool csv = false;                          // the bars as CSV
     bool losses = false;                       // the loss diagram as CSV
+};
+
+// What yield --sites is given besides the run kind and the project.
+struct SitesOptions {
+    std::string path;     // the sites table, "-" for standard input
+    int shard = 1;        // --shard K/N: the lines whose number is K modulo N
+    int shardCount = 1;
+    bool quiet = false;   // no progress line
+    FieldMount mount;     // fixed rows, or trackers, for every site but those whose row names its own
+    std::optional<std::string> weatherDir;  // --weather-dir: each site under its weather file, found there
+    WeatherCommand weather;                 // the weather runs' choices (its path unused)
+    std::optional<std::string> out;         // --out: the table into this file, complete or not at all
 };
 
 // The sky model an option names (perez, haydavies, isotropic; Perez when not given); a usage error otherwise.
@@ -67,6 +70,12 @@ ElectricalChain ChainOptionsOf(const CommandLine& line);
 
 // yield --weather: the project's field under the file's hourly weather.
 int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const ProjectOptions& options);
+// The weather run's options as the command gives them; a usage error where one is bad.
+WeatherOptions WeatherOptionsOf(const WeatherCommand& command);
+// Why the options do not fit the field (photovoltaic or thermal), empty where they do; with
+// `losses` the loss diagram asked for too.
+class CYParam;
+std::u16string WeatherChoicesRefusal(const WeatherOptions& weather, const CYParam& yield, bool losses);
 
 // yield --sites: the sites of the table with the other parameters of the options' project.
 int RunYieldSitesCommand(const SitesOptions& sites, int kind, const ProjectOptions& options);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <iostream>
@@ -32,7 +33,59 @@ std::chrono::year_month_day ParseDate(const std::string& text) {
     throw UsageError{"--date takes a date YYYY-MM-DD, not '" + text + "'"};
 }
 
-void ParseShard(const std::string& text, int& shard, int& count) {
+namespace {
+
+// The environment variable as a whole number; nothing where it is not set; a usage error
+// where it is no number.
+std::optional<int> IntegerVariable(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value) return std::nullopt;
+    int number = 0;
+    if (!ParseInteger(value, number))
+        throw UsageError{FormatUtf8("--shard auto: %s is no whole number but '%s'", name, value)};
+    return number;
+}
+
+// The scheduler's array index (0-based) and, where it says, the count of its tasks.
+std::pair<int, std::optional<int>> SchedulerIndex() {
+    if (const std::optional<int> id = IntegerVariable("SLURM_ARRAY_TASK_ID")) {
+        const std::optional<int> min = IntegerVariable("SLURM_ARRAY_TASK_MIN");
+        const std::optional<int> max = IntegerVariable("SLURM_ARRAY_TASK_MAX");
+        const int step = IntegerVariable("SLURM_ARRAY_TASK_STEP").value_or(1);
+        if (step < 1) throw UsageError{"--shard auto: SLURM_ARRAY_TASK_STEP must be at least 1"};
+        const int first = min.value_or(0);
+        if ((*id - first) % step != 0) throw UsageError{"--shard auto: SLURM_ARRAY_TASK_ID is not on the array's steps"};
+        std::optional<int> count = IntegerVariable("SLURM_ARRAY_TASK_COUNT");
+        if (!count && min && max) count = (*max - *min) / step + 1;
+        return {(*id - first) / step, count};
+    }
+    for (const char* name : {"AWS_BATCH_JOB_ARRAY_INDEX", "JOB_COMPLETION_INDEX"})
+        if (const std::optional<int> index = IntegerVariable(name)) return {*index, std::nullopt};
+    throw UsageError{"--shard auto: no scheduler's array index is set (SLURM_ARRAY_TASK_ID, AWS_BATCH_JOB_ARRAY_INDEX "
+                     "or JOB_COMPLETION_INDEX)"};
+}
+
+}  // namespace
+
+void ParseShard(const std::string& text, const std::optional<std::string>& countOption, int& shard, int& count) {
+    if (text == "auto") {
+        const auto [index, schedulerCount] = SchedulerIndex();
+        std::optional<int> given;
+        if (countOption) {
+            int number = 0;
+            if (!ParseInteger(*countOption, number) || number < 1)
+                throw UsageError{"--shard-count takes a whole number from 1, not '" + *countOption + "'"};
+            given = number;
+        }
+        if (!given && !schedulerCount)
+            throw UsageError{"--shard auto: the scheduler exports no task count here: give --shard-count N"};
+        count = given.value_or(*schedulerCount);
+        if (index < 0 || index >= count)
+            throw UsageError{FormatUtf8("--shard auto: the array index %d is not below the task count %d", index, count)};
+        shard = index + 1;
+        return;
+    }
+    if (countOption) throw UsageError{"--shard-count goes with --shard auto"};
     const size_t slash = text.find('/');
     if (slash == std::string::npos || !ParseInteger(text.substr(0, slash), shard) ||
         !ParseInteger(text.substr(slash + 1), count) || shard < 1 || shard > count)

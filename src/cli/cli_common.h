@@ -35,8 +35,14 @@ ProjectOptions ProjectOptionsOf(const CommandLine& line);
 // "YYYY-MM-DD" naming a date that exists; throws UsageError otherwise.
 std::chrono::year_month_day ParseDate(const std::string& text);
 
-// "K/N" with 1 <= K <= N; throws UsageError otherwise.
-void ParseShard(const std::string& text, int& shard, int& count);
+// "K/N" with 1 <= K <= N, or "auto": the array task a job scheduler started this run as,
+// by its own variables, 0-based as the schedulers count (index i is K = i + 1): Slurm's
+// SLURM_ARRAY_TASK_ID, from SLURM_ARRAY_TASK_MIN in steps of SLURM_ARRAY_TASK_STEP where
+// they are set, of SLURM_ARRAY_TASK_COUNT tasks (or MIN to MAX); AWS Batch's
+// AWS_BATCH_JOB_ARRAY_INDEX; a Kubernetes indexed job's JOB_COMPLETION_INDEX. `countOption`
+// (--shard-count) gives the count where the scheduler exports none. Throws UsageError
+// otherwise, also when no scheduler's index is set.
+void ParseShard(const std::string& text, const std::optional<std::string>& countOption, int& shard, int& count);
 
 // Today's local date.
 std::chrono::year_month_day Today();

@@ -116,7 +116,7 @@ std::optional<WeatherFile> ReadWeatherReporting(const std::string& path) {
     return file;
 }
 
-int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const ProjectOptions& options) {
+WeatherOptions WeatherOptionsOf(const WeatherCommand& command) {
     WeatherOptions weather;
     weather.sky = SkyOption(command.sky);
     if (command.optics) {
@@ -139,7 +139,24 @@ int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const Projec
                                             "--fluid-temperature");
     weather.lossPercent = PercentOption(command.loss, weather.lossPercent, 0, 100, 1, "--loss");
     weather.gammaPercentPerKelvin = PercentOption(command.gamma, weather.gammaPercentPerKelvin, -10, 10, 0.05, "--gamma");
+    return weather;
+}
 
+std::u16string WeatherChoicesRefusal(const WeatherOptions& weather, const CYParam& yield, bool losses) {
+    const bool thermal = yield.m_nSystemType != 0;
+    if (thermal && (weather.bifacial.on || weather.chain.on))
+        return u"Bifacial panels and the module and inverter models are photovoltaic; this field's panels are "
+               u"thermal collectors.";
+    if (thermal && losses)
+        return u"The loss diagram follows a photovoltaic field's energy to the grid; this field's panels are "
+               u"thermal collectors.";
+    if (!thermal && weather.collector)
+        return u"A collector curve is a thermal collector's; this field's panels are photovoltaic.";
+    return {};
+}
+
+int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const ProjectOptions& options) {
+    const WeatherOptions weather = WeatherOptionsOf(command);
     const std::optional<WeatherFile> file = ReadWeatherReporting(command.path);
     if (!file) return kExitError;
     StderrMessages messages;
@@ -148,18 +165,8 @@ int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const Projec
     CProjectData& project = workspace.m_project;
     if (!CheckYieldReporting(project)) return kExitError;
     const bool thermal = project.m_YParam.m_nSystemType != 0;
-    if (thermal && (weather.bifacial.on || weather.chain.on)) {
-        PrintMessage(u"Bifacial panels and the module and inverter models are photovoltaic; this field's panels are "
-                     u"thermal collectors.");
-        return kExitError;
-    }
-    if (thermal && command.losses) {
-        PrintMessage(u"The loss diagram follows a photovoltaic field's energy to the grid; this field's panels are "
-                     u"thermal collectors.");
-        return kExitError;
-    }
-    if (!thermal && weather.collector) {
-        PrintMessage(u"A collector curve is a thermal collector's; this field's panels are photovoltaic.");
+    if (const std::u16string refusal = WeatherChoicesRefusal(weather, project.m_YParam, command.losses); !refusal.empty()) {
+        PrintMessage(refusal);
         return kExitError;
     }
     const std::optional<WeatherResult> result =

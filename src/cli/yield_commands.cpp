@@ -162,8 +162,9 @@ std::optional<YieldResult> RunYieldOnProject(SunWorkspace& workspace, int kind, 
 int RunYieldCommand(std::vector<std::string> args) {
     const char* usage =
         "usage: heliora-cli yield [FILE] (--day | --month | --year) [--date YYYY-MM-DD] [--height H] [--csv]\n"
-        "       heliora-cli yield --sites SITES.csv|- (--day | --month | --year) [--date YYYY-MM-DD] [--shard K/N]\n"
-        "         [--quiet] [FILE]\n"
+        "       heliora-cli yield --sites SITES.csv|- (--day | --month | --year) [--date YYYY-MM-DD]\n"
+        "         [--shard K/N | --shard auto [--shard-count N]] [--out OUT.csv] [--quiet] [--weather-dir DIR\n"
+        "         [WEATHER OPTIONS]] [FILE]\n"
         "       heliora-cli yield [FILE] (--day | --month | --year) --weather W [--sky perez|haydavies|isotropic]\n"
         "         [--albedo A] [--loss L] [--gamma G] [--optics physical|part] [--u0 U0] [--u1 U1] [--hourly] [--csv]\n"
         "         [--tracker single|dual [--axis-tilt T] [--axis-azimuth A] [--max-angle M] [--backtrack 0|1]\n"
@@ -174,7 +175,8 @@ int RunYieldCommand(std::vector<std::string> args) {
                            WithTrackerOptions({"date", "dst", "height", "sites", "shard", "weather", "sky", "albedo",
                                                "loss", "gamma", "optics", "u0", "u1", "bifaciality",
                                                "height-above-ground", "rear-loss", "module", "cell-type", "dc-loss",
-                                               "dc-ac", "collector", "fluid-temperature"}),
+                                               "dc-ac", "collector", "fluid-temperature", "weather-dir",
+                                               "shard-count", "out"}),
                            {"day", "month", "year", "csv", "quiet", "hourly", "bifacial", "losses"});
     const ProjectOptions options = ProjectOptionsOf(line);
     const int kind = line.RunKind();
@@ -191,29 +193,36 @@ int RunYieldCommand(std::vector<std::string> args) {
                                 line.IsSet("collector") || line.IsSet("fluid-temperature") ||
                                 line.IsSet("losses");
     const BifacialOptions bifacial = BifacialOptionsOf(line);
+    const auto weatherCommand = [&](const std::string& path) {
+        return WeatherCommand{path, line.Value("sky"), line.Value("albedo"), line.Value("loss"), line.Value("gamma"),
+                              line.Value("optics"), line.Value("u0"), line.Value("u1"), TrackerOptionsOf(line),
+                              bifacial, ChainOptionsOf(line), line.Value("collector"),
+                              line.Value("fluid-temperature"), line.IsSet("hourly"), csv, line.IsSet("losses")};
+    };
+    const bool batchOptions = line.IsSet("shard") || line.IsSet("shard-count") || line.IsSet("quiet") ||
+                              line.IsSet("out") || line.IsSet("weather-dir");
     if (const std::optional<std::string> weather = line.Value("weather")) {
         // One file, one run: no batch options; the hourly table and the loss diagram are CSV already.
-        if (sites || line.IsSet("height") || line.IsSet("shard") || line.IsSet("quiet") ||
-            csv + line.IsSet("hourly") + line.IsSet("losses") > 1)
+        if (sites || line.IsSet("height") || batchOptions || csv + line.IsSet("hourly") + line.IsSet("losses") > 1)
             line.Refuse();
-        return RunYieldWeatherCommand({*weather, line.Value("sky"), line.Value("albedo"), line.Value("loss"),
-                                       line.Value("gamma"), line.Value("optics"), line.Value("u0"), line.Value("u1"),
-                                       TrackerOptionsOf(line), bifacial, ChainOptionsOf(line),
-                                       line.Value("collector"), line.Value("fluid-temperature"), line.IsSet("hourly"),
-                                       csv, line.IsSet("losses")},
-                                      kind, options);
+        return RunYieldWeatherCommand(weatherCommand(*weather), kind, options);
     }
-    if (weatherOptions) line.Refuse();
     const FieldMount mount = TrackerOptionsOf(line);
     if (sites) {
-        // A CSV line a site: --height and --csv have nothing to change there.
-        if (csv || line.IsSet("height")) line.Refuse();
-        SitesOptions batch{.path = *sites, .quiet = line.IsSet("quiet"), .mount = mount};
+        // A CSV line a site: --height and --csv have nothing to change there, nor the hourly
+        // table and the loss diagram; weather options need the sites' weather.
+        const std::optional<std::string> weatherDir = line.Value("weather-dir");
+        if (csv || line.IsSet("height") || line.IsSet("hourly") || line.IsSet("losses") || (weatherOptions && !weatherDir))
+            line.Refuse();
+        SitesOptions batch{.path = *sites, .quiet = line.IsSet("quiet"), .mount = mount, .weatherDir = weatherDir,
+                           .weather = weatherCommand(""), .out = line.Value("out")};
         if (const std::optional<std::string> shard = line.Value("shard"))
-            ParseShard(*shard, batch.shard, batch.shardCount);
+            ParseShard(*shard, line.Value("shard-count"), batch.shard, batch.shardCount);
+        else if (line.IsSet("shard-count"))
+            throw UsageError{"--shard-count goes with --shard auto"};
         return RunYieldSitesCommand(batch, kind, options);
     }
-    if (line.IsSet("shard") || line.IsSet("quiet")) line.Refuse();
+    if (weatherOptions || batchOptions) line.Refuse();
 
     StderrMessages messages;
     SunWorkspace workspace(messages);

@@ -9,10 +9,17 @@
 
 namespace {
 
-enum Column { kName, kLatitude, kLongitude, kElevation, kTimeZone, kPanelAzimuth, kPanelElevation, kColumns };
+enum Column {
+    kName, kLatitude, kLongitude, kElevation, kTimeZone,
+    kPanelAzimuth, kPanelElevation, kPitch, kRows, kPanels, kPmpp,  // numbers
+    kWeather, kHorizon, kTracker,                                  // texts
+    kColumns
+};
 constexpr int kRequiredColumns = kTimeZone + 1;
-const char* const kColumnTitles[kColumns] = {"name",      "latitude",      "longitude",      "elevation",
-                                             "time zone", "panel azimuth", "panel elevation"};
+constexpr int kFirstText = kWeather;
+const char* const kColumnTitles[kColumns] = {"name",   "latitude", "longitude",     "elevation",       "time zone",
+                                             "panel azimuth", "panel elevation", "pitch", "rows", "panels",
+                                             "pmpp",   "weather",  "horizon",       "tracker"};
 
 // The column a header field names, or kColumns.
 int ColumnOf(std::string_view field) {
@@ -25,7 +32,14 @@ int ColumnOf(std::string_view field) {
         {"elevation", "altitude", "height", "elev"},
         {"timezone", "tz", "utcoffset"},
         {"panelazimuth", "azimuth"},
-        {"panelelevation", "paneltilt", "tilt"}};
+        {"panelelevation", "paneltilt", "tilt"},
+        {"pitch", "rowpitch"},
+        {"rows"},
+        {"panels", "panelsperrow"},
+        {"pmpp"},
+        {"weather", "weatherfile"},
+        {"horizon", "horizonfile"},
+        {"tracker", "mount"}};
     for (int c = 0; c < kColumns; ++c)
         if (std::find(names[c].begin(), names[c].end(), name) != names[c].end()) return c;
     return kColumns;
@@ -50,7 +64,8 @@ void SetAngle(double value, CAngle& angle) {
 
 }  // namespace
 
-std::optional<std::vector<SiteRow>> ReadSitesTable(const std::string& content, std::u16string& error) {
+std::optional<std::vector<SiteRow>> ReadSitesTable(const std::string& content, std::u16string& error,
+                                                   bool decimalAngles) {
     const std::vector<TextRecord> records = CsvRecords(content);
     const auto header = std::find_if(records.begin(), records.end(), [](const TextRecord& r) { return !IsBlankLine(r.text); });
     if (header == records.end()) {
@@ -83,12 +98,16 @@ std::optional<std::vector<SiteRow>> ReadSitesTable(const std::string& content, s
             return p >= 0 && p < static_cast<int>(fields.size()) ? &fields[p] : nullptr;
         };
         row.name = field(kName) ? FromUtf8(*field(kName)) : u"";
+        std::u16string* const texts[kColumns - kFirstText] = {&row.weather, &row.horizon, &row.tracker};
+        for (int column = kFirstText; column < kColumns; ++column)
+            if (field(column)) *texts[column - kFirstText] = FromUtf8(*field(column));
         const auto fail = [&](int column, const char* reason) {
             row.error = FormatText("Error in line %d:\nThe %s %s.", row.line, kColumnTitles[column], reason);
         };
         double* const numbers[kRequiredColumns] = {nullptr, &row.latitude, &row.longitude, &row.elevation,
                                                    &row.timeZone};
-        for (int column = kLatitude; column < kColumns && row.error.empty(); ++column) {
+        std::optional<int>* const counts[] = {&row.rows, &row.panels, &row.pmpp};
+        for (int column = kLatitude; column < kFirstText && row.error.empty(); ++column) {
             const std::string* text = field(column);
             if (!text) {
                 if (column < kRequiredColumns) fail(column, "is missing");
@@ -96,14 +115,19 @@ std::optional<std::vector<SiteRow>> ReadSitesTable(const std::string& content, s
             }
             if (column >= kRequiredColumns && text->empty()) continue;  // an optional column left empty
             double value;
+            const bool angle = column == kPanelAzimuth || column == kPanelElevation;
             if (!ParseTableNumber(*text, separator == ';', value)) {
                 fail(column, "is not a number");
             } else if (column < kRequiredColumns) {
                 *numbers[column] = value;
-            } else if (value != std::floor(value) || std::fabs(value) > 1e9) {
-                fail(column, "must be a whole number of degrees");
+            } else if (column == kPitch) {
+                row.pitch = value;
+            } else if (std::fabs(value) > 1e9 || (value != std::floor(value) && !(angle && decimalAngles))) {
+                fail(column, angle ? "must be a whole number of degrees" : "must be a whole number");
+            } else if (angle) {
+                (column == kPanelAzimuth ? row.panelAzimuth : row.panelElevation) = value;
             } else {
-                (column == kPanelAzimuth ? row.panelAzimuth : row.panelElevation) = static_cast<int>(value);
+                *counts[column - kRows] = static_cast<int>(value);
             }
         }
     }
@@ -117,6 +141,10 @@ void ApplySiteRow(const SiteRow& row, CAParam& site, CYParam& yield) {
     site.m_dElevation = row.elevation;
     site.m_timeZone.m_nSign = row.timeZone < 0 ? 1 : 0;
     site.m_timeZone.m_dHours = std::fabs(row.timeZone);
-    if (row.panelAzimuth) yield.m_nPanelAzimuth = *row.panelAzimuth;
-    if (row.panelElevation) yield.m_nPanelElevation = *row.panelElevation;
+    if (row.panelAzimuth) yield.m_nPanelAzimuth = RoundToInt(*row.panelAzimuth);
+    if (row.panelElevation) yield.m_nPanelElevation = RoundToInt(*row.panelElevation);
+    if (row.pitch) yield.m_strPitch = FormatText("%.17g", *row.pitch);
+    if (row.rows) yield.m_nRows = *row.rows;
+    if (row.panels) yield.m_nPanelsPerRow = *row.panels;
+    if (row.pmpp) yield.m_nPmpp = *row.pmpp;
 }

@@ -16,17 +16,28 @@ struct SiteRow {
     double longitude = 0;      // decimal degrees, negative west
     double elevation = 0;      // metres above sea level
     double timeZone = 0;       // hours from Greenwich, negative west
-    std::optional<int> panelAzimuth;    // degrees from north through east
-    std::optional<int> panelElevation;  // tilt, degrees
+    std::optional<double> panelAzimuth;    // degrees from north through east
+    std::optional<double> panelElevation;  // tilt, degrees
+    // The field's own where the row gives them (empty or nothing: the project's).
+    std::u16string weather;          // the weather file: a name under the batch's folder, or a path
+    std::optional<double> pitch;     // metres between the rows
+    std::optional<int> rows, panels;  // rows, and panels per row
+    std::optional<int> pmpp;         // W, a panel's rated power
+    std::u16string horizon;          // a horizon file
+    std::u16string tracker;          // fixed, single or dual
 };
 
 // Reads a sites table: a CSV (comma or semicolon; a semicolon table may write decimal
 // commas) whose header names the columns name, latitude, longitude, elevation and time
-// zone, and optionally panel azimuth and panel elevation, in any order. Every line after the
-// header gives a row; a line that cannot be read gives a row with its error. Nothing and the
-// message when the header is not such a header.
-std::optional<std::vector<SiteRow>> ReadSitesTable(const std::string& content, std::u16string& error);
+// zone, and optionally panel azimuth (azimuth) and panel elevation (tilt), weather, pitch,
+// rows, panels, pmpp, horizon and tracker, in any order. The panel's angles are whole
+// degrees, or any degrees with `decimalAngles`; rows, panels and pmpp whole numbers. Every
+// line after the header gives a row; a line that cannot be read gives a row with its error.
+// Nothing and the message when the header is not such a header.
+std::optional<std::vector<SiteRow>> ReadSitesTable(const std::string& content, std::u16string& error,
+                                                   bool decimalAngles = false);
 
 // The row's site into the records: name, the angles to whole minutes, elevation, time zone,
-// and the panel's angles where the row gives them.
+// and the panel's angles (to whole degrees), the rows, the panels and their rated power
+// where the row gives them.
 void ApplySiteRow(const SiteRow& row, CAParam& site, CYParam& yield);

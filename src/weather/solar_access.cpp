@@ -82,7 +82,7 @@ SolarAccessResult Figures(const YieldInputs& inputs, const FieldMount& mount, co
     const PanelField field(inputs.m_site, inputs.m_yield, inputs.m_horizon, mount);
     std::vector<Plane> own;
     if (!field.Tracking())
-        for (const FieldGroup& group : field.Groups()) own.push_back({field.TiltDegrees(), double(group.azimuthDegrees)});
+        for (const FieldGroup& group : field.Groups()) own.push_back({field.TiltDegrees(), group.azimuthDegrees});
     const Plane best = BestPlane(samples, own);
 
     struct Sums {

@@ -14,16 +14,19 @@ PanelField::PanelField(const CAParam& site, const CYParam& y, const CurveSamples
       m_horizonView(site.m_bApplyHorizonShading == 1 ? HorizonView(horizon) : HorizonView()),
       m_mount(mount) {
     const YieldConfiguration c = ConfigurationOf(y);
-    const auto group = [](char name, int panels, int azimuth) {
+    const auto group = [](char name, int panels, double azimuth) {
         return FieldGroup{name, panels, azimuth, ToRadians(azimuth)};
     };
     const int axisAzimuth = RoundToInt(mount.axis.azimuthDegrees);
+    const double azimuth = mount.panelAzimuthDegrees.value_or(y.m_nPanelAzimuth);
+    const double opposite =
+        mount.panelAzimuthDegrees ? std::fmod(*mount.panelAzimuthDegrees + 180, 360) : c.m_nOppositeAzimuth;
     if (mount.mount != Mount::kFixed)
         m_groups = {group('T', c.m_nTotalPanels, axisAzimuth)};
     else if (c.m_bEastWest)
-        m_groups = {group('E', c.m_nEastPanels, y.m_nPanelAzimuth), group('W', c.m_nWestPanels, c.m_nOppositeAzimuth)};
+        m_groups = {group('E', c.m_nEastPanels, azimuth), group('W', c.m_nWestPanels, opposite)};
     else
-        m_groups = {group('S', c.m_nTotalPanels, y.m_nPanelAzimuth)};
+        m_groups = {group('S', c.m_nTotalPanels, azimuth)};
     m_dWidth = y.m_dWidth;
     m_dPitch = y.m_dPitch;
     m_mount.axis.gcr = m_dPitch > 0 ? m_dWidth / m_dPitch : 1;

@@ -16,7 +16,7 @@ class CYParam;
 struct FieldGroup {
     char name = 'S';          // 'S', or 'E' and 'W'
     int panels = 0;
-    int azimuthDegrees = 0;   // from north through east
+    double azimuthDegrees = 0;  // from north through east
     double azimuthRadians = 0;
 };
 
@@ -30,6 +30,9 @@ enum class Mount { kFixed, kSingleAxis, kTwoAxis };
 struct FieldMount {
     Mount mount = Mount::kFixed;
     TrackerAxis axis;
+    // Fixed panels: their azimuth in any degrees where a sites table gives it so, in place
+    // of the record's whole degrees (an east-west field's other half faces the opposite way).
+    std::optional<double> panelAzimuthDegrees;
 
     bool operator==(const FieldMount&) const = default;
 };

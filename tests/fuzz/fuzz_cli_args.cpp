@@ -25,14 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     args.push_back(arg);
 
     try {
-        const CommandLine line("usage", args, {"date", "dst", "height", "sites", "shard"},
+        const CommandLine line("usage", args, {"date", "dst", "height", "sites", "shard", "shard-count"},
                                {"day", "month", "year", "csv", "quiet"});
         const ProjectOptions options = ProjectOptionsOf(line);
         if (options.date) FUZZ_CHECK(options.date->ok());
         line.RunKind();
         if (const std::optional<std::string> shard = line.Value("shard")) {
             int k = 0, n = 0;
-            ParseShard(*shard, k, n);
+            ParseShard(*shard, line.Value("shard-count"), k, n);
             FUZZ_CHECK(k >= 1 && k <= n);
         }
     } catch (const UsageError&) {
