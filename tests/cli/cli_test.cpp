@@ -14,6 +14,7 @@
 #include <sstream>
 #include <numbers>
 
+#include "project/civil_time.h"
 #include "project/project_data.h"
 #include "project/text.h"
 
@@ -40,10 +41,12 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    // Runs heliora-cli with the arguments (shell words) and the given standard input.
-    CliResult Run(const std::string& args, const std::string& input = "") const {
+    // Runs heliora-cli with the arguments (shell words) and the given standard input, with
+    // the environment's variables (shell words "NAME=value") where given.
+    CliResult Run(const std::string& args, const std::string& input = "", const std::string& environment = "") const {
         std::ofstream(dir / "stdin") << input;
-        const std::string command = std::string(HELIORA_CLI) + " " + args + " <" + (dir / "stdin").string() + " >" +
+        const std::string command = environment + " " + std::string(HELIORA_CLI) + " " + args + " <" +
+                                    (dir / "stdin").string() + " >" +
                                     (dir / "stdout").string() + " 2>" + (dir / "stderr").string();
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read(dir / "stdout"), Read(dir / "stderr")};
@@ -791,6 +794,106 @@ TEST_F(CliTest, YieldUnderATypicalYearsWeather) {
     EXPECT_EQ(thermal.err, "The loss diagram follows a photovoltaic field's energy to the grid; this field's panels are "
                            "thermal collectors.\n");
     EXPECT_EQ(Run(heat).out.find("\"losses\""), std::string::npos);
+}
+
+// PVGIS weather at Eglisau in UTC for a year, light from 8:00 to 15:00, brighter from April
+// to September, and warmer by `warmer` kelvin.
+std::string WeatherYear(double warmer) {
+    std::string csv = "Latitude (decimal degrees): 47.583\nLongitude (decimal degrees): 8.517\nElevation (m): 400\n"
+                      "time(UTC),T2m,G(h),Gb(n),Gd(h),WS10m\n";
+    for (int d = 0; d < 365; ++d) {
+        const CivilTime day = SecondsToCivil(CivilToSeconds(2019, 1, 1 + d, 0, 0, 0));
+        const bool summer = day.month >= 4 && day.month <= 9;
+        for (int h = 0; h < 24; ++h)
+            csv += FormatUtf8("%04d%02d%02d:%02d00,%.1f,%s,2.0\n", day.year, day.month, day.day, h, 10 + warmer,
+                              h < 8 || h > 15 ? "0.0,0.0,0.0" : summer ? "700.0,600.0,150.0" : "300.0,200.0,100.0");
+    }
+    return csv;
+}
+
+// yield --sites --weather-dir: each site under its own weather file, found in the folder or
+// by its path, with its own panels, rows and mount; the figures those of a run of its own.
+// Shards the way the schedulers count them, and --out that writes the whole table or none.
+TEST_F(CliTest, WeatherBatchesShardsAndCompleteOutputs) {
+    fs::create_directory(dir / "weather");
+    std::ofstream(Path("weather/a.csv")) << WeatherYear(0);
+    std::ofstream(Path("b.csv")) << WeatherYear(10);
+    ASSERT_EQ(Run("project new " + Path("p.heliora") + " --date 2019-06-21").status, 0);
+    const std::string table = "name,latitude,longitude,elevation,time zone,weather,tilt,azimuth,tracker,rows,pitch\n"
+                              "Plain,47.583,8.517,400,1,a.csv,,,,,\n"
+                              "Tracked,47.583,8.517,400,1,a.csv,,,single,,\n"
+                              "Warm,47.583,8.517,400,1," + Path("b.csv") + ",,,,,\n"
+                              "Half,47.583,8.517,400,1,a.csv,30.5,180.5,,,\n"
+                              "Thirty,47.583,8.517,400,1,a.csv,30,180,,,\n"
+                              "Rows,47.583,8.517,400,1,a.csv,30,180,,3,4\n"
+                              "None,47.583,8.517,400,1,,,,,,\n"
+                              "Steep,47.583,8.517,400,1,a.csv,90.5,180,,,\n"
+                              "Missing,47.583,8.517,400,1,c.csv,,,,,\n";
+    std::ofstream(Path("sites.csv")) << table;
+    const std::string batch = "yield --year --sites " + Path("sites.csv") + " --weather-dir " + Path("weather") + " " +
+                              Path("p.heliora");
+    const CliResult all = Run(batch);
+    EXPECT_EQ(all.status, 1) << "sites without a yield";
+    const std::vector<std::string> lines = Lines(all.out);
+    ASSERT_EQ(lines.size(), 10u) << all.out << all.err;
+    EXPECT_EQ(lines[0], "line,name,yield_kwh,weather,poa_global_kwh_m2,message");
+    const auto field = [&](int line, int column) { return SplitCsv(lines[line])[column]; };
+    const auto alone = [&](const std::string& weather, const std::string& extra) {
+        const std::string json = Run("yield --year " + Path("p.heliora") + " --weather " + weather + extra).out;
+        const size_t at = json.find("\"yield_kwh\": ");
+        return at == std::string::npos ? std::string() : FormatUtf8("%.10g", std::stod(json.substr(at + 13)));
+    };
+    EXPECT_EQ(field(1, 2), alone(Path("weather/a.csv"), ""));
+    EXPECT_EQ(field(1, 3), "a.csv");
+    EXPECT_EQ(field(2, 2), alone(Path("weather/a.csv"), " --tracker single"));
+    EXPECT_EQ(field(3, 2), alone(Path("b.csv"), "")) << "a path of its own";
+    EXPECT_LT(std::stod(field(3, 2)), std::stod(field(1, 2))) << "warmer cells";
+    EXPECT_NE(field(4, 2), field(5, 2)) << "30.5° is not 30°";
+    EXPECT_GT(std::stod(field(6, 2)), 2.5 * std::stod(field(5, 2))) << "three rows";
+    EXPECT_EQ(field(7, 5), "The site names no weather file.");
+    EXPECT_EQ(field(8, 5), "0 <= Elevation <= 90");
+    EXPECT_EQ(field(9, 5), "Cannot open file " + Path("weather/c.csv"));
+    // The clear-sky batch takes whole degrees only.
+    EXPECT_NE(Run("yield --year --sites " + Path("sites.csv")).out.find("must be a whole number of degrees"),
+              std::string::npos);
+
+    // --out: the same table in the file, nothing on standard output; a folder that is not
+    // there leaves no file and says why.
+    const CliResult out = Run(batch + " --out " + Path("out.csv"));
+    EXPECT_EQ(out.status, 1);
+    EXPECT_EQ(out.out, "");
+    EXPECT_EQ(Read(dir / "out.csv"), all.out);
+    const CliResult nowhere = Run(batch + " --out " + Path("nowhere/out.csv"));
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_NE(nowhere.err, "");
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+
+    // --shard auto: each scheduler's index, 0-based; the shards together are the table.
+    std::string joined;
+    for (int task = 0; task < 3; ++task) {
+        const CliResult shard = Run(batch + " --shard auto", "", FormatUtf8("SLURM_ARRAY_TASK_ID=%d SLURM_ARRAY_TASK_COUNT=3", task));
+        EXPECT_EQ(shard.out.rfind(lines[0] + "\n", 0), 0u) << shard.err;
+        joined += shard.out.substr(lines[0].size() + 1);
+    }
+    std::vector<std::string> sorted = Lines(joined);
+    std::sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) { return std::stoi(a) < std::stoi(b); });
+    EXPECT_EQ(sorted, std::vector<std::string>(lines.begin() + 1, lines.end()));
+    const std::string second = Run(batch + " --shard 2/3").out;
+    for (const char* environment : {"SLURM_ARRAY_TASK_ID=6 SLURM_ARRAY_TASK_MIN=5 SLURM_ARRAY_TASK_MAX=7",
+                                    "SLURM_ARRAY_TASK_ID=3 SLURM_ARRAY_TASK_MIN=1 SLURM_ARRAY_TASK_MAX=5 SLURM_ARRAY_TASK_STEP=2",
+                                    "AWS_BATCH_JOB_ARRAY_INDEX=1", "JOB_COMPLETION_INDEX=1"}) {
+        const std::string count = std::string(environment).find("SLURM") == 0 ? "" : " --shard-count 3";
+        EXPECT_EQ(Run(batch + " --shard auto" + count, "", environment).out, second) << environment;
+    }
+    const CliResult none = Run(batch + " --shard auto", "", "env -u SLURM_ARRAY_TASK_ID -u AWS_BATCH_JOB_ARRAY_INDEX -u JOB_COMPLETION_INDEX");
+    EXPECT_EQ(none.status, 2);
+    EXPECT_NE(none.err.find("--shard auto: no scheduler's array index is set"), std::string::npos) << none.err;
+    for (const char* environment : {"AWS_BATCH_JOB_ARRAY_INDEX=1", "SLURM_ARRAY_TASK_ID=3 SLURM_ARRAY_TASK_COUNT=3",
+                                    "JOB_COMPLETION_INDEX=x"})
+        EXPECT_EQ(Run(batch + " --shard auto", "", environment).status, 2) << environment;
+    EXPECT_EQ(Run(batch + " --shard 1/3 --shard-count 3").status, 2);
+    EXPECT_EQ(Run("yield --year --weather-dir " + Path("weather")).status, 2) << "a folder of weather needs sites";
+    EXPECT_EQ(Run("yield --year --sites " + Path("sites.csv") + " --sky isotropic").status, 2) << "weather options need the folder";
 }
 
 TEST_F(CliTest, RenderTheSunChart) {

@@ -24,4 +24,30 @@ TEST(SitesTable, QuotedLineBreaksAndFieldsWithANulByte) {
     EXPECT_EQ((*rows)[2].line, 5);
 }
 
+// The weather batch's columns: texts as given, the panel's angles in any degrees where asked
+// for, rows, panels and Pmpp whole numbers; a semicolon table's decimal commas.
+TEST(SitesTable, TheFieldsOwnColumns) {
+    const std::string content = "Name;Lat;Lon;Elevation;TZ;Weather;Tilt;Azimuth;Pitch;Rows;Panels;Pmpp;Horizon;Tracker\n"
+                                "Roof;47,5;8,5;400;1;roof.epw;30,5;170,25;4,5;3;20;400;roof.hor;single\n"
+                                "Half;47,5;8,5;400;1;;;;;2,5;;;;\n";
+    std::u16string error;
+    const std::optional<std::vector<SiteRow>> rows = ReadSitesTable(content, error, true);
+    ASSERT_TRUE(rows) << std::string(error.begin(), error.end());
+    const SiteRow& roof = (*rows)[0];
+    EXPECT_TRUE(roof.error.empty());
+    EXPECT_EQ(roof.weather, u"roof.epw");
+    EXPECT_EQ(roof.panelElevation, 30.5);
+    EXPECT_EQ(roof.panelAzimuth, 170.25);
+    EXPECT_EQ(roof.pitch, 4.5);
+    EXPECT_EQ(roof.rows, 3);
+    EXPECT_EQ(roof.panels, 20);
+    EXPECT_EQ(roof.pmpp, 400);
+    EXPECT_EQ(roof.horizon, u"roof.hor");
+    EXPECT_EQ(roof.tracker, u"single");
+    EXPECT_EQ((*rows)[1].error, u"Error in line 3:\nThe rows must be a whole number.");
+    const std::optional<std::vector<SiteRow>> whole = ReadSitesTable(content, error);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ((*whole)[0].error, u"Error in line 2:\nThe panel azimuth must be a whole number of degrees.");
+}
+
 }  // namespace
