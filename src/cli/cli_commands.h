@@ -72,10 +72,7 @@ ElectricalChain ChainOptionsOf(const CommandLine& line);
 int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const ProjectOptions& options);
 // The weather run's options as the command gives them; a usage error where one is bad.
 WeatherOptions WeatherOptionsOf(const WeatherCommand& command);
-// Why the options do not fit the field (photovoltaic or thermal), empty where they do; with
-// `losses` the loss diagram asked for too.
-class CYParam;
-std::u16string WeatherChoicesRefusal(const WeatherOptions& weather, const CYParam& yield, bool losses);
+
 
 // yield --sites: the sites of the table with the other parameters of the options' project.
 int RunYieldSitesCommand(const SitesOptions& sites, int kind, const ProjectOptions& options);

@@ -6,218 +6,22 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
-#include <filesystem>
-#include <functional>
-#include <future>
 #include <iostream>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <thread>
 
-#include "charts/csv.h"
-#include "project/file_reading.h"
+#include "charts/sites_csv.h"
+#include "charts/sun_workspace.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
-#include "project/sites_table.h"
-#include "charts/yield_view.h"
+#include "project/file_reading.h"
 #include "project/safe_file.h"
+#include "project/sites_table.h"
 #include "project/text.h"
-#include "charts/sun_workspace.h"
-#include "solar/horizon.h"
-#include "weather/weather_file.h"
-#include "weather/weather_run.h"
-#include "yield/yield_calc.h"
-#include "yield/yield_validation.h"
+#include "weather/site_batch.h"
 
 namespace {
-
-struct SiteResult {
-    std::optional<double> yield;      // kWh
-    std::optional<double> poaGlobal;  // kWh/m² on the plane (weather runs)
-    std::u16string message;           // why the site has no yield, or what the weather run warns of
-};
-
-// Messages on one line: each message's line breaks become spaces, messages are joined by "; ".
-std::u16string OneLine(const std::vector<std::u16string>& messages) {
-    std::u16string text;
-    for (const std::u16string& message : messages) {
-        if (!text.empty()) text += u"; ";
-        text += message;
-    }
-    std::replace(text.begin(), text.end(), u'\n', u' ');
-    return text;
-}
-
-// A file that the sites of a batch share, read by the first site that needs it, the others
-// waiting for it; let go when the last site that names it has taken it.
-template <class T>
-class SharedFiles {
-public:
-    struct Loaded {
-        std::shared_ptr<const T> value;  // nothing where it cannot be read
-        std::u16string error;
-    };
-    using Loader = std::function<std::shared_ptr<const T>(const std::string& path, std::u16string& error)>;
-
-    // `uses`: how many sites name each path.
-    SharedFiles(const std::map<std::string, int>& uses, Loader load) : m_load(std::move(load)) {
-        for (const auto& [path, count] : uses) m_entries[path].remaining = count;
-    }
-
-    Loaded Take(const std::string& path) {
-        std::promise<Loaded> promise;
-        std::shared_future<Loaded> future;
-        bool load = false;
-        {
-            std::lock_guard lock(m_mutex);
-            Entry& entry = m_entries[path];
-            if (!entry.future.valid()) {
-                entry.future = promise.get_future().share();
-                load = true;
-            }
-            future = entry.future;
-            if (--entry.remaining <= 0) m_entries.erase(path);
-        }
-        if (load) {
-            Loaded loaded;
-            loaded.value = m_load(path, loaded.error);
-            promise.set_value(std::move(loaded));
-        }
-        return future.get();
-    }
-
-private:
-    struct Entry {
-        std::shared_future<Loaded> future;
-        int remaining = 0;
-    };
-    Loader m_load;
-    std::mutex m_mutex;
-    std::map<std::string, Entry> m_entries;
-};
-
-std::shared_ptr<const WeatherFile> LoadWeather(const std::string& path, std::u16string& error) {
-    const std::optional<std::string> content = ReadRegularFile(path, kMaxWeatherFileBytes, error);
-    std::optional<WeatherFile> file;
-    if (content) file = ReadWeatherFile(*content, error);
-    return file ? std::make_shared<const WeatherFile>(std::move(*file)) : nullptr;
-}
-
-// Collects a reader's messages.
-class MessageList : public IMessageSink {
-public:
-    void ShowMessage(const std::u16string& text) override { m_aMessages.push_back(text); }
-    std::vector<std::u16string> m_aMessages;
-};
-
-// A horizon file's profile as the yield takes it: the zenith angle every half degree.
-std::shared_ptr<const CurveSamples> LoadHorizon(const std::string& path, std::u16string& error) {
-    CProjectData project;
-    CurveRecords curves;
-    MessageList messages;
-    CHorizon horizon;
-    horizon.m_pProject = &project;
-    horizon.m_pParam = &project.m_AParam;
-    horizon.m_pCurves = &curves;
-    horizon.m_pMessages = &messages;
-    if (!horizon.ReadFile(FromUtf8(path))) {
-        error = OneLine(messages.m_aMessages);
-        return nullptr;
-    }
-    return std::make_shared<const CurveSamples>(project.m_aCurveSamples[CURVE_HORIZON]);
-}
-
-// The batch: the project's records, the runs' choices and the files the sites share.
-struct Batch {
-    const CProjectData& project;
-    int kind;
-    const SitesOptions& options;
-    WeatherOptions weather;
-    CGeocentricDays& days;
-    SharedFiles<WeatherFile>& weatherFiles;
-    SharedFiles<CurveSamples>& horizons;
-};
-
-// The weather file a row names: a name under the batch's folder, or an absolute path.
-std::string WeatherPathOf(const SiteRow& row, const std::string& folder) {
-    const std::filesystem::path name = std::filesystem::path(ToUtf8(row.weather));
-    return (name.is_absolute() ? name : std::filesystem::path(folder) / name).string();
-}
-
-// The row's mount: the batch's, on the row's own tracker where it names one.
-std::optional<FieldMount> MountOf(const SiteRow& row, const FieldMount& batch) {
-    FieldMount mount = batch;
-    if (row.tracker.empty()) return mount;
-    const std::u16string_view names[3] = {u"fixed", u"single", u"dual"};
-    const auto found = std::find(std::begin(names), std::end(names), row.tracker);
-    if (found == std::end(names)) return std::nullopt;
-    mount.mount = static_cast<Mount>(found - std::begin(names));
-    return mount;
-}
-
-SiteResult RunSite(const SiteRow& row, Batch& batch) {
-    if (!row.error.empty()) return {std::nullopt, std::nullopt, OneLine({row.error})};
-    const bool weatherRun = batch.options.weatherDir.has_value();
-    // Each shared file is taken once for each site that names it, whatever the site's fate.
-    std::optional<typename SharedFiles<WeatherFile>::Loaded> weather;
-    if (weatherRun && !row.weather.empty()) weather = batch.weatherFiles.Take(WeatherPathOf(row, *batch.options.weatherDir));
-    std::optional<typename SharedFiles<CurveSamples>::Loaded> horizon;
-    if (!row.horizon.empty()) horizon = batch.horizons.Take(ToUtf8(row.horizon));
-
-    YieldInputs inputs{batch.project.m_AParam, batch.project.m_RParam, batch.project.m_YParam,
-                       batch.project.m_aCurveSamples[CURVE_HORIZON]};
-    ApplySiteRow(row, inputs.m_site, inputs.m_yield);
-    std::optional<FieldMount> mount = MountOf(row, batch.options.mount);
-    if (!mount) return {std::nullopt, std::nullopt, u"The tracker is fixed, single or dual, not " + row.tracker + u"."};
-    if (horizon) {
-        if (!horizon->value) return {std::nullopt, std::nullopt, OneLine({horizon->error})};
-        inputs.m_horizon = *horizon->value;
-        inputs.m_site.m_bApplyHorizonShading = 1;
-    }
-    CYParam& y = inputs.m_yield;
-    YieldValidation validation = ValidateYieldInputs(inputs.m_site, inputs.m_refraction, y);
-    // The panel's angles in any degrees where the row gives them so (weather runs): checked
-    // as given, not only as the whole degrees the record takes.
-    const auto check = [&](const std::optional<double>& angle, double hi, const char16_t* message) {
-        std::vector<std::u16string>& found = validation.m_aMessages;
-        if (angle && !(*angle >= 0 && *angle <= hi) && std::find(found.begin(), found.end(), message) == found.end())
-            found.push_back(message);
-    };
-    check(row.panelAzimuth, 360, u"0 <= Azimuth <= 360");
-    check(row.panelElevation, 90, u"0 <= Elevation <= 90");
-    if (!validation.m_aMessages.empty()) return {std::nullopt, std::nullopt, OneLine(validation.m_aMessages)};
-    if (row.panelElevation) {
-        y.m_dPanelElevation = *row.panelElevation;
-        y.DerivePanelElevationRad();
-    }
-    ShowConfiguration(y);
-    if (row.panelAzimuth) mount->panelAzimuthDegrees = *row.panelAzimuth;
-    if (!weatherRun) {
-        // The sites share the cores: each run keeps to its own thread.
-        CYieldCalc calc(inputs, YieldPath::kFast, *mount);
-        calc.m_nThreads = 1;
-        calc.m_pSharedDays = &batch.days;
-        return {RunYieldKind(calc, batch.kind).m_dYield, std::nullopt, u""};
-    }
-    if (!weather) return {std::nullopt, std::nullopt, u"The site names no weather file."};
-    if (!weather->value) return {std::nullopt, std::nullopt, OneLine({weather->error})};
-    WeatherOptions options = batch.weather;
-    options.mount = *mount;
-    if (const std::u16string refusal = WeatherChoicesRefusal(options, y, false); !refusal.empty())
-        return {std::nullopt, std::nullopt, refusal};
-    const std::optional<WeatherResult> result = RunWeatherYield(inputs, *weather->value, batch.kind, options, false);
-    if (!result->m_strRefusal.empty()) return {std::nullopt, std::nullopt, OneLine({result->m_strRefusal})};
-    return {result->m_dEnergy, result->m_dPoaGlobal, OneLine({result->m_strWarning})};
-}
-
-// A name as the output CSV writes it: one that a spreadsheet would take for a formula
-// (beginning with =, +, -, @, a tab or a carriage return) gets a leading apostrophe.
-std::u16string SpreadsheetText(const std::u16string& name) {
-    if (!name.empty() && std::u16string_view(u"=+-@\t\r").find(name.front()) != std::u16string_view::npos)
-        return u"'" + name;
-    return name;
-}
 
 // "1 m 05 s": a duration for the progress line.
 std::string Duration(double seconds) {
@@ -283,11 +87,19 @@ int RunYieldSitesCommand(const SitesOptions& sites, int kind, const ProjectOptio
         if (weatherRun && !row.weather.empty()) ++weatherUses[WeatherPathOf(row, *sites.weatherDir)];
         if (!row.horizon.empty()) ++horizonUses[ToUtf8(row.horizon)];
     }
-    SharedFiles<WeatherFile> weatherFiles(weatherUses, LoadWeather);
-    SharedFiles<CurveSamples> horizons(horizonUses, LoadHorizon);
+    SharedFiles<WeatherFile> weatherFiles(weatherUses, LoadWeatherFile);
+    SharedFiles<CurveSamples> horizons(horizonUses, LoadHorizonFile);
     // The sites of a time zone share each date's geocentric sun.
     CGeocentricDays days;
-    Batch batch{workspace.m_project, kind, sites, weather, days, weatherFiles, horizons};
+    SiteBatch batch;
+    batch.project = &workspace.m_project;
+    batch.kind = kind;
+    batch.mount = sites.mount;
+    batch.weatherDir = sites.weatherDir;
+    batch.weather = weather;
+    batch.days = &days;
+    batch.weatherFiles = &weatherFiles;
+    batch.horizons = &horizons;
 
     // Every core takes the next site in turn; this thread writes each line as soon as it
     // and every line before it are done, in the table's order, so that a long batch shows
@@ -323,8 +135,7 @@ int RunYieldSitesCommand(const SitesOptions& sites, int kind, const ProjectOptio
         else
             std::cout << line << std::flush;
     };
-    write(weatherRun ? CsvLine({"line", "name", "yield_kwh", "weather", "poa_global_kwh_m2", "message"})
-                     : CsvLine({"line", "name", "yield_kwh", "message"}));
+    write(SitesCsvHeader(weatherRun));
     bool allRan = true;
     for (size_t i = 0; i < count && std::cout; ++i) {
         SiteResult result;
@@ -333,16 +144,8 @@ int RunYieldSitesCommand(const SitesOptions& sites, int kind, const ProjectOptio
             siteDone.wait(lock, [&] { return done[i] != 0; });
             result = std::move(results[i]);
         }
-        const SiteRow& row = (*rows)[i];
         allRan = allRan && result.yield.has_value();
-        std::vector<std::string> fields = {std::to_string(row.line), CsvText(SpreadsheetText(row.name)),
-                                           result.yield ? CsvNumber(*result.yield) : ""};
-        if (weatherRun) {
-            fields.push_back(CsvText(SpreadsheetText(row.weather)));
-            fields.push_back(result.poaGlobal ? CsvNumber(*result.poaGlobal) : "");
-        }
-        fields.push_back(CsvText(result.message));
-        write(CsvLine(fields));
+        write(SiteCsvLine((*rows)[i], result, weatherRun));
         progress.Show(i + 1);
     }
     // Output that cannot be written ends the batch; the caller reports it.

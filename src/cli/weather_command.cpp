@@ -142,19 +142,6 @@ WeatherOptions WeatherOptionsOf(const WeatherCommand& command) {
     return weather;
 }
 
-std::u16string WeatherChoicesRefusal(const WeatherOptions& weather, const CYParam& yield, bool losses) {
-    const bool thermal = yield.m_nSystemType != 0;
-    if (thermal && (weather.bifacial.on || weather.chain.on))
-        return u"Bifacial panels and the module and inverter models are photovoltaic; this field's panels are "
-               u"thermal collectors.";
-    if (thermal && losses)
-        return u"The loss diagram follows a photovoltaic field's energy to the grid; this field's panels are "
-               u"thermal collectors.";
-    if (!thermal && weather.collector)
-        return u"A collector curve is a thermal collector's; this field's panels are photovoltaic.";
-    return {};
-}
-
 int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const ProjectOptions& options) {
     const WeatherOptions weather = WeatherOptionsOf(command);
     const std::optional<WeatherFile> file = ReadWeatherReporting(command.path);

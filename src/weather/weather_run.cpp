@@ -71,6 +71,19 @@ double ThermalEnergy(int panels, double grossSurface, double efficiencyPercent, 
     return panels * grossSurface * efficiencyPercent / 100 * poaEffective / 1000;
 }
 
+std::u16string WeatherChoicesRefusal(const WeatherOptions& weather, const CYParam& yield, bool losses) {
+    const bool thermal = yield.m_nSystemType != 0;
+    if (thermal && (weather.bifacial.on || weather.chain.on))
+        return u"Bifacial panels and the module and inverter models are photovoltaic; this field's panels are "
+               u"thermal collectors.";
+    if (thermal && losses)
+        return u"The loss diagram follows a photovoltaic field's energy to the grid; this field's panels are "
+               u"thermal collectors.";
+    if (!thermal && weather.collector)
+        return u"A collector curve is a thermal collector's; this field's panels are photovoltaic.";
+    return {};
+}
+
 namespace {
 
 // The rear glass of a bifacial panel: the same stack without its coatings.

@@ -60,6 +60,10 @@ double PhotovoltaicEnergy(int panels, double pmppWatts, double poaEffective, dou
                           const WeatherOptions& options);
 double ThermalEnergy(int panels, double grossSurface, double efficiencyPercent, double poaEffective);
 
+// Why the options do not fit the field (photovoltaic or thermal), empty where they do; with
+// `losses` the loss diagram asked for too.
+std::u16string WeatherChoicesRefusal(const WeatherOptions& weather, const CYParam& yield, bool losses);
+
 // One record for one panel group, as the run computed it.
 struct WeatherHour {
     UtcSeconds stamp = 0, sun = 0;  // the record's time and its sun's instant, UTC
