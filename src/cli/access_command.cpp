@@ -35,7 +35,7 @@ int RunAccessCommand(std::vector<std::string> args) {
     const std::optional<std::string> weatherPath = line.Value("weather");
     if (!weatherPath && (line.IsSet("sky") || line.IsSet("albedo"))) line.Refuse();
     WeatherOptions weather;
-    weather.sky = SkyOption(line.Value("sky"));
+    weather.sky = SkyOption(CommandLineOptions(line));
     weather.albedo = NumberOption(line.Value("albedo"), weather.albedo, 0, 1, "--albedo");
     weather.mount = TrackerOptionsOf(line);
 

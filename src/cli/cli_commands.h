@@ -28,15 +28,11 @@ int RunOpticsCommand(std::vector<std::string> args);
 int RunYieldCommand(std::vector<std::string> args);
 // What yield --weather is given besides the run kind and the project.
 struct WeatherCommand {
-    std::string path;                          // the weather file
-    std::optional<std::string> sky, albedo, loss, gamma, optics, u0, u1;  // as given
-    FieldMount mount;                          // fixed rows, or trackers
-    BifacialOptions bifacial;                  // the rear side's light
-    ElectricalChain chain;                     // module model, DC losses, inverter
-    std::optional<std::string> collector, fluidTemperature;  // as given
-    bool hourly = false;                       // a CSV line per record and group
-    bool csv = false;                          // the bars as CSV
-    bool losses = false;                       // the loss diagram as CSV
+    std::string path;        // the weather file
+    WeatherOptions options;  // the run's choices
+    bool hourly = false;     // a CSV line per record and group
+    bool csv = false;        // the bars as CSV
+    bool losses = false;     // the loss diagram as CSV
 };
 
 // What yield --sites is given besides the run kind and the project.
@@ -47,31 +43,16 @@ struct SitesOptions {
     bool quiet = false;   // no progress line
     FieldMount mount;     // fixed rows, or trackers, for every site but those whose row names its own
     std::optional<std::string> weatherDir;  // --weather-dir: each site under its weather file, found there
-    WeatherCommand weather;                 // the weather runs' choices (its path unused)
+    WeatherOptions weather;                 // the weather runs' choices
     std::optional<std::string> out;         // --out: the table into this file, complete or not at all
 };
 
-// The sky model an option names (perez, haydavies, isotropic; Perez when not given); a usage error otherwise.
-enum class SkyModel;
-SkyModel SkyOption(const std::optional<std::string>& text);
 // The weather file at the path, read and checked; its message printed where it cannot be.
 struct WeatherFile;
 std::optional<WeatherFile> ReadWeatherReporting(const std::string& path);
 
-// The bifacial options of a weather run: --bifacial with --bifaciality (0 … 1),
-// --height-above-ground (0.01 … 100 m) and --rear-loss (0 … 100 %); companions without
-// --bifacial are refused.
-class CommandLine;
-BifacialOptions BifacialOptionsOf(const CommandLine& line);
-// The photovoltaic chain of a weather run: on with --module simple|huld (--cell-type
-// csi|cis|cdte with huld), --dc-loss (P or S,W,M,O, each 0 … 100 %) or --dc-ac (0.5 … 3), which
-// replace --loss.
-ElectricalChain ChainOptionsOf(const CommandLine& line);
-
 // yield --weather: the project's field under the file's hourly weather.
 int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const ProjectOptions& options);
-// The weather run's options as the command gives them; a usage error where one is bad.
-WeatherOptions WeatherOptionsOf(const WeatherCommand& command);
 
 
 // yield --sites: the sites of the table with the other parameters of the options' project.

@@ -100,46 +100,13 @@ std::chrono::year_month_day Today() {
            std::chrono::day{static_cast<unsigned>(local.tm_mday)};
 }
 
-double NumberOption(const std::optional<std::string>& text, double fallback, double lo, double hi, const char* name) {
-    if (!text) return fallback;
-    double value = 0;
-    if (!ParseNumber(*text, value) || value < lo || value > hi)
-        throw UsageError{FormatUtf8("%s takes a number from %g to %g, not '%s'", name, lo, hi, text->c_str())};
-    return value;
+std::optional<std::string> CommandLineOptions::Value(std::string_view name) const {
+    return m_line.Value(std::string(name));
 }
 
-std::vector<std::string> CommaFields(const std::string& text) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
-        fields.push_back(text.substr(start, comma - start));
-    fields.push_back(text.substr(start));
-    return fields;
-}
+bool CommandLineOptions::IsSet(std::string_view name) const { return m_line.IsSet(std::string(name)); }
 
-FieldMount TrackerOptionsOf(const CommandLine& line) {
-    FieldMount mount;
-    const std::optional<std::string> tracker = line.Value("tracker");
-    if (!tracker) {
-        for (const std::string& name : kTrackerOptions)
-            if (line.IsSet(name)) throw UsageError{"--" + name + " needs --tracker single or dual"};
-        return mount;
-    }
-    if (*tracker != "single" && *tracker != "dual")
-        throw UsageError{"--tracker takes single or dual, not '" + *tracker + "'"};
-    mount.mount = *tracker == "single" ? Mount::kSingleAxis : Mount::kTwoAxis;
-    TrackerAxis& axis = mount.axis;
-    axis.tiltDegrees = NumberOption(line.Value("axis-tilt"), axis.tiltDegrees, 0, 45, "--axis-tilt");
-    axis.azimuthDegrees = NumberOption(line.Value("axis-azimuth"), axis.azimuthDegrees, 0, 360, "--axis-azimuth");
-    axis.maxAngleDegrees = NumberOption(line.Value("max-angle"), axis.maxAngleDegrees, 0, 90, "--max-angle");
-    axis.crossAxisTiltDegrees =
-        NumberOption(line.Value("cross-axis-tilt"), axis.crossAxisTiltDegrees, -30, 30, "--cross-axis-tilt");
-    if (const std::optional<std::string> backtrack = line.Value("backtrack")) {
-        if (*backtrack != "0" && *backtrack != "1") throw UsageError{"--backtrack takes 0 or 1, not '" + *backtrack + "'"};
-        axis.backtrack = *backtrack == "1";
-    }
-    return mount;
-}
+FieldMount TrackerOptionsOf(const CommandLine& line) { return TrackerOptionsOf(CommandLineOptions(line)); }
 
 bool PrepareProject(const ProjectOptions& options, SunWorkspace& workspace) {
     CAParam& site = workspace.m_project.m_AParam;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "project/message_sink.h"
+#include "weather/run_options.h"
 #include "yield/yield_calc.h"
 
 class CDate;
@@ -16,8 +17,18 @@ class SunWorkspace;
 enum { kExitOk = 0, kExitError = 1, kExitUsage = 2 };
 
 // Bad usage: the message goes to standard error and the program exits with kExitUsage.
-struct UsageError {
-    std::string message;
+using UsageError = OptionError;
+
+// A command line's options as the run options read them, shown with their dashes.
+class CommandLineOptions : public OptionTexts {
+public:
+    explicit CommandLineOptions(const CommandLine& line) : m_line(line) {}
+    std::optional<std::string> Value(std::string_view name) const override;
+    bool IsSet(std::string_view name) const override;
+    std::string Shown(std::string_view name) const override { return "--" + std::string(name); }
+
+private:
+    const CommandLine& m_line;
 };
 
 // The options shared by the commands that work on an optional project file.
@@ -47,19 +58,8 @@ void ParseShard(const std::string& text, const std::optional<std::string>& count
 // Today's local date.
 std::chrono::year_month_day Today();
 
-// A number option (`name` with its dashes) within its range, or the fallback when it is not
-// given; a usage error otherwise.
-double NumberOption(const std::optional<std::string>& text, double fallback, double lo, double hi, const char* name);
-// The fields of an option's comma-separated list ("0.78,3.5,0.015"), empty ones included.
-std::vector<std::string> CommaFields(const std::string& text);
-
-// The tracker options of a yield command: --tracker single|dual with --axis-tilt (0 … 45),
-// --axis-azimuth (0 … 360), --max-angle (0 … 90), --backtrack 0|1 and --cross-axis-tilt
-// (−30 … 30); fixed rows without --tracker, whose companions it then refuses.
+// The tracker options of a yield command (see TrackerOptionsOf in weather/run_options.h).
 FieldMount TrackerOptionsOf(const CommandLine& line);
-// The options' names, for a command line's list.
-inline const std::vector<std::string> kTrackerOptions = {"tracker", "axis-tilt", "axis-azimuth", "max-angle", "backtrack",
-                                                         "cross-axis-tilt"};
 // A command's own valued options and the tracker options.
 inline std::vector<std::string> WithTrackerOptions(std::vector<std::string> valued) {
     valued.insert(valued.end(), kTrackerOptions.begin(), kTrackerOptions.end());

@@ -78,7 +78,6 @@ int RunYieldSitesCommand(const SitesOptions& sites, int kind, const ProjectOptio
     StderrMessages messages;
     SunWorkspace workspace(messages);
     if (!PrepareProject(options, workspace)) return kExitError;
-    const WeatherOptions weather = WeatherOptionsOf(sites.weather);
 
     // The files each is named by, so that each is read once and let go after its last site.
     std::map<std::string, int> weatherUses, horizonUses;
@@ -96,7 +95,7 @@ int RunYieldSitesCommand(const SitesOptions& sites, int kind, const ProjectOptio
     batch.kind = kind;
     batch.mount = sites.mount;
     batch.weatherDir = sites.weatherDir;
-    batch.weather = weather;
+    batch.weather = sites.weather;
     batch.days = &days;
     batch.weatherFiles = &weatherFiles;
     batch.horizons = &horizons;

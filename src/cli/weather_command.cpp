@@ -79,33 +79,7 @@ std::string ResultJson(const WeatherResult& result, const std::u16string& format
     return json.dump(2) + '\n';
 }
 
-// A per cent option within its range, as the weather window and its choices file take it.
-// A value whose size lies below `fractionBelow` (but not 0) is the fraction the option took
-// before (0.14 for 14 %): refused, so that it is not taken for a hundredth of what was meant.
-double PercentOption(const std::optional<std::string>& text, double fallback, double lo, double hi,
-                     double fractionBelow, const char* name) {
-    const double value = NumberOption(text, fallback, lo, hi, name);
-    if (text && value != 0 && std::fabs(value) < fractionBelow)
-        throw UsageError{FormatUtf8("%s takes per cent, not the fraction '%s' (14 for 14 %%)", name, text->c_str())};
-    return value;
-}
-
-// "ETA0,A1,A2": η0 0 … 1, a1 0 … 20 W/m²K, a2 0 … 1 W/m²K²; a usage error otherwise.
-CollectorCurve CollectorOption(const std::string& text) {
-    const std::vector<std::string> parts = CommaFields(text);
-    if (parts.size() != 3) throw UsageError{"--collector takes ETA0,A1,A2, not '" + text + "'"};
-    return {NumberOption(parts[0], 0, 0, 1, "--collector's ETA0"), NumberOption(parts[1], 0, 0, 20, "--collector's A1"),
-            NumberOption(parts[2], 0, 0, 1, "--collector's A2")};
-}
-
 }  // namespace
-
-SkyModel SkyOption(const std::optional<std::string>& text) {
-    if (!text || *text == "perez") return SkyModel::kPerez;
-    if (*text == "haydavies") return SkyModel::kHayDavies;
-    if (*text == "isotropic") return SkyModel::kIsotropic;
-    throw UsageError{"--sky takes perez, haydavies or isotropic, not '" + *text + "'"};
-}
 
 std::optional<WeatherFile> ReadWeatherReporting(const std::string& path) {
     std::u16string error;
@@ -116,34 +90,8 @@ std::optional<WeatherFile> ReadWeatherReporting(const std::string& path) {
     return file;
 }
 
-WeatherOptions WeatherOptionsOf(const WeatherCommand& command) {
-    WeatherOptions weather;
-    weather.sky = SkyOption(command.sky);
-    if (command.optics) {
-        if (*command.optics == "physical")
-            weather.optics = OpticsModel::kPhysical;
-        else if (*command.optics == "part")
-            weather.optics = OpticsModel::kCoatingFactors;
-        else
-            throw UsageError{"--optics takes physical or part, not '" + *command.optics + "'"};
-    }
-    weather.u0 = NumberOption(command.u0, weather.u0, 1, 100, "--u0");
-    weather.u1 = NumberOption(command.u1, weather.u1, 0, 50, "--u1");
-    weather.albedo = NumberOption(command.albedo, weather.albedo, 0, 1, "--albedo");
-    weather.mount = command.mount;
-    weather.bifacial = command.bifacial;
-    weather.chain = command.chain;
-    if (command.collector) weather.collector = CollectorOption(*command.collector);
-    if (command.fluidTemperature && !command.collector) throw UsageError{"--fluid-temperature needs --collector"};
-    weather.fluidTemperature = NumberOption(command.fluidTemperature, weather.fluidTemperature, -30, 200,
-                                            "--fluid-temperature");
-    weather.lossPercent = PercentOption(command.loss, weather.lossPercent, 0, 100, 1, "--loss");
-    weather.gammaPercentPerKelvin = PercentOption(command.gamma, weather.gammaPercentPerKelvin, -10, 10, 0.05, "--gamma");
-    return weather;
-}
-
 int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const ProjectOptions& options) {
-    const WeatherOptions weather = WeatherOptionsOf(command);
+    const WeatherOptions& weather = command.options;
     const std::optional<WeatherFile> file = ReadWeatherReporting(command.path);
     if (!file) return kExitError;
     StderrMessages messages;

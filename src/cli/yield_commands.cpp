@@ -47,24 +47,6 @@ Json SeriesJson(const CYieldSeries& series) {
             {"bars", bars}};
 }
 
-// "P", the DC losses as one figure (the others'), or "S,W,M,O": soiling, wiring, mismatch and
-// the others, each 0 … 100 %; a usage error otherwise.
-DcLosses DcLossOption(const std::string& text) {
-    const std::vector<std::string> parts = CommaFields(text);
-    DcLosses losses{0, 0, 0, 0};
-    if (parts.size() == 1) {
-        losses.otherPercent = NumberOption(parts[0], 0, 0, 100, "--dc-loss");
-        return losses;
-    }
-    if (parts.size() != 4) throw UsageError{"--dc-loss takes P or SOILING,WIRING,MISMATCH,OTHER, not '" + text + "'"};
-    double* const values[4] = {&losses.soilingPercent, &losses.wiringPercent, &losses.mismatchPercent,
-                               &losses.otherPercent};
-    const char* const names[4] = {"--dc-loss's SOILING", "--dc-loss's WIRING", "--dc-loss's MISMATCH",
-                                  "--dc-loss's OTHER"};
-    for (size_t i = 0; i < 4; ++i) *values[i] = NumberOption(parts[i], 0, 0, 100, names[i]);
-    return losses;
-}
-
 }  // namespace
 
 int RunOpticsCommand(std::vector<std::string> args) {
@@ -105,39 +87,6 @@ YieldResult RunYieldKind(CYieldCalc& calc, int kind) {
     return kind == YIELD_DAY     ? calc.RunDayYield()
            : kind == YIELD_MONTH ? *calc.RunMonthYield(nullptr)
                                  : *calc.RunYearYield(nullptr);
-}
-
-BifacialOptions BifacialOptionsOf(const CommandLine& line) {
-    BifacialOptions bifacial;
-    bifacial.on = line.IsSet("bifacial");
-    for (const char* companion : {"bifaciality", "height-above-ground", "rear-loss"})
-        if (!bifacial.on && line.IsSet(companion)) throw UsageError{std::string("--") + companion + " needs --bifacial"};
-    bifacial.bifaciality = NumberOption(line.Value("bifaciality"), bifacial.bifaciality, 0, 1, "--bifaciality");
-    bifacial.heightAboveGround =
-        NumberOption(line.Value("height-above-ground"), bifacial.heightAboveGround, 0.01, 100, "--height-above-ground");
-    bifacial.rearLossPercent = NumberOption(line.Value("rear-loss"), bifacial.rearLossPercent, 0, 100, "--rear-loss");
-    return bifacial;
-}
-
-ElectricalChain ChainOptionsOf(const CommandLine& line) {
-    ElectricalChain chain;
-    chain.on = line.IsSet("module") || line.IsSet("dc-loss") || line.IsSet("dc-ac");
-    if (chain.on && line.IsSet("loss")) throw UsageError{"--loss is the lumped loss without the chain: give --dc-loss"};
-    if (const std::optional<std::string> module = line.Value("module")) {
-        if (*module != "simple" && *module != "huld")
-            throw UsageError{"--module takes simple or huld, not '" + *module + "'"};
-        chain.module = *module == "huld" ? ModuleModel::kHuld : ModuleModel::kSimple;
-    }
-    if (const std::optional<std::string> cell = line.Value("cell-type")) {
-        if (chain.module != ModuleModel::kHuld) throw UsageError{"--cell-type needs --module huld"};
-        const char* const names[3] = {"csi", "cis", "cdte"};
-        const auto found = std::find(std::begin(names), std::end(names), *cell);
-        if (found == std::end(names)) throw UsageError{"--cell-type takes csi, cis or cdte, not '" + *cell + "'"};
-        chain.cell = static_cast<CellType>(found - std::begin(names));
-    }
-    if (const std::optional<std::string> dc = line.Value("dc-loss")) chain.dcLosses = DcLossOption(*dc);
-    chain.dcAcRatio = NumberOption(line.Value("dc-ac"), chain.dcAcRatio, 0.5, 3, "--dc-ac");
-    return chain;
 }
 
 bool CheckYieldReporting(CProjectData& project) {
@@ -192,12 +141,9 @@ int RunYieldCommand(std::vector<std::string> args) {
                                 line.IsSet("cell-type") || line.IsSet("dc-loss") || line.IsSet("dc-ac") ||
                                 line.IsSet("collector") || line.IsSet("fluid-temperature") ||
                                 line.IsSet("losses");
-    const BifacialOptions bifacial = BifacialOptionsOf(line);
+    const WeatherOptions weatherChoices = WeatherOptionsOf(CommandLineOptions(line));
     const auto weatherCommand = [&](const std::string& path) {
-        return WeatherCommand{path, line.Value("sky"), line.Value("albedo"), line.Value("loss"), line.Value("gamma"),
-                              line.Value("optics"), line.Value("u0"), line.Value("u1"), TrackerOptionsOf(line),
-                              bifacial, ChainOptionsOf(line), line.Value("collector"),
-                              line.Value("fluid-temperature"), line.IsSet("hourly"), csv, line.IsSet("losses")};
+        return WeatherCommand{path, weatherChoices, line.IsSet("hourly"), csv, line.IsSet("losses")};
     };
     const bool batchOptions = line.IsSet("shard") || line.IsSet("shard-count") || line.IsSet("quiet") ||
                               line.IsSet("out") || line.IsSet("weather-dir");
@@ -215,7 +161,7 @@ int RunYieldCommand(std::vector<std::string> args) {
         if (csv || line.IsSet("height") || line.IsSet("hourly") || line.IsSet("losses") || (weatherOptions && !weatherDir))
             line.Refuse();
         SitesOptions batch{.path = *sites, .quiet = line.IsSet("quiet"), .mount = mount, .weatherDir = weatherDir,
-                           .weather = weatherCommand(""), .out = line.Value("out")};
+                           .weather = weatherChoices, .out = line.Value("out")};
         if (const std::optional<std::string> shard = line.Value("shard"))
             ParseShard(*shard, line.Value("shard-count"), batch.shard, batch.shardCount);
         else if (line.IsSet("shard-count"))

@@ -706,12 +706,15 @@ void CSpa::GeocentricSun(SpaData& spa) {
     ApparentSunPosition(spa);
 }
 
+double CSpa::EquationOfTime(const SpaData& spa) {
+    return LimitMinutes(4.0 * (SunMeanLongitude(spa.jme) - 0.0057183 - spa.alpha + SiderealNutation(spa)));
+}
+
 void CSpa::RiseTransitSet(SpaData& spa) {
     enum { kTransit, kRise, kSet };
     const double h0Prime = -1.0 * (kSunRadius + spa.horizon_refraction);
 
-    const double m = SunMeanLongitude(spa.jme);
-    spa.eot = LimitMinutes(4.0 * (m - 0.0057183 - spa.alpha + SiderealNutation(spa)));
+    spa.eot = EquationOfTime(spa);
 
     // Sidereal time at 0:00 UT of the date: only the nutation and obliquity feed it.
     SpaData day = AtMidnight(spa);

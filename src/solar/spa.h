@@ -138,5 +138,9 @@ public:
     // values that GeocentricSun left in the record.
     static void RiseTransitSet(SpaData& spa);
 
+    // The equation of time, minutes (the report's appendix A.1), from the values that
+    // GeocentricSun left in the record.
+    static double EquationOfTime(const SpaData& spa);
+
     SpaData m_data;
 };
