@@ -10,7 +10,7 @@ FUZZ_HARNESSES = project project_load horizon spa_table numbers sites cli_args w
 FUZZ_MAX_LEN ?= 65536
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
-.PHONY: all deps configure build test run bench fuzz test-sanitize test-clang clean
+.PHONY: all deps configure build test run bench python fuzz test-sanitize test-clang clean
 
 all: build
 
@@ -42,6 +42,10 @@ run: build
 bench: build
 	$(BUILD_DIR)/bench/heliora_bench
 
+# The heliora Python module into $(BUILD_DIR)/python/heliora: PYTHONPATH=$(BUILD_DIR)/python.
+python: configure
+	cmake --build $(BUILD_DIR) --target python
+
 # The whole suite built with clang in Release, as a user's build may be: the compiler's own
 # code generation is tested, not only under the sanitizers.
 test-clang: deps
@@ -53,7 +57,7 @@ test-clang: deps
 # The whole suite built with clang under AddressSanitizer, UndefinedBehaviorSanitizer and
 # leak detection; the first report fails the run.
 test-sanitize: deps
-	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHELIORA_BENCH=OFF -DHELIORA_MAN_PAGES=OFF \
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHELIORA_BENCH=OFF -DHELIORA_MAN_PAGES=OFF -DHELIORA_PYTHON=OFF \
 		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)"
 	cmake --build $(SANITIZE_DIR)
@@ -65,7 +69,7 @@ test-sanitize: deps
 # Each libFuzzer harness for FUZZ_SECONDS under AddressSanitizer and UndefinedBehaviorSanitizer,
 # starting from its seeds; new inputs collect in the build folder, not in the repository.
 fuzz: deps
-	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHELIORA_FUZZ=ON -DHELIORA_BENCH=OFF \
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHELIORA_FUZZ=ON -DHELIORA_BENCH=OFF -DHELIORA_PYTHON=OFF \
 		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 		-DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS) -fsanitize=fuzzer-no-link" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)"
 	cmake --build $(FUZZ_DIR) --target fuzzers

@@ -13,22 +13,8 @@
 
 namespace {
 
-// An input column: the field it fills, its range and its value when the column is absent.
-struct TrackerColumn {
-    const char* name;
-    bool required;
-    double defaultValue;
-    double lo, hi;
-};
-
-// zenith and azimuth: the sun's apparent zenith angle and its azimuth from north through
-// east; the tracker's as TrackerAxis has them (backtrack 0 or 1).
-const TrackerColumn kColumns[] = {
-    {"zenith", true, 0, 0, 180},      {"azimuth", true, 0, 0, 360},   {"axis_tilt", false, 0, 0, 45},
-    {"axis_azimuth", false, 180, 0, 360}, {"max_angle", false, 90, 0, 90}, {"backtrack", false, 1, 0, 1},
-    {"gcr", false, 0.35, 0.01, 1},    {"cross_axis_tilt", false, 0, -30, 30},
-};
-constexpr int kColumnCount = sizeof(kColumns) / sizeof(kColumns[0]);
+const auto& kColumns = kTrackerInputs;
+constexpr int kColumnCount = kTrackerInputCount;
 
 // The table's columns in the order of kColumns, each the index of its field or −1; the
 // message of a header that names an unknown or doubled column or misses a required one.
@@ -67,14 +53,7 @@ std::vector<double> ReadCase(const std::vector<std::string>& fields, const std::
 }
 
 std::string Outputs(const std::vector<double>& v) {
-    TrackerAxis axis;
-    axis.tiltDegrees = v[2];
-    axis.azimuthDegrees = v[3];
-    axis.maxAngleDegrees = v[4];
-    axis.backtrack = v[5] == 1;
-    axis.gcr = v[6];
-    axis.crossAxisTiltDegrees = v[7];
-    const TrackerOrientation o = SingleAxisTracker(axis, v[0], v[1]);
+    const TrackerOrientation o = SingleAxisTracker(TrackerAxisOf(v.data()), v[0], v[1]);
     if (!o.sunUp) return "NA\tNA\tNA\tNA";
     return FormatDouble(o.thetaDegrees) + '\t' + FormatDouble(o.aoiDegrees) + '\t' + FormatDouble(o.surfaceTiltDegrees) +
            '\t' + FormatDouble(o.surfaceAzimuthDegrees);

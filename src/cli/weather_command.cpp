@@ -12,6 +12,7 @@
 #include "project/file_reading.h"
 #include "project/text.h"
 #include "weather/weather_run.h"
+#include "weather/weather_tables.h"
 #include "yield/yield_validation.h"
 
 namespace {
@@ -24,20 +25,21 @@ std::string IsoTime(UtcSeconds seconds) {
 }
 
 std::string HourlyCsv(const WeatherResult& result) {
-    std::string csv = CsvLine({"time_utc", "sun_time_utc", "zenith", "azimuth", "ghi", "dni", "dhi", "temp_air",
-                               "wind_speed", "group", "aoi", "poa_beam", "poa_sky", "poa_ground", "poa_global",
-                               "poa_effective", "temp_cell", "energy_kwh", "surface_tilt", "surface_azimuth",
-                               "tracker_theta", "sky_view", "poa_back", "poa_back_effective", "p_dc_kwh",
-                               "p_ac_kwh"});
-    for (const WeatherHour& h : result.m_aHours)
-        csv += CsvLine({IsoTime(h.stamp), IsoTime(h.sun), CsvNumber(h.zenith), CsvNumber(h.azimuth), CsvNumber(h.ghi),
-                        CsvNumber(h.dni), CsvNumber(h.dhi), CsvNumber(h.airTemperature), CsvNumber(h.windSpeed),
-                        std::string(1, h.group), CsvNumber(h.aoi), CsvNumber(h.poaBeam), CsvNumber(h.poaSky),
-                        CsvNumber(h.poaGround), CsvNumber(h.poaGlobal), CsvNumber(h.poaEffective),
-                        CsvNumber(h.cellTemperature), CsvNumber(h.energy), CsvNumber(h.surfaceTilt),
-                        CsvNumber(h.surfaceAzimuth), h.trackerTheta ? CsvNumber(*h.trackerTheta) : "NA",
-                        CsvNumber(h.skyView), CsvNumber(h.poaBack), CsvNumber(h.poaBackEffective),
-                        CsvNumber(h.dcEnergy), CsvNumber(h.energy)});
+    const std::vector<HourColumn>& columns = WeatherHourColumns();
+    std::vector<std::string> fields;
+    for (const HourColumn& column : columns) fields.push_back(column.name);
+    std::string csv = CsvLine(fields);
+    for (const WeatherHour& h : result.m_aHours) {
+        fields.clear();
+        for (const HourColumn& column : columns) {
+            const double value = column.value ? column.value(h) : 0;
+            fields.push_back(column.kind == HourColumn::kTime    ? IsoTime(value)
+                             : column.kind == HourColumn::kGroup ? std::string(1, h.group)
+                             : std::isnan(value)                 ? "NA"
+                                                                 : CsvNumber(value));
+        }
+        csv += CsvLine(fields);
+    }
     return csv;
 }
 
@@ -55,20 +57,11 @@ std::string ResultJson(const WeatherResult& result, const std::u16string& format
     for (int b = 0; b < result.m_nValues; ++b) bars.push_back(result.m_adBars[b]);
     const char* kinds[3] = {"Day Yield", "Month Yield", "Year Yield"};
     nlohmann::ordered_json json = {{"kind", kinds[result.m_nKind]},
-                                         {"weather_format", ToUtf8(format)},
-                                         {"records", result.m_nRecords},
-                                         {"yield_kwh", result.m_dEnergy},
-                                         {"bars_kwh", bars},
-                                         {"ghi_kwh_m2", result.m_dGhi},
-                                         {"poa_global_kwh_m2", result.m_dPoaGlobal},
-                                         {"poa_effective_kwh_m2", result.m_dPoaEffective},
-                                         {"poa_back_kwh_m2", result.m_dPoaBack},
-                                         {"bifacial_gain", result.m_dBifacialGain},
-                                         {"dc_kwh", result.m_dDcEnergy},
-                                         {"ac_kwh", result.m_dEnergy},
-                                         {"clipping_kwh", result.m_dClipping},
-                                         {"temp_cell_mean", result.m_dCellTemperature},
-                                         {"performance_ratio", result.m_dPerformanceRatio}};
+                                   {"weather_format", ToUtf8(format)},
+                                   {"records", result.m_nRecords},
+                                   {"yield_kwh", result.m_dEnergy},
+                                   {"bars_kwh", bars}};
+    for (const auto& [name, value] : WeatherTotals(result)) json[name] = value;
     // A photovoltaic field's loss diagram, as --losses prints it.
     if (photovoltaic) {
         nlohmann::ordered_json losses = nlohmann::ordered_json::array();

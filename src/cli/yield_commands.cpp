@@ -120,13 +120,12 @@ int RunYieldCommand(std::vector<std::string> args) {
         "         [--cross-axis-tilt S]] [--bifacial [--bifaciality F] [--height-above-ground H] [--rear-loss L]]\n"
         "         [--module simple|huld [--cell-type csi|cis|cdte]] [--dc-loss P] [--dc-ac R]\n"
         "         [--collector ETA0,A1,A2 [--fluid-temperature T]] [--date YYYY-MM-DD]";
-    const CommandLine line(usage, args,
-                           WithTrackerOptions({"date", "dst", "height", "sites", "shard", "weather", "sky", "albedo",
-                                               "loss", "gamma", "optics", "u0", "u1", "bifaciality",
-                                               "height-above-ground", "rear-loss", "module", "cell-type", "dc-loss",
-                                               "dc-ac", "collector", "fluid-temperature", "weather-dir",
-                                               "shard-count", "out"}),
-                           {"day", "month", "year", "csv", "quiet", "hourly", "bifacial", "losses"});
+    std::vector<std::string> valued = WithTrackerOptions(
+        {"date", "dst", "height", "sites", "shard", "weather", "weather-dir", "shard-count", "out"});
+    valued.insert(valued.end(), kWeatherValuedOptions.begin(), kWeatherValuedOptions.end());
+    std::vector<std::string> switches = {"day", "month", "year", "csv", "quiet", "hourly", "losses"};
+    switches.insert(switches.end(), kWeatherFlags.begin(), kWeatherFlags.end());
+    const CommandLine line(usage, args, valued, switches);
     const ProjectOptions options = ProjectOptionsOf(line);
     const int kind = line.RunKind();
     const std::optional<std::string> sites = line.Value("sites");
@@ -135,12 +134,9 @@ int RunYieldCommand(std::vector<std::string> args) {
     if (const std::optional<std::string> height = line.Value("height"))
         if (!ParseInteger(*height, plotHeight) || plotHeight <= 0) line.Refuse();
     if (kind < 0) line.Refuse();
-    const bool weatherOptions = line.IsSet("sky") || line.IsSet("albedo") || line.IsSet("loss") ||
-                                line.IsSet("gamma") || line.IsSet("optics") || line.IsSet("u0") || line.IsSet("u1") ||
-                                line.IsSet("hourly") || line.IsSet("bifacial") || line.IsSet("module") ||
-                                line.IsSet("cell-type") || line.IsSet("dc-loss") || line.IsSet("dc-ac") ||
-                                line.IsSet("collector") || line.IsSet("fluid-temperature") ||
-                                line.IsSet("losses");
+    bool weatherOptions = line.IsSet("hourly") || line.IsSet("losses");
+    for (const std::vector<std::string>* names : {&kWeatherValuedOptions, &kWeatherFlags})
+        for (const std::string& name : *names) weatherOptions = weatherOptions || line.IsSet(name);
     const WeatherOptions weatherChoices = WeatherOptionsOf(CommandLineOptions(line));
     const auto weatherCommand = [&](const std::string& path) {
         return WeatherCommand{path, weatherChoices, line.IsSet("hourly"), csv, line.IsSet("losses")};

@@ -81,6 +81,12 @@ std::vector<std::string> CommaFields(const std::string& text) {
     return fields;
 }
 
+bool IsWeatherOption(std::string_view name) {
+    for (const std::vector<std::string>* names : {&kWeatherValuedOptions, &kWeatherFlags, &kTrackerOptions})
+        if (std::find(names->begin(), names->end(), name) != names->end()) return true;
+    return false;
+}
+
 FieldMount TrackerOptionsOf(const OptionTexts& options) {
     FieldMount mount;
     if (!options.IsSet("tracker")) {

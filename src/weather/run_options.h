@@ -42,6 +42,14 @@ inline const std::vector<std::string> kTrackerOptions = {"tracker", "axis-tilt",
                                                          "cross-axis-tilt"};
 FieldMount TrackerOptionsOf(const OptionTexts& options);
 
+// The options WeatherOptionsOf reads besides the tracker's, and its one flag.
+inline const std::vector<std::string> kWeatherValuedOptions = {
+    "sky", "albedo", "loss", "gamma", "optics", "u0", "u1", "bifaciality", "height-above-ground", "rear-loss",
+    "module", "cell-type", "dc-loss", "dc-ac", "collector", "fluid-temperature"};
+inline const std::vector<std::string> kWeatherFlags = {"bifacial"};
+// Whether WeatherOptionsOf reads the option of that name.
+bool IsWeatherOption(std::string_view name);
+
 // The sky model an option names (perez, haydavies, isotropic; Perez when not given).
 SkyModel SkyOption(const OptionTexts& options);
 

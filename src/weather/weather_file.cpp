@@ -50,14 +50,24 @@ constexpr FieldNames kPvgisFields{"G(h)", "Gb(n)", "Gd(h)", "T2m", "WS10m"};
 constexpr FieldNames kEpwFields{"Global Horizontal Radiation", "Direct Normal Radiation",
                                 "Diffuse Horizontal Radiation", "Dry Bulb Temperature", "Wind Speed"};
 
+constexpr FieldNames kArrayFields{"ghi", "dni", "dhi", "temp_air", "wind_speed"};
+
+// Where a record's number points: a file's line, an entry of PVGIS's JSON list, or a record
+// given as arrays (counted from 1).
+enum class RecordPlace { kLine, kJsonEntry, kArray };
+
 class RecordChecks {
 public:
-    RecordChecks(bool json, int firstHour, const FieldNames& names) : m_bJson(json), m_nFirstHour(firstHour), m_names(names) {}
+    RecordChecks(RecordPlace place, int firstHour, const FieldNames& names)
+        : m_place(place), m_nFirstHour(firstHour), m_names(names) {}
 
     // The message of a fault of the record at the number, with its reason.
     std::u16string Error(int number, const std::u16string& reason) const {
-        return m_bJson ? FormatText("Error in entry %d of outputs.tmy_hourly:\n", number) + reason
-                       : LineError(number, ToUtf8(reason).c_str());
+        switch (m_place) {
+            case RecordPlace::kJsonEntry: return FormatText("Error in entry %d of outputs.tmy_hourly:\n", number) + reason;
+            case RecordPlace::kArray: return FormatText("Error in record %d:\n", number) + reason;
+            default: return LineError(number, ToUtf8(reason).c_str());
+        }
     }
 
     // The label's date, then the record's values against their physical ranges; an empty
@@ -125,7 +135,7 @@ private:
         return static_cast<int>(static_cast<unsigned>(last.day())) * 24;
     }
 
-    bool m_bJson;
+    RecordPlace m_place;
     int m_nFirstHour;
     FieldNames m_names;
 };
@@ -200,7 +210,7 @@ std::optional<WeatherFile> ReadPvgisJson(const std::string& content, std::u16str
         error = FormatText("inputs.location.irradiance_time_offset holds %g h.\n%s", offset, kTimeOffsetReason);
         return std::nullopt;
     }
-    const RecordChecks checks(true, 0, kPvgisFields);
+    const RecordChecks checks(RecordPlace::kJsonEntry, 0, kPvgisFields);
     std::vector<RecordLabel> labels;
     for (const nlohmann::json& item : *hourly) {
         RecordLabel label;
@@ -270,7 +280,7 @@ std::optional<WeatherFile> ReadPvgisCsv(const std::vector<std::string_view>& lin
         error = LineError(static_cast<int>(header) + 1, "The table must name the columns T2m, G(h), Gb(n), Gd(h) and WS10m.");
         return std::nullopt;
     }
-    const RecordChecks checks(false, 0, kPvgisFields);
+    const RecordChecks checks(RecordPlace::kLine, 0, kPvgisFields);
     std::vector<RecordLabel> labels;
     // The records run to the first blank line; the legend follows.
     size_t i = header + 1;
@@ -348,7 +358,7 @@ std::optional<WeatherFile> ReadEpw(const std::vector<std::string_view>& lines, s
         error = FormatText("COMMENTS 2 gives an Irradiance Time Offset of %g h.\n%s", *pvgisOffset, kTimeOffsetReason);
         return std::nullopt;
     }
-    const RecordChecks checks(false, 1, kEpwFields);
+    const RecordChecks checks(RecordPlace::kLine, 1, kEpwFields);
     std::vector<RecordLabel> labels;
     for (size_t i = first; i < lines.size(); ++i) {
         if (IsBlankLine(lines[i])) continue;
@@ -422,4 +432,26 @@ std::optional<WeatherFile> ReadWeatherFile(const std::string& content, std::u16s
     error = LineError(static_cast<int>(std::min(first, lines.size() - (lines.empty() ? 0 : 1))) + 1,
                       "Not a weather file: PVGIS typical year (JSON or CSV) or EPW.");
     return std::nullopt;
+}
+
+std::u16string CheckWeatherRecords(const std::vector<WeatherRecord>& records) {
+    const RecordChecks checks(RecordPlace::kArray, 0, kArrayFields);
+    std::vector<RecordLabel> labels;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const WeatherRecord& r = records[i];
+        const int number = static_cast<int>(i) + 1;
+        for (const double value : {r.stamp, r.sun, r.airTemperature, r.windSpeed})
+            if (!std::isfinite(value)) return checks.Error(number, u"A time or value is not a finite number.");
+        for (const double value : {r.ghi, r.dni, r.dhi})
+            if (!(std::isfinite(value) && value >= 0)) return checks.Error(number, u"An irradiance is not a number of at least 0.");
+        if (r.stamp < CivilToSeconds(kFirstYear, 1, 1, 0, 0, 0) || r.stamp >= CivilToSeconds(kLastYear + 1, 1, 1, 0, 0, 0) ||
+            std::fabs(r.sun - r.stamp) > kMaxTimeOffset * 3600 + 3600)
+            return checks.Error(number, u"The record's time lies outside the years -2000 … 6000, or its sun's instant "
+                                        u"more than two hours from it.");
+        const CivilTime t = SecondsToCivil(r.stamp);
+        RecordLabel& label = labels.emplace_back();
+        label = {number, t.year, t.month, t.day, t.hour, t.minute};
+        if (std::u16string fault = checks.Check(label, r); !fault.empty()) return fault;
+    }
+    return checks.CheckSequence(labels);
 }

@@ -43,3 +43,9 @@ struct WeatherFile {
 // after hour (within each month; each month after the last hour of the one before), and a
 // PVGIS table cut by a blank line.
 std::optional<WeatherFile> ReadWeatherFile(const std::string& content, std::u16string& error);
+
+// Records given as arrays (the Python module's): each one's times and values finite, its
+// irradiance at least 0, its time within the years −2000 … 6000 and its sun's instant within
+// two hours of it, its values within the ranges a file's are held to; their count, and that
+// they run hour after hour. The message naming the record (from 1) at fault; empty when all hold.
+std::u16string CheckWeatherRecords(const std::vector<WeatherRecord>& records);

@@ -119,3 +119,14 @@ double TrackerShadingLimit(const TrackerAxis& axis, const TrackerOrientation& or
     const double rise = -(n.x * std::sin(a) + n.y * std::cos(a));
     return ToDegrees(std::atan2(n.z < 0 ? -rise : rise, std::fabs(n.z)));
 }
+
+TrackerAxis TrackerAxisOf(const double* v) {
+    TrackerAxis axis;
+    axis.tiltDegrees = v[2];
+    axis.azimuthDegrees = v[3];
+    axis.maxAngleDegrees = v[4];
+    axis.backtrack = v[5] == 1;
+    axis.gcr = v[6];
+    axis.crossAxisTiltDegrees = v[7];
+    return axis;
+}

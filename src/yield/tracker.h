@@ -15,6 +15,24 @@ struct TrackerAxis {
     bool operator==(const TrackerAxis&) const = default;
 };
 
+// The inputs of a single-axis tracker's case as heliora-cli tracker and the Python module take
+// them: the sun's apparent zenith angle and azimuth, then the axis's fields (backtrack 0 or 1),
+// each with its value where none is given and its range.
+struct TrackerInput {
+    const char* name;
+    bool required;
+    double defaultValue;
+    double lo, hi;
+};
+inline constexpr TrackerInput kTrackerInputs[] = {
+    {"zenith", true, 0, 0, 180},      {"azimuth", true, 0, 0, 360},   {"axis_tilt", false, 0, 0, 45},
+    {"axis_azimuth", false, 180, 0, 360}, {"max_angle", false, 90, 0, 90}, {"backtrack", false, 1, 0, 1},
+    {"gcr", false, 0.35, 0.01, 1},    {"cross_axis_tilt", false, 0, -30, 30},
+};
+inline constexpr int kTrackerInputCount = sizeof(kTrackerInputs) / sizeof(kTrackerInputs[0]);
+// A case's axis from its values in the order of kTrackerInputs.
+TrackerAxis TrackerAxisOf(const double* values);
+
 // A tracked panel at one instant.
 struct TrackerOrientation {
     bool sunUp = false;              // with the sun down the tracker lies level and nothing else counts

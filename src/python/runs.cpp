@@ -1,0 +1,396 @@
+// read_weather, weather_yield, clear_sky_yield, read_sites and site_line: the runs of
+// heliora-cli yield on a project, a site's row and a weather file or its records.
+#include <cmath>
+#include <limits>
+
+#include "charts/loss_wnd.h"
+#include "charts/sites_csv.h"
+#include "charts/sun_workspace.h"
+#include "charts/yield_view.h"
+#include "project/file_reading.h"
+#include "project/table_text.h"
+#include "project/text.h"
+#include "python/bindings.h"
+#include "weather/run_options.h"
+#include "weather/site_batch.h"
+#include "weather/weather_file.h"
+#include "weather/weather_tables.h"
+#include "yield/yield_calc.h"
+#include "yield/yield_validation.h"
+
+namespace {
+
+using Options = std::map<std::string, std::string>;
+
+// The keywords of a call as the run options read them: their names with underscores, a
+// flag's value empty.
+class KeywordOptions : public OptionTexts {
+public:
+    explicit KeywordOptions(const Options& options) : m_options(options) {}
+    std::optional<std::string> Value(std::string_view name) const override {
+        const auto found = m_options.find(Keyword(name));
+        if (found == m_options.end() || found->second.empty()) return std::nullopt;
+        return found->second;
+    }
+    bool IsSet(std::string_view name) const override { return m_options.count(Keyword(name)) > 0; }
+    std::string Shown(std::string_view name) const override { return Keyword(name); }
+
+private:
+    static std::string Keyword(std::string_view name) {
+        std::string keyword(name);
+        for (char& c : keyword)
+            if (c == '-') c = '_';
+        return keyword;
+    }
+    const Options& m_options;
+};
+
+// The option a keyword names: its underscores dashes.
+std::string OptionName(std::string keyword) {
+    for (char& c : keyword)
+        if (c == '_') c = '-';
+    return keyword;
+}
+
+// The weather run's choices of the keywords, every keyword among them.
+WeatherOptions WeatherOptionsOfKeywords(const Options& options) {
+    for (const auto& [name, value] : options)
+        if (!IsWeatherOption(OptionName(name))) throw InputError{"weather_yield takes no option '" + name + "'"};
+    try {
+        return WeatherOptionsOf(KeywordOptions(options));
+    } catch (const OptionError& error) {
+        throw InputError{error.message};
+    }
+}
+
+// The weather file at the path: FileError where it cannot be read, InputError where it is no
+// weather file.
+WeatherFile WeatherFileAt(const std::string& path) {
+    std::u16string error;
+    const std::optional<std::string> content = ReadRegularFile(path, kMaxWeatherFileBytes, error);
+    if (!content) throw FileError{ToUtf8(error)};
+    std::optional<WeatherFile> file = ReadWeatherFile(*content, error);
+    if (!file) throw InputError{ToUtf8(error)};
+    return std::move(*file);
+}
+
+int KindOf(const std::string& kind) {
+    if (kind == "day") return YIELD_DAY;
+    if (kind == "month") return YIELD_MONTH;
+    if (kind == "year") return YIELD_YEAR;
+    throw InputError{"kind takes 'day', 'month' or 'year', not '" + kind + "'"};
+}
+
+py::array_t<double> ArrayOf(const std::vector<double>& values) {
+    return py::array_t<double>(static_cast<py::ssize_t>(values.size()), values.data());
+}
+
+std::vector<double> VectorOf(const py::dict& arrays, const char* key, size_t length) {
+    if (!arrays.contains(key)) throw InputError{std::string("the weather's records have no '") + key + "'"};
+    const DoubleArray array = DoubleArray::ensure(arrays[key]);
+    if (!array || static_cast<size_t>(array.size()) != length)
+        throw InputError{std::string("the weather's '") + key + "' is no array of numbers of the records' length"};
+    return std::vector<double>(array.data(), array.data() + length);
+}
+
+// The records of read_weather's dictionary (its times as UTC seconds), checked as a file's.
+WeatherFile WeatherOfArrays(const py::dict& arrays) {
+    if (!arrays.contains("seconds")) throw InputError{"the weather's records have no 'seconds'"};
+    const size_t n = static_cast<size_t>(DoubleArray::ensure(arrays["seconds"]).size());
+    const std::vector<double> stamp = VectorOf(arrays, "seconds", n), sun = VectorOf(arrays, "sun_seconds", n),
+                              ghi = VectorOf(arrays, "ghi", n), dni = VectorOf(arrays, "dni", n),
+                              dhi = VectorOf(arrays, "dhi", n), air = VectorOf(arrays, "temp_air", n),
+                              wind = VectorOf(arrays, "wind_speed", n);
+    WeatherFile file;
+    file.m_strFormat = arrays.contains("format") ? FromUtf8(py::str(arrays["format"]).cast<std::string>()) : u"arrays";
+    const py::dict location = arrays.contains("location") ? py::dict(arrays["location"]) : py::dict();
+    const auto coordinate = [&](const char* key, double lo, double hi) {
+        const double value = location.contains(key) ? location[key].cast<double>() : 0;
+        if (!(value >= lo && value <= hi)) throw InputError{std::string("the weather's ") + key + " is out of its range"};
+        return value;
+    };
+    file.m_dLatitude = coordinate("latitude", -90, 90);
+    file.m_dLongitude = coordinate("longitude", -180, 180);
+    file.m_dElevation = coordinate("elevation", -500, 10000);
+    for (size_t i = 0; i < n; ++i) file.m_aRecords.push_back({stamp[i], sun[i], ghi[i], dni[i], dhi[i], air[i], wind[i]});
+    if (const std::u16string error = CheckWeatherRecords(file.m_aRecords); !error.empty()) throw InputError{ToUtf8(error)};
+    return file;
+}
+
+py::dict ReadWeather(const std::string& path) {
+    std::optional<WeatherFile> file;
+    {
+        py::gil_scoped_release release;
+        file = WeatherFileAt(path);
+    }
+    std::vector<double> columns[7];
+    for (const WeatherRecord& r : file->m_aRecords) {
+        const double values[7] = {r.stamp, r.sun, r.ghi, r.dni, r.dhi, r.airTemperature, r.windSpeed};
+        for (int c = 0; c < 7; ++c) columns[c].push_back(values[c]);
+    }
+    py::dict result;
+    const char* const names[7] = {"seconds", "sun_seconds", "ghi", "dni", "dhi", "temp_air", "wind_speed"};
+    for (int c = 0; c < 7; ++c) result[names[c]] = ArrayOf(columns[c]);
+    py::dict location;
+    location["latitude"] = file->m_dLatitude;
+    location["longitude"] = file->m_dLongitude;
+    location["elevation"] = file->m_dElevation;
+    result["location"] = location;
+    result["format"] = ToUtf8(file->m_strFormat);
+    return result;
+}
+
+// A row of a sites table as read_sites gives it (None where it gives nothing).
+py::dict RowDict(const SiteRow& row) {
+    py::dict d;
+    const auto optional = [](const auto& value) -> py::object { return value ? py::cast(*value) : py::none(); };
+    const auto text = [](const std::u16string& value) -> py::object {
+        return value.empty() ? py::object(py::none()) : py::object(py::str(ToUtf8(value)));
+    };
+    d["line"] = row.line;
+    d["name"] = ToUtf8(row.name);
+    d["error"] = text(row.error);
+    d["latitude"] = row.latitude;
+    d["longitude"] = row.longitude;
+    d["elevation"] = row.elevation;
+    d["time_zone"] = row.timeZone;
+    d["azimuth"] = optional(row.panelAzimuth);
+    d["tilt"] = optional(row.panelElevation);
+    d["pitch"] = optional(row.pitch);
+    d["rows"] = optional(row.rows);
+    d["panels"] = optional(row.panels);
+    d["pmpp"] = optional(row.pmpp);
+    d["weather"] = text(row.weather);
+    d["horizon"] = text(row.horizon);
+    d["tracker"] = text(row.tracker);
+    return d;
+}
+
+// The row of a dictionary with read_sites' keys (each may be left out).
+SiteRow RowOf(const py::dict& d) {
+    SiteRow row;
+    const auto number = [&](const char* key, double& value) {
+        if (d.contains(key) && !d[key].is_none()) value = d[key].cast<double>();
+    };
+    const auto optional = [&](const char* key, auto& value) {
+        if (d.contains(key) && !d[key].is_none()) value = d[key].cast<typename std::decay_t<decltype(value)>::value_type>();
+    };
+    const auto text = [&](const char* key, std::u16string& value) {
+        if (d.contains(key) && !d[key].is_none()) value = FromUtf8(py::str(d[key]).cast<std::string>());
+    };
+    if (d.contains("line") && !d["line"].is_none()) row.line = d["line"].cast<int>();
+    text("name", row.name);
+    text("error", row.error);
+    number("latitude", row.latitude);
+    number("longitude", row.longitude);
+    number("elevation", row.elevation);
+    number("time_zone", row.timeZone);
+    optional("azimuth", row.panelAzimuth);
+    optional("tilt", row.panelElevation);
+    optional("pitch", row.pitch);
+    optional("rows", row.rows);
+    optional("panels", row.panels);
+    optional("pmpp", row.pmpp);
+    text("weather", row.weather);
+    text("horizon", row.horizon);
+    text("tracker", row.tracker);
+    for (const double value : {row.latitude, row.longitude, row.elevation, row.timeZone})
+        if (!std::isfinite(value)) throw InputError{"the site's position and time zone must be finite numbers"};
+    for (const std::optional<double>& value : {row.panelAzimuth, row.panelElevation, row.pitch})
+        if (value && !std::isfinite(*value)) throw InputError{"the site's angles and pitch must be finite numbers"};
+    return row;
+}
+
+py::list ReadSites(const std::string& path) {
+    std::u16string error;
+    std::optional<std::vector<SiteRow>> rows;
+    {
+        py::gil_scoped_release release;
+        const std::optional<std::string> content = ReadRegularFile(path, kMaxTableFileBytes, error);
+        if (!content) throw FileError{ToUtf8(error)};
+        rows = ReadSitesTable(*content, error, true);
+    }
+    if (!rows) throw InputError{ToUtf8(error)};
+    py::list list;
+    for (const SiteRow& row : *rows) list.append(RowDict(row));
+    return list;
+}
+
+// A weather run's figures as heliora-cli's JSON has them, the hours as arrays where kept.
+py::dict FiguresOf(const WeatherResult& result, const std::u16string& format, bool photovoltaic) {
+    const char* kinds[3] = {"Day Yield", "Month Yield", "Year Yield"};
+    py::dict d;
+    d["kind"] = kinds[result.m_nKind];
+    d["weather_format"] = ToUtf8(format);
+    d["records"] = result.m_nRecords;
+    d["yield_kwh"] = result.m_dEnergy;
+    d["bars_kwh"] = ArrayOf(std::vector<double>(result.m_adBars.begin(), result.m_adBars.begin() + result.m_nValues));
+    for (const auto& [name, value] : WeatherTotals(result)) d[name] = value;
+    if (photovoltaic) {
+        py::list losses;
+        for (const LossLine& line : result.m_losses.Lines()) {
+            py::dict entry;
+            entry["stage"] = LossStageName(line.stage);
+            entry["energy_kwh"] = line.energy;
+            entry["percent"] = line.percent;
+            losses.append(entry);
+        }
+        d["losses"] = losses;
+    }
+    d["warning"] = ToUtf8(result.m_strWarning);
+    if (result.m_aHours.empty()) return d;
+    py::dict hourly;
+    for (const HourColumn& column : WeatherHourColumns()) {
+        if (column.kind == HourColumn::kGroup) {
+            py::list groups;
+            for (const WeatherHour& h : result.m_aHours) groups.append(std::string(1, h.group));
+            hourly[column.name] = groups;
+            continue;
+        }
+        std::vector<double> values;
+        for (const WeatherHour& h : result.m_aHours)
+            values.push_back(column.kind == HourColumn::kTime ? std::round(column.value(h)) : column.value(h));
+        hourly[column.name] = ArrayOf(values);
+    }
+    d["hourly"] = hourly;
+    return d;
+}
+
+// weather_yield: the project (a file, or the default) as it stands or on a site's row, under
+// the weather file, the records of read_weather, or the row's file under the folder.
+py::dict WeatherYield(const std::optional<std::string>& projectPath, const std::optional<py::dict>& rowDict,
+                      const std::optional<std::string>& weatherPath, const std::optional<py::dict>& weatherArrays,
+                      const std::optional<std::string>& weatherDir, const Options& options, const std::string& kind,
+                      const std::optional<std::vector<int>>& date, const std::optional<int>& dst, bool hourly) {
+    SiteBatch batch;
+    batch.kind = KindOf(kind);
+    batch.weather = WeatherOptionsOfKeywords(options);
+    batch.mount = batch.weather.mount;
+    batch.hourly = hourly;
+    std::optional<WeatherFile> given;
+    if (weatherArrays) given = WeatherOfArrays(*weatherArrays);
+    const std::optional<SiteRow> row = rowDict ? std::optional<SiteRow>(RowOf(*rowDict)) : std::nullopt;
+    SiteResult result;
+    std::u16string format;
+    bool photovoltaic = true, fileProblem = false;
+    {
+        py::gil_scoped_release release;
+        LoadedProject loaded(projectPath, date, dst);
+        const CProjectData& project = loaded.Project();
+        if (weatherPath) given = WeatherFileAt(*weatherPath);
+        batch.project = &project;
+        batch.weatherFile = given ? &*given : nullptr;
+        batch.weatherDir = weatherDir;
+        // (A file that cannot be opened is an OSError; one that holds no weather a ValueError.)
+        SharedFiles<WeatherFile> weatherFiles({}, [&](const std::string& path, std::u16string& message) {
+            fileProblem = fileProblem || !ReadRegularFile(path, kMaxWeatherFileBytes, message);
+            std::shared_ptr<const WeatherFile> file = LoadWeatherFile(path, message);
+            if (file) format = file->m_strFormat;
+            return file;
+        });
+        SharedFiles<CurveSamples> horizons({}, [&](const std::string& path, std::u16string& message) {
+            std::shared_ptr<const CurveSamples> profile = LoadHorizonFile(path, message);
+            fileProblem = fileProblem || !profile;
+            return profile;
+        });
+        batch.weatherFiles = &weatherFiles;
+        batch.horizons = &horizons;
+        if (!batch.WeatherRun()) throw InputError{"weather_yield needs a weather file, its records or a folder of them"};
+        if (given) format = given->m_strFormat;
+        photovoltaic = project.m_YParam.m_nSystemType == 0;
+        if (row) {
+            result = RunSite(*row, batch);
+        } else {
+            // The project as it stands, checked as heliora-cli yield --weather checks it.
+            CYParam y = project.m_YParam;
+            YieldInputs inputs{project.m_AParam, project.m_RParam, y, project.m_aCurveSamples[CURVE_HORIZON]};
+            const YieldValidation validation = ValidateYieldInputs(inputs.m_site, inputs.m_refraction, inputs.m_yield);
+            if (!validation.Ok()) throw InputError{ToUtf8(OneLine(validation.m_aMessages))};
+            ShowConfiguration(inputs.m_yield);
+            if (std::u16string refusal = WeatherChoicesRefusal(batch.weather, inputs.m_yield, false); !refusal.empty())
+                throw InputError{ToUtf8(refusal)};
+            std::optional<WeatherResult> run = RunWeatherYield(inputs, *given, batch.kind, batch.weather, hourly);
+            if (!run->m_strRefusal.empty()) throw InputError{ToUtf8(run->m_strRefusal)};
+            result.yield = run->m_dEnergy;
+            result.weather = std::move(run);
+        }
+    }
+    if (!result.yield) {
+        if (fileProblem) throw FileError{ToUtf8(result.message)};
+        throw InputError{ToUtf8(result.message)};
+    }
+    return FiguresOf(*result.weather, format, photovoltaic);
+}
+
+// clear_sky_yield: the Part's yield run on the project, as heliora-cli yield --day, --month
+// or --year gives it.
+py::dict ClearSkyYield(const std::optional<std::string>& projectPath, const std::string& kind,
+                       const std::optional<std::vector<int>>& date, const Options& options) {
+    const int runKind = KindOf(kind);
+    FieldMount mount;
+    try {
+        mount = TrackerOptionsOf(KeywordOptions(options));
+    } catch (const OptionError& error) {
+        throw InputError{error.message};
+    }
+    for (const auto& [name, value] : options)
+        if (std::find(kTrackerOptions.begin(), kTrackerOptions.end(), OptionName(name)) == kTrackerOptions.end())
+            throw InputError{"clear_sky_yield takes no option '" + name + "'"};
+    LoadedProject loaded(projectPath, date, std::nullopt);
+    CProjectData& project = loaded.Project();
+    YieldResult result;
+    CYieldView view;
+    {
+        py::gil_scoped_release release;
+        CYParam& y = project.m_YParam;
+        const YieldValidation validation = ValidateYieldInputs(project.m_AParam, project.m_RParam, y);
+        if (!validation.Ok()) throw InputError{ToUtf8(OneLine(validation.m_aMessages))};
+        ShowConfiguration(y);
+        CYieldCalc calc({project.m_AParam, project.m_RParam, y, project.m_aCurveSamples[CURVE_HORIZON]}, YieldPath::kFast,
+                        mount);
+        result = runKind == YIELD_DAY     ? calc.RunDayYield()
+                 : runKind == YIELD_MONTH ? *calc.RunMonthYield(nullptr)
+                                          : *calc.RunYearYield(nullptr);
+        CurveRecords curves;
+        view.ShowRun(result, y, curves, 250);
+    }
+    const CYParam& y = project.m_YParam;
+    const CYieldSeries& series = view.m_aSeries[view.m_nCurrentSeries];
+    std::vector<double> raw, energy;
+    for (int b = 0; b < series.m_nSlots; ++b) {
+        raw.push_back(series.m_aBar[b].m_dRaw);
+        energy.push_back(series.m_aBar[b].m_dEnergy);
+    }
+    py::dict d;
+    d["kind"] = ToUtf8(y.m_strYieldKind);
+    d["yield_kwh"] = y.m_dYield;
+    d["text"] = ToUtf8(y.m_strYield);
+    d["unit"] = ToUtf8(y.m_strYieldUnit);
+    d["calibration"] = result.m_dCalibration;
+    d["day_length"] = result.m_dDayLength;
+    d["bars_raw"] = ArrayOf(raw);
+    d["bars"] = ArrayOf(energy);
+    d["bars_unit"] = ToUtf8(series.m_strUnit);
+    return d;
+}
+
+// A site's line of the weather batch's table: its figures, or the message it failed with.
+std::string SiteLine(const py::dict& rowDict, const std::optional<double>& yield, const std::optional<double>& poa,
+                     const std::string& message) {
+    const SiteRow row = RowOf(rowDict);
+    return SiteCsvLine(row, {yield, poa, FromUtf8(message), std::nullopt}, true);
+}
+
+}  // namespace
+
+void AddRunFunctions(py::module_& module) {
+    module.def("read_weather", &ReadWeather, py::arg("path"));
+    module.def("read_sites", &ReadSites, py::arg("path"));
+    module.def("weather_yield", &WeatherYield, py::arg("project"), py::arg("row"), py::arg("weather_path"),
+               py::arg("weather_arrays"), py::arg("weather_dir"), py::arg("options"), py::arg("kind"), py::arg("date"),
+               py::arg("dst"), py::arg("hourly"));
+    module.def("clear_sky_yield", &ClearSkyYield, py::arg("project"), py::arg("kind"), py::arg("date"), py::arg("options"));
+    module.def("site_line", &SiteLine, py::arg("row"), py::arg("yield_kwh"), py::arg("poa_global_kwh_m2"),
+               py::arg("message"));
+    module.attr("SITES_HEADER") = SitesCsvHeader(true);
+}
