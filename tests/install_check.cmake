@@ -1,6 +1,7 @@
 # Installs the build into a staging folder, as a packager does, and checks what lands there:
 # the desktop entry and the AppStream metainfo pass their validators, the manual pages and
-# the bash completion are there, and no desktop database was written into the stage.
+# the bash completion are there, no desktop database was written into the stage, and the
+# Python module imports from there.
 # cmake -DBUILD=<build folder> -DSTAGE=<empty folder> -P install_check.cmake
 file(REMOVE_RECURSE ${STAGE})
 execute_process(COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${STAGE} ${CMAKE_COMMAND} --install ${BUILD} --prefix /usr
@@ -28,5 +29,15 @@ execute_process(COMMAND appstreamcli validate --no-net ${share}/metainfo/org.hel
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "appstreamcli validate: ${out}")
+endif()
+# The Python module, where it is built (-DPYTHON=<interpreter> -DPYTHON_DIR=<its folder under the prefix>):
+# the system's Python imports it from the stage and computes.
+if(PYTHON)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${STAGE}/usr/${PYTHON_DIR} PYTHONDONTWRITEBYTECODE=1
+                            ${PYTHON} -c "import heliora; print(float(heliora.solar_position(0, 45, 8)['zenith']))"
+                    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(NOT status EQUAL 0 OR NOT out MATCHES "^1[0-9][0-9]\\.")
+        message(FATAL_ERROR "the installed heliora module: ${out}")
+    endif()
 endif()
 file(REMOVE_RECURSE ${STAGE})
