@@ -40,7 +40,7 @@ run: build
 	fi
 
 bench: build
-	$(BUILD_DIR)/bench/heliora_bench
+	set -o pipefail; $(BUILD_DIR)/bench/heliora_bench | PYTHONPATH=$(BUILD_DIR)/python /usr/bin/python3 bench/python_overhead.py
 
 # The heliora Python module into $(BUILD_DIR)/python/heliora: PYTHONPATH=$(BUILD_DIR)/python.
 python: configure

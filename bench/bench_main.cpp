@@ -79,15 +79,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ratio sites: not measured, %s and %s must both run\n", call, batch);
         status = 1;
     }
-    // The weather years in seconds: the fixed field's (its goal: under 0.1 s), on single-axis
+    // A year of hourly solar positions (what the Python module's overhead is measured against)
+    // and the weather years in seconds: the fixed field's (its goal: under 0.1 s), on single-axis
     // trackers (within twice the fixed field's) and those with bifacial panels (three times).
     const std::pair<const char*, const char*> weatherYears[] = {
+        {"solar position year", "BM_SunAtInstantsYear/real_time"},
         {"weather year", "BM_WeatherYear/real_time"},
         {"weather year tracker", "BM_WeatherYearTracker/real_time"},
         {"weather year bifacial", "BM_WeatherYearBifacial/real_time"}};
     for (const auto& [label, benchmark] : weatherYears) {
         if (reporter.Time(benchmark) > 0) {
-            std::printf("%s: %.4f s\n", label, reporter.Time(benchmark) / 1e9);
+            std::printf("%s: %.6f s\n", label, reporter.Time(benchmark) / 1e9);
         } else {
             std::fprintf(stderr, "%s: not measured, %s must run\n", label, benchmark);
             status = 1;

@@ -1,10 +1,13 @@
 // Speed of the solar position algorithm and of one chart update's worth of calls.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "spa_report_example.h"
 #include "project/aparam.h"
 #include "solar/spa.h"
 #include "solar/spa_interface.h"
+#include "solar/sun_at_instants.h"
 
 namespace {
 
@@ -25,6 +28,23 @@ void BM_CalculateAllOutputs(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CalculateAllOutputs);
+
+// A year of hourly instants at Eglisau through the exact algorithm, as the Python module's
+// solar_position computes them (its overhead is measured against this).
+void BM_SunAtInstantsYear(benchmark::State& state) {
+    constexpr size_t kHours = 8760;
+    std::vector<double> whole(kHours), fraction(kHours, 0), latitude(kHours, 47.583), longitude(kHours, 8.517),
+        elevation(kHours, 0), pressure(kHours, 1020), temperature(kHours, 15), deltaT(kHours, 0);
+    for (size_t h = 0; h < kHours; ++h) whole[h] = CivilToSeconds(2019, 1, 1, 0, 0, 0) + 3600.0 * h;
+    std::vector<double> zenith(kHours), azimuth(kHours), eot(kHours);
+    const SunInstants in{kHours, whole.data(), fraction.data(), latitude.data(), longitude.data(), elevation.data(),
+                         pressure.data(), temperature.data(), deltaT.data()};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ComputeSunAtInstants(in, {zenith.data(), azimuth.data(), eot.data()}));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_SunAtInstantsYear)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What one "Show" costs: four days of 721 two-minute steps, then sunrise and sunset.
 void BM_ShowWorkload(benchmark::State& state) {

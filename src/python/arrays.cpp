@@ -3,14 +3,12 @@
 #include <limits>
 
 #include "optics/index_texts.h"
-#include "project/civil_time.h"
 #include "optics/physical_optics.h"
 #include "optics/stack_optics.h"
 #include "project/text.h"
 #include "project/units.h"
 #include "python/bindings.h"
-#include "solar/spa.h"
-#include "weather/weather_run.h"
+#include "solar/sun_at_instants.h"
 #include "yield/tracker.h"
 
 namespace {
@@ -35,44 +33,14 @@ py::tuple SolarPosition(const DoubleArray& whole, const DoubleArray& fraction, c
     const std::vector<const double*> in =
         DataOf({&whole, &fraction, &latitude, &longitude, &elevation, &pressure, &temperature, &deltaT}, n);
     DoubleArray zenith(n), azimuth(n), eot(n);
-    double *z = zenith.mutable_data(), *a = azimuth.mutable_data(), *e = eot.mutable_data();
+    const SunInstants instants{n, in[0], in[1], in[2], in[3], in[4], in[5], in[6], in[7]};
+    const SunAtInstants sun{zenith.mutable_data(), azimuth.mutable_data(), eot.mutable_data()};
     std::string error;
     {
         py::gil_scoped_release release;
-        for (size_t i = 0; i < n && error.empty(); ++i) {
-            bool finite = true;
-            for (const double* values : in) finite = finite && std::isfinite(values[i]);
-            if (!finite) {
-                error = FormatUtf8("solar_position: input %zu is not a finite number", i);
-                break;
-            }
-            // The years the algorithm takes: −2000 … 6000.
-            static const double earliest = CivilToSeconds(-2000, 1, 1, 0, 0, 0), latest = CivilToSeconds(6001, 1, 1, 0, 0, 0);
-            if (in[0][i] < earliest || in[0][i] >= latest) {
-                error = FormatUtf8("solar_position: time %zu lies outside the years -2000 to 6000", i);
-                break;
-            }
-            SpaData spa;
-            SetSpaInstant(spa, in[0][i]);
-            spa.second += in[1][i];
-            spa.latitude = in[2][i];
-            spa.longitude = in[3][i];
-            spa.elevation = in[4][i];
-            spa.pressure = in[5][i];
-            spa.temperature = in[6][i];
-            spa.delta_t = in[7][i];
-            spa.horizon_refraction = 0.5667;
-            spa.function = SPA_ZENITH_AZIMUTH;
-            if (const int code = CSpa::Calculate(spa); code != 0) {
-                error = FormatUtf8("solar_position: input %zu is outside the algorithm's range (code %d)", i, code);
-                break;
-            }
-            z[i] = spa.zenith;
-            a[i] = spa.azimuth;
-            e[i] = CSpa::EquationOfTime(spa);
-        }
+        error = ComputeSunAtInstants(instants, sun);
     }
-    if (!error.empty()) throw InputError{error};
+    if (!error.empty()) throw InputError{"solar_position: " + error};
     return py::make_tuple(zenith, azimuth, eot);
 }
 

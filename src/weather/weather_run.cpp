@@ -49,18 +49,6 @@ std::u16string SiteText(double latitude, double longitude) {
                       longitude < 0 ? 'W' : 'E');
 }
 
-CivilTime SetSpaInstant(SpaData& spa, UtcSeconds instant) {
-    const CivilTime t = SecondsToCivil(instant);
-    spa.year = t.year;
-    spa.month = t.month;
-    spa.day = t.day;
-    spa.hour = t.hour;
-    spa.minute = t.minute;
-    spa.second = std::min(t.second, 59.999999);  // (a rounding never reaches the next minute)
-    spa.timezone = 0;
-    return t;
-}
-
 double PhotovoltaicEnergy(int panels, double pmppWatts, double poaEffective, double cellTemperature,
                           const WeatherOptions& options) {
     return panels * pmppWatts * poaEffective / kStcIrradiance *

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "solar/sun_at_instants.h"
 #include "weather/electrical.h"
 #include "weather/loss_diagram.h"
 #include "weather/sky_model.h"
@@ -47,10 +48,6 @@ struct WeatherOptions {
 // A site as the weather messages write it: "45.000 N, 8.000 E" (degrees, negative south and west).
 std::u16string SiteText(double latitude, double longitude);
 
-// Sets the solar position record's date and time to the UTC instant (time zone 0) and
-// returns its civil form.
-struct SpaData;
-CivilTime SetSpaInstant(SpaData& spa, UtcSeconds instant);
 
 // The energy of one hour, kWh: photovoltaic panels of their Pmpp (W at standard test
 // conditions, 1000 W/m² and 25 °C) under the effective irradiance (W/m²), derated by the
