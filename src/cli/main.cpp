@@ -36,7 +36,8 @@ const char kUsage[] =
     "  yield [FILE] (--day | --month | --year) [--date D] [--height H] [--csv]\n"
     "        [--tracker single|dual [TRACKER OPTIONS]]\n"
     "                                        a yield run as JSON, or its bars as CSV\n"
-    "  yield --sites SITES.csv|- (--day | --month | --year) [--date D] [--shard K/N] [--quiet] [FILE]\n"
+    "  yield --sites SITES.csv|- (--day | --month | --year) [--date D] [--shard K/N | --shard auto\n"
+    "        [--shard-count N]] [--out OUT.csv] [--quiet] [--weather-dir DIR [WEATHER OPTIONS]] [FILE]\n"
     "        [--tracker single|dual [TRACKER OPTIONS]]\n"
     "                                        the yield of every site of the CSV, a CSV line each\n"
     "  yield [FILE] (--day | --month | --year) --weather W [--sky perez|haydavies|isotropic] [--albedo A]\n"
@@ -54,6 +55,7 @@ const char kUsage[] =
     "                                        solar access, TOF and TSRF per month and for the year, from the\n"
     "                                        weather file or the clear-sky model\n"
     "TRACKER OPTIONS: [--axis-tilt T] [--axis-azimuth A] [--max-angle M] [--backtrack 0|1] [--cross-axis-tilt S]\n"
+    "WEATHER OPTIONS: those of yield --weather from --sky to --fluid-temperature\n"
     "Without FILE the default project (Eglisau) with today's date is used.\n"
     "heliora-cli COMMAND --help shows the command's usage; heliora-cli --version the version.\n";
 
