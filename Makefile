@@ -10,7 +10,7 @@ FUZZ_HARNESSES = project project_load horizon spa_table numbers sites cli_args w
 FUZZ_MAX_LEN ?= 65536
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 
-.PHONY: all deps configure build test run bench python fuzz test-sanitize test-clang clean
+.PHONY: all deps configure build test run bench python screenshots fuzz test-sanitize test-clang clean
 
 all: build
 
@@ -41,6 +41,10 @@ run: build
 
 bench: build
 	set -o pipefail; $(BUILD_DIR)/bench/heliora_bench | PYTHONPATH=$(BUILD_DIR)/python /usr/bin/python3 bench/python_overhead.py
+
+# The guide's pictures of every window into docs/images.
+screenshots: build
+	./scripts/screenshots $(BUILD_DIR) docs/images
 
 # The heliora Python module into $(BUILD_DIR)/python/heliora: PYTHONPATH=$(BUILD_DIR)/python.
 python: configure

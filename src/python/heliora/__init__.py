@@ -23,6 +23,8 @@ SITES_HEADER = _heliora.SITES_HEADER
 def _utc_seconds(times):
     """Whole seconds since 1970 and their fractions, from datetime64 of any unit or seconds."""
     times = _np.asarray(times)
+    if times.dtype.kind in "USO":  # ISO texts ("2024-06-21T10:00") or datetime objects, UTC
+        times = times.astype("datetime64[us]")
     if _np.issubdtype(times.dtype, _np.datetime64):
         if _np.any(_np.isnat(times)):
             raise ValueError("solar_position: the times hold NaT")
@@ -44,7 +46,7 @@ def _flat(*arrays):
 def solar_position(times_utc, latitude, longitude, elevation=0, pressure=1020, temperature=15, delta_t=0):
     """The sun by the NREL Solar Position Algorithm, as heliora-cli spa computes it.
 
-    times_utc: datetime64 of any unit, or seconds since 1970 (UTC). latitude, longitude:
+    times_utc: datetime64 of any unit, ISO texts or datetime objects, or seconds since 1970 (UTC). latitude, longitude:
     degrees (negative south and west); elevation: metres; pressure: mbar; temperature: °C;
     delta_t: TT − UT1 in seconds. Inputs broadcast. Returns a dict of arrays: zenith and
     elevation (apparent, refraction included), azimuth, eot (equation of time, minutes).
