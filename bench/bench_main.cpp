@@ -4,6 +4,8 @@
 // Each benchmark is measured in several repetitions, in random order across benchmarks, so
 // that a busy machine slows the call and the year runs alike; the ratios use the medians.
 #include <benchmark/benchmark.h>
+
+#include <tuple>
 #include <unistd.h>
 
 #include <cstdio>
@@ -78,6 +80,22 @@ int main(int argc, char** argv) {
     } else {
         std::fprintf(stderr, "ratio sites: not measured, %s and %s must both run\n", call, batch);
         status = 1;
+    }
+    // The weather years over a year's 8760 hours of exact SPA calls with incidence: fixed
+    // rows, trackers, bifacial trackers, and one site's year of a batch of 100 sharing a file.
+    constexpr double kWeatherHours = 8760;
+    const std::tuple<const char*, const char*, double> weatherRatios[] = {
+        {"ratio weather", "BM_WeatherYear/real_time", 1},
+        {"ratio weather tracker", "BM_WeatherYearTracker/real_time", 1},
+        {"ratio weather bifacial", "BM_WeatherYearBifacial/real_time", 1},
+        {"ratio weather sites", "BM_WeatherSites/real_time", 100}};
+    for (const auto& [label, benchmark, sites] : weatherRatios) {
+        if (reporter.Time(call) > 0 && reporter.Time(benchmark) > 0) {
+            std::printf("%s: %.3f\n", label, reporter.Time(benchmark) / sites / (kWeatherHours * reporter.Time(call)));
+        } else {
+            std::fprintf(stderr, "%s: not measured, %s and %s must both run\n", label, call, benchmark);
+            status = 1;
+        }
     }
     // A year of hourly solar positions (what the Python module's overhead is measured against)
     // and the weather years in seconds: the fixed field's (its goal: under 0.1 s), on single-axis

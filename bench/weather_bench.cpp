@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "project/project_data.h"
+#include "project/sites_table.h"
 #include "weather/weather_run.h"
 #include "yield/yield_validation.h"
 
@@ -63,5 +64,32 @@ void BM_WeatherYearBifacial(benchmark::State& state) {
     RunYear(state, options);
 }
 BENCHMARK(BM_WeatherYearBifacial)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A batch's sites under one weather file: 100 places around the file's site, each with its
+// own tilt, sharing the file's geocentric sun as yield --sites --weather-dir shares it.
+void BM_WeatherSites(benchmark::State& state) {
+    WeatherFile file = TypicalYear();
+    file.m_sunSpan = SunSpanOf(file);
+    std::vector<YieldInputs> sites;
+    for (int i = 0; i < 100; ++i) {
+        CProjectData project;
+        SiteRow row;
+        row.latitude = 44.5 + 0.01 * i;
+        row.longitude = 7.5 + 0.01 * (i % 10);
+        row.elevation = 200 + i;
+        row.timeZone = 1;
+        row.panelElevation = 20 + i % 20;
+        row.rows = 4;
+        row.pitch = 3;
+        ApplySiteRow(row, project.m_AParam, project.m_YParam);
+        project.m_YParam.m_bRowShading = 1;
+        ValidateYieldInputs(project.m_AParam, project.m_RParam, project.m_YParam);
+        sites.push_back({project.m_AParam, project.m_RParam, project.m_YParam, project.m_aCurveSamples[CURVE_HORIZON]});
+    }
+    for (auto _ : state)
+        for (const YieldInputs& inputs : sites)
+            benchmark::DoNotOptimize(RunWeatherYield(inputs, file, YIELD_YEAR, WeatherOptions{}, false));
+}
+BENCHMARK(BM_WeatherSites)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

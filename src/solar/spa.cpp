@@ -1,5 +1,7 @@
 #include "solar/spa.h"
 
+#include "solar/sun_at_instants.h"
+
 #include <numbers>
 #include <algorithm>
 #include <cmath>
@@ -674,6 +676,145 @@ int CSpa::GeocentricDay(const SpaData& inputs, SpaGeocentricDay& day) {
         day.inverseDenominator[j] = 1 / product;
     }
     InterpolateSteps(day);
+    return 0;
+}
+
+namespace {
+
+// The geocentric values at a Julian day exactly: right ascension, declination, radius vector
+// and the nutation of the sidereal time.
+struct GeocentricValues {
+    double alpha, delta, r, nutation;
+};
+GeocentricValues ExactGeocentric(const SpaData& inputs, double jd) {
+    SpaData node = inputs;
+    node.jd = jd;
+    CSpa::GeocentricSun(node);
+    return {node.alpha, node.delta, node.r, SiderealNutation(node)};
+}
+
+// The Chebyshev series at u (−1 … 1) by Clenshaw's recurrence.
+double Chebyshev(const double* c, int degree, double u) {
+    double b1 = 0, b2 = 0;
+    for (int k = degree; k >= 1; --k) {
+        const double b = 2 * u * b1 - b2 + c[k];
+        b2 = b1;
+        b1 = b;
+    }
+    return u * b1 - b2 + c[0];
+}
+
+// The piece from first to last through its nodes, the right ascension unwrapped from the
+// first node's; whether it meets the tolerance midway between its nodes.
+bool FitPiece(const SpaData& inputs, SpaGeocentricSpan::Piece& piece) {
+    constexpr int n = SpaGeocentricSpan::kDegree + 1;
+    const double middle = (piece.first + piece.last) / 2, half = (piece.last - piece.first) / 2;
+    GeocentricValues values[n];
+    double u[n];
+    for (int j = 0; j < n; ++j) {
+        u[j] = std::cos((2 * j + 1) * std::numbers::pi / (2 * n));
+        values[j] = ExactGeocentric(inputs, middle + half * u[j]);
+        if (j > 0 && values[j].alpha - values[0].alpha > 180.0) values[j].alpha -= 360.0;
+        if (j > 0 && values[j].alpha - values[0].alpha < -180.0) values[j].alpha += 360.0;
+    }
+    for (int k = 0; k < n; ++k) {
+        double sums[4] = {};
+        for (int j = 0; j < n; ++j) {
+            const double t = std::cos(k * (2 * j + 1) * std::numbers::pi / (2 * n));
+            sums[0] += values[j].alpha * t;
+            sums[1] += values[j].delta * t;
+            sums[2] += values[j].r * t;
+            sums[3] += values[j].nutation * t;
+        }
+        const double scale = (k == 0 ? 1.0 : 2.0) / n;
+        piece.alpha[k] = sums[0] * scale;
+        piece.delta[k] = sums[1] * scale;
+        piece.r[k] = sums[2] * scale;
+        piece.nutation[k] = sums[3] * scale;
+    }
+    // The check: between the nodes, where a polynomial strays most, and at the ends.
+    for (const double at : {-1.0, -0.5 * (u[0] + u[1]), 0.5 * (u[n / 2 - 1] + u[n / 2]), 0.5 * (u[n - 2] + u[n - 1]), 1.0}) {
+        const GeocentricValues exact = ExactGeocentric(inputs, middle + half * at);
+        double alpha = exact.alpha;
+        if (alpha - values[0].alpha > 180.0) alpha -= 360.0;
+        if (alpha - values[0].alpha < -180.0) alpha += 360.0;
+        constexpr int d = SpaGeocentricSpan::kDegree;
+        constexpr double tolerance = SpaGeocentricSpan::kTolerance;
+        if (std::fabs(Chebyshev(piece.alpha, d, at) - alpha) > tolerance ||
+            std::fabs(Chebyshev(piece.delta, d, at) - exact.delta) > tolerance ||
+            std::fabs(Chebyshev(piece.r, d, at) - exact.r) > tolerance ||
+            std::fabs(Chebyshev(piece.nutation, d, at) - exact.nutation) > tolerance)
+            return false;
+    }
+    return true;
+}
+
+// The piece's fit, split in halves until each meets the tolerance (at most a day long: the
+// days' own seven nodes are far inside it there).
+void AddPieces(const SpaData& inputs, double first, double last, std::vector<SpaGeocentricSpan::Piece>& pieces) {
+    SpaGeocentricSpan::Piece piece;
+    piece.first = first;
+    piece.last = last;
+    if (FitPiece(inputs, piece) || last - first <= 1) {
+        pieces.push_back(piece);
+        return;
+    }
+    AddPieces(inputs, first, (first + last) / 2, pieces);
+    AddPieces(inputs, (first + last) / 2, last, pieces);
+}
+
+}  // namespace
+
+int CSpa::GeocentricSpan(const SpaData& inputs, double first, double last, SpaGeocentricSpan& span) {
+    SpaData record = AtMidnight(inputs);
+    record.timezone = 0;
+    const int code = ValidateInputs(record);
+    if (code != 0) return code;
+    span.delta_ut1 = record.delta_ut1;
+    span.delta_t = record.delta_t;
+    span.pieces.clear();
+    const int count = std::max(1, static_cast<int>(std::ceil((last - first) / SpaGeocentricSpan::kPieceDays)));
+    const double length = (last - first) / count;
+    for (int p = 0; p < count; ++p)
+        AddPieces(record, first + p * length, p + 1 == count ? last : first + (p + 1) * length, span.pieces);
+    return 0;
+}
+
+double CSpa::JulianDayOfInstant(double utcSeconds) {
+    SpaData spa;
+    SetSpaInstant(spa, utcSeconds);
+    return JulianDay(spa.year, spa.month, spa.day, spa.hour, spa.minute, spa.second, 0, 0);
+}
+
+int CSpa::SunAtInstants(const SpaData& site, const SpaGeocentricSpan& span, const double* utcSeconds, int n,
+                        double* zenith, double* azimuth) {
+    SpaData record = AtMidnight(site);
+    record.timezone = 0;
+    record.function = SPA_ZENITH_AZIMUTH;
+    const int code = ValidateInputs(record);
+    if (code != 0) return code;
+    constexpr int kBlock = SpaDayPath::kSteps;
+    auto steps = std::make_unique_for_overwrite<SpaSteps<kBlock>>();
+    size_t piece = 0;
+    for (int first = 0; first < n; first += kBlock) {
+        const int count = std::min(kBlock, n - first);
+        for (int i = 0; i < count; ++i) {
+            const double jd = JulianDayOfInstant(utcSeconds[first + i]) + span.delta_ut1 / 86400.0;
+            while (piece + 1 < span.pieces.size() && jd > span.pieces[piece].last) ++piece;
+            while (piece > 0 && jd < span.pieces[piece].first) --piece;
+            const SpaGeocentricSpan::Piece& p = span.pieces[piece];
+            const double u = std::clamp((2 * jd - p.first - p.last) / (p.last - p.first), -1.0, 1.0);
+            constexpr int d = SpaGeocentricSpan::kDegree;
+            const double jc = (jd - 2451545.0) / 36525.0;
+            steps->nu[i] = MeanSiderealTime(jd, jc) + Chebyshev(p.nutation, d, u);
+            steps->alpha[i] = Chebyshev(p.alpha, d, u);
+            steps->delta[i] = Chebyshev(p.delta, d, u);
+            steps->r[i] = Chebyshev(p.r, d, u);
+        }
+        TopocentricDaySteps(record, *steps, count);
+        std::copy(steps->zenith, steps->zenith + count, zenith + first);
+        std::copy(steps->azimuth, steps->azimuth + count, azimuth + first);
+    }
     return 0;
 }
 

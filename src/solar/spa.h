@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 // NREL Solar Position Algorithm (I. Reda, A. Andreas, NREL/TP-560-34302, rev. 2008).
 // Angles are in degrees unless a field says otherwise.
 
@@ -102,6 +104,26 @@ struct SpaSunSteps {
     double azimuth[SpaDayPath::kSteps];  // eastward from north, 0..360
 };
 
+// The geocentric sun over a span of days, for the instants of a weather file: the right
+// ascension (unwrapped), declination, radius vector and the nutation of the sidereal time as
+// Chebyshev series over pieces of the span, each through its values at kDegree + 1 Chebyshev
+// nodes and checked against the exact algorithm between them and at its ends when it is made
+// (a piece that misses kTolerance is split in two). The exact algorithm's own rounding
+// (its periodic terms' arguments run to millions of degrees) stays near 4e-10°, below the
+// tolerance; the nutation's shortest terms (5.6 days) are the ones that need the degree. It
+// depends only on the span, delta_ut1 and delta_t.
+struct SpaGeocentricSpan {
+    static constexpr int kDegree = 16;
+    static constexpr double kPieceDays = 16;   // the pieces' length before any split
+    static constexpr double kTolerance = 1e-9;  // degrees (and AU for the radius vector)
+    struct Piece {
+        double first = 0, last = 0;  // Julian days
+        double alpha[kDegree + 1] = {}, delta[kDegree + 1] = {}, r[kDegree + 1] = {}, nutation[kDegree + 1] = {};
+    };
+    double delta_ut1 = 0, delta_t = 0;
+    std::vector<Piece> pieces;  // in order, end to end
+};
+
 class CSpa {
 public:
     virtual ~CSpa() = default;
@@ -130,6 +152,19 @@ public:
     // values as CalculateDay's at those steps. Every step left out has a zenith angle of 90°
     // or more. Returns 0, or the first failing validation code of the record.
     static int SunSteps(const SpaData& site, const SpaGeocentricDay& day, SpaSunSteps& steps);
+
+    // The geocentric span from the Julian day `first` to `last` for the record's delta_ut1
+    // and delta_t. Returns 0, or the validation code of a delta_t or delta_ut1 out of range.
+    static int GeocentricSpan(const SpaData& inputs, double first, double last, SpaGeocentricSpan& span);
+
+    // The site's sun (the record's position, elevation, pressure, temperature and refraction)
+    // at n UTC instants within the span: the zenith angle and azimuth Calculate gives there,
+    // to within 1e-9°. The Julian day of each as Calculate takes it from the instant's date
+    // and time. Returns 0, or the site's validation code with nothing written.
+    static int SunAtInstants(const SpaData& site, const SpaGeocentricSpan& span, const double* utcSeconds, int n,
+                             double* zenith, double* azimuth);
+    // The Julian day Calculate takes from the instant's date and time (UTC, delta_ut1 0).
+    static double JulianDayOfInstant(double utcSeconds);
 
     // From jd and delta_t: jc .. delta (geocentric right ascension and declination).
     static void GeocentricSun(SpaData& spa);

@@ -40,7 +40,10 @@ std::shared_ptr<const WeatherFile> LoadWeatherFile(const std::string& path, std:
     const std::optional<std::string> content = ReadRegularFile(path, kMaxWeatherFileBytes, error);
     std::optional<WeatherFile> file;
     if (content) file = ReadWeatherFile(*content, error);
-    return file ? std::make_shared<const WeatherFile>(std::move(*file)) : nullptr;
+    if (!file) return nullptr;
+    // The sites that share the file share its geocentric sun.
+    file->m_sunSpan = SunSpanOf(*file);
+    return std::make_shared<const WeatherFile>(std::move(*file));
 }
 
 std::shared_ptr<const CurveSamples> LoadHorizonFile(const std::string& path, std::u16string& error) {

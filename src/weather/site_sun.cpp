@@ -17,3 +17,11 @@ bool SiteSun::At(UtcSeconds instant, double& zenithDegrees, double& azimuthDegre
     azimuthDegrees = spa.azimuth;
     return true;
 }
+
+bool SiteSun::AtInstants(const SpaGeocentricSpan& span, const std::vector<UtcSeconds>& instants,
+                         std::vector<double>& zenithDegrees, std::vector<double>& azimuthDegrees) const {
+    zenithDegrees.resize(instants.size());
+    azimuthDegrees.resize(instants.size());
+    return CSpa::SunAtInstants(m_front.m_spa.m_data, span, instants.data(), static_cast<int>(instants.size()),
+                               zenithDegrees.data(), azimuthDegrees.data()) == 0;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "project/aparam.h"
 #include "project/civil_time.h"
 #include "solar/spa_interface.h"
@@ -15,6 +17,10 @@ public:
     // The apparent zenith and the azimuth (degrees, from north through east) at the
     // instant; false when the algorithm refuses it.
     bool At(UtcSeconds instant, double& zenithDegrees, double& azimuthDegrees);
+    // The same at each instant of the span, from its geocentric sun (to within 1e-9°); false
+    // when the algorithm refuses the site.
+    bool AtInstants(const SpaGeocentricSpan& span, const std::vector<UtcSeconds>& instants,
+                    std::vector<double>& zenithDegrees, std::vector<double>& azimuthDegrees) const;
     // The site's time zone, hours east of Greenwich.
     double ZoneHours() const { return m_dZoneHours; }
     // The site's latitude and longitude, degrees (negative south and west).

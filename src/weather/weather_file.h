@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "project/civil_time.h"
+#include "solar/spa.h"
 
 // One hour of a typical-year weather file.
 struct WeatherRecord {
@@ -31,6 +33,9 @@ struct WeatherFile {
     double m_dLongitude = 0;     // degrees, negative west
     double m_dElevation = 0;     // metres
     std::vector<WeatherRecord> m_aRecords;  // one an hour
+    // The geocentric sun over the records' instants, made once where several runs share the
+    // file (a batch's sites); a run without it makes its own.
+    std::shared_ptr<const SpaGeocentricSpan> m_sunSpan;
 };
 
 // The whole content read, or nothing and the message naming the line (or JSON entry) and

@@ -44,6 +44,23 @@ std::u16string CoverageRefusal(const WeatherFile& file, int kind, std::chrono::y
                       kMonthNames[last.month - 1], needs.c_str());
 }
 
+std::shared_ptr<const SpaGeocentricSpan> SunSpanOf(const WeatherFile& file) {
+    if (file.m_aRecords.empty()) return nullptr;
+    UtcSeconds first = file.m_aRecords.front().sun, last = first;
+    for (const WeatherRecord& record : file.m_aRecords) {
+        first = std::min(first, record.sun);
+        last = std::max(last, record.sun);
+    }
+    SpaData inputs;
+    SetSpaInstant(inputs, first);
+    auto span = std::make_shared<SpaGeocentricSpan>();
+    // (A minute beyond both ends: the instants' Julian days round as the algorithm's do.)
+    if (CSpa::GeocentricSpan(inputs, CSpa::JulianDayOfInstant(first) - 1.0 / 1440,
+                             CSpa::JulianDayOfInstant(last) + 1.0 / 1440, *span) != 0)
+        return nullptr;
+    return span;
+}
+
 std::u16string SiteText(double latitude, double longitude) {
     return FormatText("%.3f %c, %.3f %c", std::fabs(latitude), latitude < 0 ? 'S' : 'N', std::fabs(longitude),
                       longitude < 0 ? 'W' : 'E');
@@ -116,12 +133,13 @@ public:
         m_result.m_strRefusal = CoverageRefusal(m_file, m_nKind, m_date, m_sun.ZoneHours());
         if (!m_result.m_strRefusal.empty()) return m_result;
         const size_t count = m_file.m_aRecords.size();
+        if (m_options.path == YieldPath::kFast) TakeSunsFromSpan();
         for (size_t r = 0; r < count; ++r) {
             if (progress && r % 24 == 23) {
                 progress->SetPosition(static_cast<int>((r + 1) * 100 / count));
                 if (progress->StopRequested()) return std::nullopt;
             }
-            TakeRecord(m_file.m_aRecords[r]);
+            TakeRecord(m_file.m_aRecords[r], r);
         }
         Finish();
         if (progress) progress->SetPosition(100);
@@ -148,20 +166,43 @@ private:
         return m_nKind == YIELD_DAY ? local.hour : m_nKind == YIELD_MONTH ? local.day - 1 : local.month - 1;
     }
 
-    std::optional<RecordSun> SunOf(const WeatherRecord& record) {
+    // The fast path's suns of every record, from the file's geocentric sun (or one made for
+    // this run); where the site is refused, each record's exact sun as the reference takes it.
+    void TakeSunsFromSpan() {
+        std::shared_ptr<const SpaGeocentricSpan> span = m_file.m_sunSpan;
+        if (!span) span = SunSpanOf(m_file);
+        if (!span) return;
+        std::vector<UtcSeconds> instants;
+        instants.reserve(m_file.m_aRecords.size());
+        for (const WeatherRecord& record : m_file.m_aRecords) instants.push_back(record.sun);
+        if (!m_sun.AtInstants(*span, instants, m_aZenith, m_aAzimuth)) m_aZenith.clear();
+    }
+
+    std::optional<RecordSun> SunOf(const WeatherRecord& record, size_t index) {
         RecordSun sun;
-        if (!m_sun.At(record.sun, sun.zenith, sun.azimuth)) return std::nullopt;
+        if (index < m_aZenith.size()) {
+            sun.zenith = m_aZenith[index];
+            sun.azimuth = m_aAzimuth[index];
+        } else if (!m_sun.At(record.sun, sun.zenith, sun.azimuth)) {
+            return std::nullopt;
+        }
         sun.dayOfYear = DayOfYear(record.sun);
         sun.horizonIndex = PanelField::AzimuthIndex(sun.azimuth);
         return sun;
     }
 
-    void TakeRecord(const WeatherRecord& record) {
+    void TakeRecord(const WeatherRecord& record, size_t index) {
         const std::optional<int> slot = SlotOf(record);
         if (!slot) return;
-        const std::optional<RecordSun> sun = SunOf(record);
+        const std::optional<RecordSun> sun = SunOf(record, index);
         if (!sun) return;
         ++m_result.m_nRecords;
+        // An hour without light and with the sun down gives nothing: the fast path only counts it.
+        if (m_options.path == YieldPath::kFast && !m_bHourly && sun->zenith >= 90 && record.ghi == 0 &&
+            record.dhi == 0) {
+            m_result.m_nValues = std::max(m_result.m_nValues, *slot + 1);
+            return;
+        }
         m_result.m_dGhi += record.ghi / 1000;
         std::array<WeatherHour, 2> hours;  // of the groups (S, or E and W; T)
         double dc = 0;                     // the field's DC energy of the hour, kWh
@@ -386,6 +427,7 @@ private:
     std::optional<Inverter> m_inverter;       // the chain's
     std::chrono::year_month_day m_date;  // the run's day, or a day of its month or year
     SiteSun m_sun;  // the exact sun at each record, at the project's site
+    std::vector<double> m_aZenith, m_aAzimuth;  // the fast path's, degrees, of each record
     double m_dEffectiveWeighted = 0, m_dTemperatureWeighted = 0;
     double m_dFrontEffective = 0, m_dRearGain = 0;  // W/m² summed: the bifacial gain's terms
     WeatherResult m_result;

@@ -43,7 +43,15 @@ struct WeatherOptions {
     ElectricalChain chain;                  // photovoltaic: module model, DC losses, inverter
     std::optional<CollectorCurve> collector;  // thermal: the certified curve, or the constant efficiency
     double fluidTemperature = 50;           // °C, the collector's mean fluid temperature
+    // The fast path takes each record's sun from the geocentric sun over the file's span and
+    // leaves out the hours of no light with the sun down; the reference computes the exact
+    // algorithm at every record and every hour, what the tests hold the fast path to.
+    YieldPath path = YieldPath::kFast;
 };
+
+// The geocentric sun over the instants of the file's records (no ΔT, as every weather run
+// takes the sun), for the runs that share the file.
+std::shared_ptr<const SpaGeocentricSpan> SunSpanOf(const WeatherFile& file);
 
 // A site as the weather messages write it: "45.000 N, 8.000 E" (degrees, negative south and west).
 std::u16string SiteText(double latitude, double longitude);

@@ -816,6 +816,55 @@ TEST(LossDiagram, EachStageVanishesWithItsEffect) {
     EXPECT_GT(Percent(reference, LossStage::kPlane), 5) << "a 30° plane in the south gains";
 }
 
+// The fast path (the sun from the file's geocentric span, the dark hours left out) gives every
+// figure of the reference (the exact algorithm at every record, every hour computed) within
+// 1e-10 relative, for fixed rows facing south and east-west, trackers and bifacial trackers,
+// under each sky model, over a year of mixed weather; a span made once for a file serves
+// every run of it alike.
+TEST(WeatherRun, TheFastPathGivesTheReferencesFigures) {
+    const WeatherFile year = YearAtTheSite(true);
+    WeatherFile shared = year;
+    shared.m_sunSpan = SunSpanOf(year);
+    ASSERT_TRUE(shared.m_sunSpan);
+    const auto close = [](double fast, double reference, const char* what) {
+        EXPECT_NEAR(fast, reference, 1e-10 * std::fabs(reference) + 1e-13) << what;
+    };
+    for (int field = 0; field < 4; ++field) {
+        YieldInputs inputs = RowsBehindAHill();
+        WeatherOptions options;
+        if (field == 1) inputs.m_yield.m_nConfiguration = 1;
+        if (field >= 2) options.mount.mount = Mount::kSingleAxis;
+        options.bifacial.on = field == 3;
+        options.chain.on = true;
+        options.chain.dcAcRatio = 1.4;
+        for (const SkyModel sky : {SkyModel::kPerez, SkyModel::kHayDavies, SkyModel::kIsotropic}) {
+            options.sky = sky;
+            options.path = YieldPath::kReference;
+            const WeatherResult reference = YearRun(inputs, year, options);
+            options.path = YieldPath::kFast;
+            for (const WeatherFile* file : {&year, static_cast<const WeatherFile*>(&shared)}) {
+                const WeatherResult fast = YearRun(inputs, *file, options);
+                SCOPED_TRACE(testing::Message() << "field " << field << ", sky " << static_cast<int>(sky));
+                EXPECT_EQ(fast.m_nRecords, reference.m_nRecords);
+                EXPECT_EQ(fast.m_nValues, reference.m_nValues);
+                close(fast.m_dEnergy, reference.m_dEnergy, "energy");
+                close(fast.m_dDcEnergy, reference.m_dDcEnergy, "dc");
+                close(fast.m_dClipping, reference.m_dClipping, "clipping");
+                close(fast.m_dPoaGlobal, reference.m_dPoaGlobal, "plane");
+                close(fast.m_dPoaEffective, reference.m_dPoaEffective, "effective");
+                close(fast.m_dPoaBack, reference.m_dPoaBack, "rear");
+                close(fast.m_dBifacialGain, reference.m_dBifacialGain, "bifacial gain");
+                close(fast.m_dCellTemperature, reference.m_dCellTemperature, "cell temperature");
+                close(fast.m_dPerformanceRatio, reference.m_dPerformanceRatio, "performance ratio");
+                EXPECT_EQ(fast.m_dGhi, reference.m_dGhi);
+                for (int b = 0; b < reference.m_nValues; ++b) close(fast.m_adBars[b], reference.m_adBars[b], "bar");
+                for (size_t stage = 0; stage < kLossStages; ++stage)
+                    close(fast.m_losses.energy[stage], reference.m_losses.energy[stage], "loss stage");
+            }
+        }
+    }
+}
+
 // The settings of the chain, the collector and the bifacial panels are written and read back;
 // a value out of its range keeps its default and is named.
 TEST(WeatherChoices, TheChainTheCollectorAndTheRearReadBack) {
