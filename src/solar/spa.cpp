@@ -1,7 +1,5 @@
 #include "solar/spa.h"
 
-#include "solar/sun_at_instants.h"
-
 #include <numbers>
 #include <algorithm>
 #include <cmath>
@@ -780,11 +778,7 @@ int CSpa::GeocentricSpan(const SpaData& inputs, double first, double last, SpaGe
     return 0;
 }
 
-double CSpa::JulianDayOfInstant(double utcSeconds) {
-    SpaData spa;
-    SetSpaInstant(spa, utcSeconds);
-    return JulianDay(spa.year, spa.month, spa.day, spa.hour, spa.minute, spa.second, 0, 0);
-}
+double CSpa::JulianDayOfInstant(double utcSeconds) { return 2440587.5 + utcSeconds / 86400.0; }
 
 int CSpa::SunAtInstants(const SpaData& site, const SpaGeocentricSpan& span, const double* utcSeconds, int n,
                         double* zenith, double* azimuth) {

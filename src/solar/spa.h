@@ -159,11 +159,11 @@ public:
 
     // The site's sun (the record's position, elevation, pressure, temperature and refraction)
     // at n UTC instants within the span: the zenith angle and azimuth Calculate gives there,
-    // to within 1e-9°. The Julian day of each as Calculate takes it from the instant's date
-    // and time. Returns 0, or the site's validation code with nothing written.
+    // to within 1e-9°. Returns 0, or the site's validation code with nothing written.
     static int SunAtInstants(const SpaData& site, const SpaGeocentricSpan& span, const double* utcSeconds, int n,
                              double* zenith, double* azimuth);
-    // The Julian day Calculate takes from the instant's date and time (UTC, delta_ut1 0).
+    // The Julian day of the UTC instant (seconds since 1970), 2440587.5 + seconds / 86400:
+    // what Calculate takes from its date and time (delta_ut1 0), to the rounding.
     static double JulianDayOfInstant(double utcSeconds);
 
     // From jd and delta_t: jc .. delta (geocentric right ascension and declination).

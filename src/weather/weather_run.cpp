@@ -113,7 +113,7 @@ public:
         : m_inputs(inputs), m_file(file), m_nKind(kind), m_options(options), m_bHourly(hourly),
           m_field(inputs.m_site, inputs.m_yield, inputs.m_horizon, options.mount),
           m_optics(inputs.m_refraction, inputs.m_yield.m_dPanelElevation, options.optics, options.glassAbsorption,
-                   m_field.Tracking()),
+                   m_field.Tracking(), options.path == YieldPath::kFast),
 
           m_date(CalendarDateOf(inputs.m_site.m_date)),
           m_sun(inputs.m_site) {
@@ -125,7 +125,7 @@ public:
         // A rear of no efficiency is a monofacial panel's: nothing of it is computed.
         if (options.bifacial.on && options.bifacial.bifaciality > 0 && inputs.m_yield.m_nSystemType == 0)
             m_rearOptics.emplace(RearStack(inputs.m_refraction), inputs.m_yield.m_dPanelElevation, options.optics,
-                                 options.glassAbsorption, m_field.Tracking());
+                                 options.glassAbsorption, m_field.Tracking(), options.path == YieldPath::kFast);
     }
 
     std::optional<WeatherResult> Run(IYieldProgress* progress) {
@@ -236,7 +236,7 @@ private:
         hour.surfaceTilt = surface.tiltDegrees;
         hour.surfaceAzimuth = surface.azimuthDegrees;
         hour.trackerTheta = surface.thetaDegrees;
-        hour.aoi = ToDegrees(std::acos(std::clamp(cosAoi, -1.0, 1.0)));
+        if (m_bHourly) hour.aoi = ToDegrees(std::acos(std::clamp(cosAoi, -1.0, 1.0)));
         const double beamOpen = sun.zenith < 90 ? record.dni * std::max(cosAoi, 0.0) : 0;  // unshaded
         hour.poaBeam = beamOpen * lit;
         SkyDiffuse sky = SkyDiffuseOnPlane(m_options.sky, record.dhi, record.dni, sun.zenith, cosAoi,

@@ -41,9 +41,10 @@ DiffuseOptics DiffuseOpticsRatios(const std::function<double(double)>& transmiss
 }
 
 FieldOptics::FieldOptics(const CRParam& stack, double tiltDegrees, OpticsModel model, double glassAbsorption,
-                         bool varyingTilt)
+                         bool varyingTilt, bool tabulatedBeam)
     : m_stack(stack), m_model(model), m_dGlassAbsorption(glassAbsorption) {
     m_dNormal = Transmission(0);
+    if (tabulatedBeam) m_beamTable.emplace([this](double c) { return ExactBeamRatio(c); });
     const auto transmission = [this](double incidence) { return Transmission(incidence); };
     m_diffuse = DiffuseOpticsRatios(transmission, tiltDegrees);
     if (varyingTilt)
@@ -69,5 +70,10 @@ double FieldOptics::Transmission(double incidenceRadians) const {
 
 double FieldOptics::BeamRatio(double cosIncidence) const {
     if (!(cosIncidence > 0) || !(m_dNormal > 0)) return 0;
+    return m_beamTable ? m_beamTable->At(std::min(cosIncidence, 1.0)) : ExactBeamRatio(cosIncidence);
+}
+
+double FieldOptics::ExactBeamRatio(double cosIncidence) const {
+    if (!(m_dNormal > 0)) return 0;
     return Transmission(std::acos(std::clamp(cosIncidence, -1.0, 1.0))) / m_dNormal;
 }

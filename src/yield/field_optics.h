@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "optics/cosine_table.h"
 #include "project/rparam.h"
 
 // What the layer stack passes of the sky's and the ground's light, relative to normal
@@ -28,9 +30,14 @@ enum class OpticsModel { kPhysical, kCoatingFactors };
 class FieldOptics {
 public:
     // With a varying tilt (a tracker's) the diffuse averages are made for every whole degree
-    // of tilt, 0 … 90°, and read between them by straight lines.
+    // of tilt, 0 … 90°, and read between them by straight lines. With a tabulated beam its
+    // ratio comes from a table on the cosine of incidence (32 parts of degree 9, each checked
+    // against the stack to 1e-14 as it is made), for the many records of a run.
     FieldOptics(const CRParam& stack, double tiltDegrees, OpticsModel model = OpticsModel::kCoatingFactors,
-                double glassAbsorption = 0, bool varyingTilt = false);
+                double glassAbsorption = 0, bool varyingTilt = false, bool tabulatedBeam = false);
+    // (The beam's table computes through this object: it stays where it was made.)
+    FieldOptics(const FieldOptics&) = delete;
+    FieldOptics& operator=(const FieldOptics&) = delete;
 
     // The beam's ratio at the angle of incidence given by its cosine; 0 from behind.
     double BeamRatio(double cosIncidence) const;
@@ -39,6 +46,8 @@ public:
     DiffuseOptics Diffuse(double tiltDegrees) const;
 
 private:
+    // The beam's ratio computed from the stack at the angle's cosine.
+    double ExactBeamRatio(double cosIncidence) const;
     // The stack's transmission at the angle of incidence, radians.
     double Transmission(double incidenceRadians) const;
 
@@ -48,4 +57,5 @@ private:
     double m_dNormal = 0;  // the transmission at normal incidence
     DiffuseOptics m_diffuse;
     std::vector<DiffuseOptics> m_byTilt;  // at 0°, 1°, … 90°, for a varying tilt
+    std::optional<CCosineTable<32, 9>> m_beamTable;  // the beam's ratio on cos θ, where tabulated
 };

@@ -1,9 +1,10 @@
-#include "optics/stack_power_table.h"
+#include "optics/cosine_table.h"
 
 #include <cmath>
 #include <numbers>
 
-CStackPowerTable::CStackPowerTable(const CStackPower& stack) : m_stack(stack) {
+template <int Pieces, int Degree>
+CCosineTable<Pieces, Degree>::CCosineTable(std::function<double(double)> exact) : m_exact(std::move(exact)) {
     constexpr int n = kDegree + 1;
     // Chebyshev nodes on −1 … 1 and the check points: the part's ends and the midpoints
     // (in angle) between neighbouring nodes, where an interpolant strays most.
@@ -17,7 +18,7 @@ CStackPowerTable::CStackPowerTable(const CStackPower& stack) : m_stack(stack) {
     for (int piece = 0; piece < kPieces; ++piece) {
         const auto cosine = [piece](double u) { return (piece + (u + 1) / 2) / kPieces; };
         std::array<double, n> values;
-        for (int j = 0; j < n; ++j) values[j] = Exact(cosine(nodes[j]));
+        for (int j = 0; j < n; ++j) values[j] = m_exact(cosine(nodes[j]));
         // Chebyshev coefficients c_m = (2/n) Σ_j f(u_j)·T_m(u_j), c_0 halved, then the sum
         // Σ c_m·T_m in powers of u through T_{m+1} = 2u·T_m − T_{m−1}.
         std::array<double, n> power{}, previous{}, current{}, next{};
@@ -39,15 +40,17 @@ CStackPowerTable::CStackPowerTable(const CStackPower& stack) : m_stack(stack) {
         m_aCoefficients[piece] = power;
         for (double u : checks) {
             const double c = cosine(u);
-            if (!(std::fabs(Polynomial(piece, u) - Exact(c)) <= kTolerance)) m_abExact[piece] = true;
+            if (!(std::fabs(Polynomial(piece, u) - m_exact(c)) <= kTolerance)) m_abExact[piece] = true;
         }
     }
 }
 
-double CStackPowerTable::Exact(double c) const { return m_stack.ConvertiblePower(c, std::sqrt((1 - c) * (1 + c))); }
-
-int CStackPowerTable::ExactPieces() const {
+template <int Pieces, int Degree>
+int CCosineTable<Pieces, Degree>::ExactPieces() const {
     int count = 0;
     for (bool exact : m_abExact) count += exact;
     return count;
 }
+
+template class CCosineTable<128, 7>;
+template class CCosineTable<32, 9>;
