@@ -172,17 +172,25 @@ private:
         std::shared_ptr<const SpaGeocentricSpan> span = m_file.m_sunSpan;
         if (!span) span = SunSpanOf(m_file);
         if (!span) return;
+        // Only the records with light: a dark one gives nothing wherever the sun stands.
         std::vector<UtcSeconds> instants;
         instants.reserve(m_file.m_aRecords.size());
-        for (const WeatherRecord& record : m_file.m_aRecords) instants.push_back(record.sun);
-        if (!m_sun.AtInstants(*span, instants, m_aZenith, m_aAzimuth)) m_aZenith.clear();
+        m_aSunIndex.assign(m_file.m_aRecords.size(), kDark);
+        for (size_t r = 0; r < m_file.m_aRecords.size(); ++r) {
+            const WeatherRecord& record = m_file.m_aRecords[r];
+            if (m_bHourly || record.ghi != 0 || record.dni != 0 || record.dhi != 0) {
+                m_aSunIndex[r] = instants.size();
+                instants.push_back(record.sun);
+            }
+        }
+        if (!m_sun.AtInstants(*span, instants, m_aZenith, m_aAzimuth)) m_aSunIndex.clear();
     }
 
     std::optional<RecordSun> SunOf(const WeatherRecord& record, size_t index) {
         RecordSun sun;
-        if (index < m_aZenith.size()) {
-            sun.zenith = m_aZenith[index];
-            sun.azimuth = m_aAzimuth[index];
+        if (index < m_aSunIndex.size()) {
+            sun.zenith = m_aZenith[m_aSunIndex[index]];
+            sun.azimuth = m_aAzimuth[m_aSunIndex[index]];
         } else if (!m_sun.At(record.sun, sun.zenith, sun.azimuth)) {
             return std::nullopt;
         }
@@ -194,12 +202,14 @@ private:
     void TakeRecord(const WeatherRecord& record, size_t index) {
         const std::optional<int> slot = SlotOf(record);
         if (!slot) return;
-        const std::optional<RecordSun> sun = SunOf(record, index);
+        // A dark hour gives nothing wherever the sun stands, and one without diffuse light
+        // with the sun down nothing either: the fast path only counts them.
+        const bool dark = index < m_aSunIndex.size() && m_aSunIndex[index] == kDark;
+        const std::optional<RecordSun> sun = dark ? std::optional<RecordSun>(RecordSun{}) : SunOf(record, index);
         if (!sun) return;
         ++m_result.m_nRecords;
-        // An hour without light and with the sun down gives nothing: the fast path only counts it.
-        if (m_options.path == YieldPath::kFast && !m_bHourly && sun->zenith >= 90 && record.ghi == 0 &&
-            record.dhi == 0) {
+        if (dark || (m_options.path == YieldPath::kFast && !m_bHourly && sun->zenith >= 90 && record.ghi == 0 &&
+                     record.dhi == 0)) {
             m_result.m_nValues = std::max(m_result.m_nValues, *slot + 1);
             return;
         }
@@ -427,7 +437,11 @@ private:
     std::optional<Inverter> m_inverter;       // the chain's
     std::chrono::year_month_day m_date;  // the run's day, or a day of its month or year
     SiteSun m_sun;  // the exact sun at each record, at the project's site
-    std::vector<double> m_aZenith, m_aAzimuth;  // the fast path's, degrees, of each record
+    // The fast path's suns, degrees, of the records with light; m_aSunIndex says which is a
+    // record's (kDark for a record without light).
+    static constexpr size_t kDark = static_cast<size_t>(-1);
+    std::vector<double> m_aZenith, m_aAzimuth;
+    std::vector<size_t> m_aSunIndex;
     double m_dEffectiveWeighted = 0, m_dTemperatureWeighted = 0;
     double m_dFrontEffective = 0, m_dRearGain = 0;  // W/m² summed: the bifacial gain's terms
     WeatherResult m_result;
