@@ -3,36 +3,54 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "optics/physical_optics.h"
 #include "optics/stack_optics.h"
 #include "project/units.h"
 
-DiffuseOptics DiffuseOpticsRatios(const std::function<double(double)>& transmission, double tiltDegrees) {
-    // The plate's hemisphere in cells of equal angle steps (midpoints): a direction at the
-    // angle θ from the normal and the turn φ about it (φ = 0 up the slope) sees the sky
-    // where it rises above the horizontal.
-    constexpr int kThetaSteps = 180, kPhiSteps = 360;
+namespace {
+
+// The plate's hemisphere in cells of equal angle steps (midpoints): a direction at the angle
+// θ from the normal and the turn φ about it (φ = 0 up the slope).
+constexpr int kThetaSteps = 180, kPhiSteps = 360;
+using ThetaRatios = std::array<double, kThetaSteps>;
+
+// The stack's transmission over its normal one at each θ of the cells.
+ThetaRatios RatiosOf(const std::function<double(double)>& transmission) {
+    const double normal = transmission(0);
+    ThetaRatios ratios{};
+    for (int i = 0; i < kThetaSteps; ++i)
+        ratios[i] = normal > 0 ? transmission((i + 0.5) * (std::numbers::pi / 2) / kThetaSteps) / normal : 0;
+    return ratios;
+}
+
+// The averages of the ratios over the cells that see the sky, where a direction rises above
+// the horizontal, and over those that see the ground. At each θ the cells that see the sky
+// are those of the largest cos φ: counted by halving over cos φ sorted, with the same test
+// as a cell's own, which rises with cos φ.
+DiffuseOptics Averages(const ThetaRatios& ratios, double tiltDegrees) {
     static const std::array<double, kPhiSteps> cosPhi = [] {
         std::array<double, kPhiSteps> values{};
         for (int k = 0; k < kPhiSteps; ++k) values[k] = std::cos((k + 0.5) * 2 * std::numbers::pi / kPhiSteps);
+        std::sort(values.begin(), values.end(), std::greater<>());
         return values;
     }();
     const double beta = ToRadians(tiltDegrees);
     const double cosBeta = std::cos(beta), sinBeta = std::sin(beta);
-    const double normal = transmission(0);
     double skyWeighted = 0, skyWeight = 0, groundWeighted = 0, groundWeight = 0;
     for (int i = 0; i < kThetaSteps; ++i) {
         const double theta = (i + 0.5) * (std::numbers::pi / 2) / kThetaSteps;
         const double cosTheta = std::cos(theta), sinTheta = std::sin(theta);
         const double weight = cosTheta * sinTheta;
-        const double ratio = normal > 0 ? transmission(theta) / normal : 0;
-        for (int k = 0; k < kPhiSteps; ++k) {
-            const double up = cosTheta * cosBeta + sinTheta * cosPhi[k] * sinBeta;
-            (up > 0 ? skyWeighted : groundWeighted) += weight * ratio;
-            (up > 0 ? skyWeight : groundWeight) += weight;
-        }
+        const auto up = [&](double c) { return cosTheta * cosBeta + sinTheta * c * sinBeta > 0; };
+        const auto firstDown = std::partition_point(cosPhi.begin(), cosPhi.end(), up);
+        const double sky = static_cast<double>(firstDown - cosPhi.begin()), ground = kPhiSteps - sky;
+        skyWeighted += sky * weight * ratios[i];
+        skyWeight += sky * weight;
+        groundWeighted += ground * weight * ratios[i];
+        groundWeight += ground * weight;
     }
     DiffuseOptics optics;
     if (skyWeight > 0) optics.sky = skyWeighted / skyWeight;
@@ -40,15 +58,22 @@ DiffuseOptics DiffuseOpticsRatios(const std::function<double(double)>& transmiss
     return optics;
 }
 
+}  // namespace
+
+DiffuseOptics DiffuseOpticsRatios(const std::function<double(double)>& transmission, double tiltDegrees) {
+    return Averages(RatiosOf(transmission), tiltDegrees);
+}
+
 FieldOptics::FieldOptics(const CRParam& stack, double tiltDegrees, OpticsModel model, double glassAbsorption,
                          bool varyingTilt, bool tabulatedBeam)
     : m_stack(stack), m_model(model), m_dGlassAbsorption(glassAbsorption) {
     m_dNormal = Transmission(0);
     if (tabulatedBeam) m_beamTable.emplace([this](double c) { return ExactBeamRatio(c); });
-    const auto transmission = [this](double incidence) { return Transmission(incidence); };
-    m_diffuse = DiffuseOpticsRatios(transmission, tiltDegrees);
+    // The stack's ratios once, the averages at each tilt from them.
+    const ThetaRatios ratios = RatiosOf([this](double incidence) { return Transmission(incidence); });
+    m_diffuse = Averages(ratios, tiltDegrees);
     if (varyingTilt)
-        for (int tilt = 0; tilt <= 90; ++tilt) m_byTilt.push_back(DiffuseOpticsRatios(transmission, tilt));
+        for (int tilt = 0; tilt <= 90; ++tilt) m_byTilt.push_back(Averages(ratios, tilt));
 }
 
 DiffuseOptics FieldOptics::Diffuse(double tiltDegrees) const {
