@@ -28,6 +28,8 @@ WeatherFile TypicalYear() {
         record.windSpeed = 2;
         file.m_aRecords.push_back(record);
     }
+    // As a file read has it: its geocentric sun made once, for every run of it.
+    file.m_sunSpan = SunSpanOf(file);
     return file;
 }
 
@@ -68,8 +70,7 @@ BENCHMARK(BM_WeatherYearBifacial)->Unit(benchmark::kMillisecond)->UseRealTime();
 // A batch's sites under one weather file: 100 places around the file's site, each with its
 // own tilt, sharing the file's geocentric sun as yield --sites --weather-dir shares it.
 void BM_WeatherSites(benchmark::State& state) {
-    WeatherFile file = TypicalYear();
-    file.m_sunSpan = SunSpanOf(file);
+    const WeatherFile file = TypicalYear();
     std::vector<YieldInputs> sites;
     for (int i = 0; i < 100; ++i) {
         CProjectData project;

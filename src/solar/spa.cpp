@@ -763,7 +763,8 @@ void AddPieces(const SpaData& inputs, double first, double last, std::vector<Spa
 
 }  // namespace
 
-int CSpa::GeocentricSpan(const SpaData& inputs, double first, double last, SpaGeocentricSpan& span) {
+int CSpa::GeocentricSpan(const SpaData& inputs, const std::vector<std::pair<double, double>>& ranges,
+                         SpaGeocentricSpan& span) {
     SpaData record = AtMidnight(inputs);
     record.timezone = 0;
     const int code = ValidateInputs(record);
@@ -771,10 +772,12 @@ int CSpa::GeocentricSpan(const SpaData& inputs, double first, double last, SpaGe
     span.delta_ut1 = record.delta_ut1;
     span.delta_t = record.delta_t;
     span.pieces.clear();
-    const int count = std::max(1, static_cast<int>(std::ceil((last - first) / SpaGeocentricSpan::kPieceDays)));
-    const double length = (last - first) / count;
-    for (int p = 0; p < count; ++p)
-        AddPieces(record, first + p * length, p + 1 == count ? last : first + (p + 1) * length, span.pieces);
+    for (const auto& [first, last] : ranges) {
+        const int count = std::max(1, static_cast<int>(std::ceil((last - first) / SpaGeocentricSpan::kPieceDays)));
+        const double length = (last - first) / count;
+        for (int p = 0; p < count; ++p)
+            AddPieces(record, first + p * length, p + 1 == count ? last : first + (p + 1) * length, span.pieces);
+    }
     return 0;
 }
 
@@ -789,13 +792,19 @@ int CSpa::SunAtInstants(const SpaData& site, const SpaGeocentricSpan& span, cons
     if (code != 0) return code;
     constexpr int kBlock = SpaDayPath::kSteps;
     auto steps = std::make_unique_for_overwrite<SpaSteps<kBlock>>();
+    if (span.pieces.empty()) return 0;
     size_t piece = 0;
     for (int first = 0; first < n; first += kBlock) {
         const int count = std::min(kBlock, n - first);
         for (int i = 0; i < count; ++i) {
             const double jd = JulianDayOfInstant(utcSeconds[first + i]) + span.delta_ut1 / 86400.0;
-            while (piece + 1 < span.pieces.size() && jd > span.pieces[piece].last) ++piece;
-            while (piece > 0 && jd < span.pieces[piece].first) --piece;
+            // The piece that holds it: mostly the one before, else found by halving.
+            const auto holds = [&](size_t k) { return jd >= span.pieces[k].first && jd <= span.pieces[k].last; };
+            if (!holds(piece)) {
+                const auto after = std::upper_bound(span.pieces.begin(), span.pieces.end(), jd,
+                                                    [](double t, const SpaGeocentricSpan::Piece& q) { return t < q.first; });
+                piece = after == span.pieces.begin() ? 0 : static_cast<size_t>(after - span.pieces.begin()) - 1;
+            }
             const SpaGeocentricSpan::Piece& p = span.pieces[piece];
             const double u = std::clamp((2 * jd - p.first - p.last) / (p.last - p.first), -1.0, 1.0);
             constexpr int d = SpaGeocentricSpan::kDegree;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 // NREL Solar Position Algorithm (I. Reda, A. Andreas, NREL/TP-560-34302, rev. 2008).
@@ -121,7 +122,7 @@ struct SpaGeocentricSpan {
         double alpha[kDegree + 1] = {}, delta[kDegree + 1] = {}, r[kDegree + 1] = {}, nutation[kDegree + 1] = {};
     };
     double delta_ut1 = 0, delta_t = 0;
-    std::vector<Piece> pieces;  // in order, end to end
+    std::vector<Piece> pieces;  // in order; end to end over each range given
 };
 
 class CSpa {
@@ -153,9 +154,11 @@ public:
     // or more. Returns 0, or the first failing validation code of the record.
     static int SunSteps(const SpaData& site, const SpaGeocentricDay& day, SpaSunSteps& steps);
 
-    // The geocentric span from the Julian day `first` to `last` for the record's delta_ut1
-    // and delta_t. Returns 0, or the validation code of a delta_t or delta_ut1 out of range.
-    static int GeocentricSpan(const SpaData& inputs, double first, double last, SpaGeocentricSpan& span);
+    // The geocentric span over the ranges of Julian days (first, last), in ascending order,
+    // for the record's delta_ut1 and delta_t. Returns 0, or the validation code of a delta_t
+    // or delta_ut1 out of range.
+    static int GeocentricSpan(const SpaData& inputs, const std::vector<std::pair<double, double>>& ranges,
+                              SpaGeocentricSpan& span);
 
     // The site's sun (the record's position, elevation, pressure, temperature and refraction)
     // at n UTC instants within the span: the zenith angle and azimuth Calculate gives there,

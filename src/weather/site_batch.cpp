@@ -40,10 +40,8 @@ std::shared_ptr<const WeatherFile> LoadWeatherFile(const std::string& path, std:
     const std::optional<std::string> content = ReadRegularFile(path, kMaxWeatherFileBytes, error);
     std::optional<WeatherFile> file;
     if (content) file = ReadWeatherFile(*content, error);
-    if (!file) return nullptr;
-    // The sites that share the file share its geocentric sun.
-    file->m_sunSpan = SunSpanOf(*file);
-    return std::make_shared<const WeatherFile>(std::move(*file));
+    // (The sites that share the file share its geocentric sun, made as it was read.)
+    return file ? std::make_shared<const WeatherFile>(std::move(*file)) : nullptr;
 }
 
 std::shared_ptr<const CurveSamples> LoadHorizonFile(const std::string& path, std::u16string& error) {

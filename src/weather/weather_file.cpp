@@ -1,5 +1,7 @@
 #include "weather/weather_file.h"
 
+#include "solar/sun_at_instants.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -421,7 +423,30 @@ std::optional<WeatherFile> ReadEpw(const std::vector<std::string_view>& lines, s
 
 }  // namespace
 
-std::optional<WeatherFile> ReadWeatherFile(const std::string& content, std::u16string& error) {
+std::shared_ptr<const SpaGeocentricSpan> SunSpanOf(const WeatherFile& file) {
+    if (file.m_aRecords.empty()) return nullptr;
+    // The records' Julian days in order, in runs without a gap of a piece's length: a typical
+    // year's months may come from different years, and only the days with records count.
+    std::vector<double> days;
+    for (const WeatherRecord& record : file.m_aRecords) days.push_back(CSpa::JulianDayOfInstant(record.sun));
+    std::sort(days.begin(), days.end());
+    // (A minute beyond both ends of each run.)
+    constexpr double kMargin = 1.0 / 1440;
+    std::vector<std::pair<double, double>> ranges = {{days.front() - kMargin, days.front() + kMargin}};
+    for (const double day : days) {
+        if (day - ranges.back().second > SpaGeocentricSpan::kPieceDays) ranges.push_back({day - kMargin, day});
+        ranges.back().second = day + kMargin;
+    }
+    SpaData inputs;
+    SetSpaInstant(inputs, file.m_aRecords.front().sun);
+    auto span = std::make_shared<SpaGeocentricSpan>();
+    if (CSpa::GeocentricSpan(inputs, ranges, *span) != 0) return nullptr;
+    return span;
+}
+
+namespace {
+
+std::optional<WeatherFile> ReadRecords(const std::string& content, std::u16string& error) {
     const std::vector<std::string_view> lines = TextLines(content);
     const size_t first = FirstNonBlankLine(lines);
     if (first < lines.size() && lines[first].find_first_not_of(" \t") == lines[first].find('{'))
@@ -432,6 +457,14 @@ std::optional<WeatherFile> ReadWeatherFile(const std::string& content, std::u16s
     error = LineError(static_cast<int>(std::min(first, lines.size() - (lines.empty() ? 0 : 1))) + 1,
                       "Not a weather file: PVGIS typical year (JSON or CSV) or EPW.");
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<WeatherFile> ReadWeatherFile(const std::string& content, std::u16string& error) {
+    std::optional<WeatherFile> file = ReadRecords(content, error);
+    if (file) file->m_sunSpan = SunSpanOf(*file);
+    return file;
 }
 
 std::u16string CheckWeatherRecords(const std::vector<WeatherRecord>& records) {

@@ -33,12 +33,18 @@ struct WeatherFile {
     double m_dLongitude = 0;     // degrees, negative west
     double m_dElevation = 0;     // metres
     std::vector<WeatherRecord> m_aRecords;  // one an hour
-    // The geocentric sun over the records' instants, made once where several runs share the
-    // file (a batch's sites); a run without it makes its own.
+    // The geocentric sun over the records' instants, made once when the file is read, for
+    // every run of it (a batch's sites, the window's runs); a run of records given another
+    // way makes its own.
     std::shared_ptr<const SpaGeocentricSpan> m_sunSpan;
 };
 
-// The whole content read, or nothing and the message naming the line (or JSON entry) and
+// The geocentric sun over the instants of the file's records (no ΔT, as every weather run
+// takes the sun); nothing for a file without records.
+std::shared_ptr<const SpaGeocentricSpan> SunSpanOf(const WeatherFile& file);
+
+// The whole content read (its geocentric span made), or nothing and the message naming the
+// line (or JSON entry) and
 // the field at fault. Refused: missing columns, numbers that are not numbers, irradiance
 // that is not finite or below 0 (beyond rounding), global or diffuse irradiance above
 // 1500 W/m², direct above the extraterrestrial irradiance of the day, air temperature

@@ -44,23 +44,6 @@ std::u16string CoverageRefusal(const WeatherFile& file, int kind, std::chrono::y
                       kMonthNames[last.month - 1], needs.c_str());
 }
 
-std::shared_ptr<const SpaGeocentricSpan> SunSpanOf(const WeatherFile& file) {
-    if (file.m_aRecords.empty()) return nullptr;
-    UtcSeconds first = file.m_aRecords.front().sun, last = first;
-    for (const WeatherRecord& record : file.m_aRecords) {
-        first = std::min(first, record.sun);
-        last = std::max(last, record.sun);
-    }
-    SpaData inputs;
-    SetSpaInstant(inputs, first);
-    auto span = std::make_shared<SpaGeocentricSpan>();
-    // (A minute beyond both ends: the instants' Julian days round as the algorithm's do.)
-    if (CSpa::GeocentricSpan(inputs, CSpa::JulianDayOfInstant(first) - 1.0 / 1440,
-                             CSpa::JulianDayOfInstant(last) + 1.0 / 1440, *span) != 0)
-        return nullptr;
-    return span;
-}
-
 std::u16string SiteText(double latitude, double longitude) {
     return FormatText("%.3f %c, %.3f %c", std::fabs(latitude), latitude < 0 ? 'S' : 'N', std::fabs(longitude),
                       longitude < 0 ? 'W' : 'E');

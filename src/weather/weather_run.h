@@ -49,9 +49,6 @@ struct WeatherOptions {
     YieldPath path = YieldPath::kFast;
 };
 
-// The geocentric sun over the instants of the file's records (no ΔT, as every weather run
-// takes the sun), for the runs that share the file.
-std::shared_ptr<const SpaGeocentricSpan> SunSpanOf(const WeatherFile& file);
 
 // A site as the weather messages write it: "45.000 N, 8.000 E" (degrees, negative south and west).
 std::u16string SiteText(double latitude, double longitude);
