@@ -37,13 +37,22 @@ DiffuseOptics Averages(const ThetaRatios& ratios, double tiltDegrees) {
         std::sort(values.begin(), values.end(), std::greater<>());
         return values;
     }();
+    struct Cell {
+        double cosTheta, sinTheta, weight;
+    };
+    static const std::array<Cell, kThetaSteps> cells = [] {
+        std::array<Cell, kThetaSteps> values{};
+        for (int i = 0; i < kThetaSteps; ++i) {
+            const double theta = (i + 0.5) * (std::numbers::pi / 2) / kThetaSteps;
+            values[i] = {std::cos(theta), std::sin(theta), std::cos(theta) * std::sin(theta)};
+        }
+        return values;
+    }();
     const double beta = ToRadians(tiltDegrees);
     const double cosBeta = std::cos(beta), sinBeta = std::sin(beta);
     double skyWeighted = 0, skyWeight = 0, groundWeighted = 0, groundWeight = 0;
     for (int i = 0; i < kThetaSteps; ++i) {
-        const double theta = (i + 0.5) * (std::numbers::pi / 2) / kThetaSteps;
-        const double cosTheta = std::cos(theta), sinTheta = std::sin(theta);
-        const double weight = cosTheta * sinTheta;
+        const auto [cosTheta, sinTheta, weight] = cells[i];
         const auto up = [&](double c) { return cosTheta * cosBeta + sinTheta * c * sinBeta > 0; };
         const auto firstDown = std::partition_point(cosPhi.begin(), cosPhi.end(), up);
         const double sky = static_cast<double>(firstDown - cosPhi.begin()), ground = kPhiSteps - sky;

@@ -8,6 +8,10 @@
 
 namespace {
 
+// The length of the vector (x, y), metres: the sections' sizes are far from overflowing, so the
+// square root serves where hypot's care costs several times as much in the rear's sums.
+double Length(double x, double y) { return std::sqrt(x * x + y * y); }
+
 constexpr int kAzimuthBins = kCurvePoints - 1;  // half degrees around the horizon
 constexpr double kBinRadians = 2 * std::numbers::pi / kAzimuthBins;
 
@@ -16,7 +20,7 @@ constexpr double kBinRadians = 2 * std::numbers::pi / kAzimuthBins;
 struct Corners {
     double w, p, d, h;  // width, pitch, horizontal depth and height of a panel
     double Lx(double x) const { return std::fabs(x); }
-    double Ux(double x) const { return std::hypot(x + d, h); }  // from U to the ground at x
+    double Ux(double x) const { return Length(x + d, h); }  // from U to the ground at x
 };
 
 Corners CornersOf(const RowSection& rows) {
@@ -98,7 +102,7 @@ double HorizonView::BandShare(double azimuthDegrees) const {
 
 RowViewFactors RowViewFactorsOf(const RowSection& rows) {
     const Corners c = CornersOf(rows);
-    const double lt = std::hypot(c.p - c.d, c.h), ub = c.Ux(c.p);
+    const double lt = Length(c.p - c.d, c.h), ub = c.Ux(c.p);
     return {(c.w + c.p - lt) / (2 * c.w), (c.p + c.w - ub) / (2 * c.w), (lt + ub - 2 * c.w) / (2 * c.p)};
 }
 
@@ -128,12 +132,12 @@ struct RearCorners {
     double UString(double x) const {
         const double top = y + h;
         const double cross = -d + (x + d) * h / top;  // where the straight line passes height y
-        if (cross > 0) return w + std::hypot(x, y);
-        if (cross < -p) return std::hypot(p - d, h) + std::hypot(x + p, y);
-        return std::hypot(x + d, top);
+        if (cross > 0) return w + Length(x, y);
+        if (cross < -p) return Length(p - d, h) + Length(x + p, y);
+        return Length(x + d, top);
     }
     // Half the strings' difference: the view factor of [a, b] is G(a) − G(b).
-    double G(double x) const { return (std::hypot(x, y) - UString(x)) / (2 * w); }
+    double G(double x) const { return (Length(x, y) - UString(x)) / (2 * w); }
 };
 
 RearCorners RearCornersOf(const RaisedSection& rows) {
@@ -172,7 +176,7 @@ double SunlitGroundSeenFromRear(const RaisedSection& rows, double profileAngleDe
     }
     // G far north: (|LY| − |UL'| − |L'Y|)/(2w) → (p − |UL'|)/(2w); far south −1/2 (beyond
     // the plane's foot, or on a level face's far side).
-    const double north = (c.p - std::hypot(c.p - c.d, c.h)) / (2 * c.w);
+    const double north = (c.p - Length(c.p - c.d, c.h)) / (2 * c.w);
     const double beyond = (north - c.G(start)) + (c.G(end) + 0.5);
     return std::max(seen + beyond * (c.p - length) / c.p, 0.0);
 }
