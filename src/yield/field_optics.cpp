@@ -52,7 +52,8 @@ DiffuseOptics Averages(const ThetaRatios& ratios, double tiltDegrees) {
     const double cosBeta = std::cos(beta), sinBeta = std::sin(beta);
     double skyWeighted = 0, skyWeight = 0, groundWeighted = 0, groundWeight = 0;
     for (int i = 0; i < kThetaSteps; ++i) {
-        const auto [cosTheta, sinTheta, weight] = cells[i];
+        // (Plain copies: clang 14 lets no lambda take a structured binding.)
+        const double cosTheta = cells[i].cosTheta, sinTheta = cells[i].sinTheta, weight = cells[i].weight;
         const auto up = [&](double c) { return cosTheta * cosBeta + sinTheta * c * sinBeta > 0; };
         const auto firstDown = std::partition_point(cosPhi.begin(), cosPhi.end(), up);
         const double sky = static_cast<double>(firstDown - cosPhi.begin()), ground = kPhiSteps - sky;
