@@ -806,7 +806,8 @@ int CSpa::SunAtInstants(const SpaData& site, const SpaGeocentricSpan& span, cons
                 piece = after == span.pieces.begin() ? 0 : static_cast<size_t>(after - span.pieces.begin()) - 1;
             }
             const SpaGeocentricSpan::Piece& p = span.pieces[piece];
-            const double u = std::clamp((2 * jd - p.first - p.last) / (p.last - p.first), -1.0, 1.0);
+            if (!holds(piece)) return -1;  // a span of other instants: no sun rather than a wrong one
+            const double u = (2 * jd - p.first - p.last) / (p.last - p.first);
             constexpr int d = SpaGeocentricSpan::kDegree;
             const double jc = (jd - 2451545.0) / 36525.0;
             steps->nu[i] = MeanSiderealTime(jd, jc) + Chebyshev(p.nutation, d, u);

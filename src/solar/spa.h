@@ -162,7 +162,8 @@ public:
 
     // The site's sun (the record's position, elevation, pressure, temperature and refraction)
     // at n UTC instants within the span: the zenith angle and azimuth Calculate gives there,
-    // to within 1e-9°. Returns 0, or the site's validation code with nothing written.
+    // to within 1e-9°. Returns 0, the site's validation code with nothing written, or −1 for
+    // an instant outside the span's pieces.
     static int SunAtInstants(const SpaData& site, const SpaGeocentricSpan& span, const double* utcSeconds, int n,
                              double* zenith, double* azimuth);
     // The Julian day of the UTC instant (seconds since 1970), 2440587.5 + seconds / 86400:

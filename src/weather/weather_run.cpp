@@ -166,6 +166,7 @@ private:
                 instants.push_back(record.sun);
             }
         }
+        // (A span made for other records than the file holds now: the exact suns instead.)
         if (!m_sun.AtInstants(*span, instants, m_aZenith, m_aAzimuth)) m_aSunIndex.clear();
     }
 
