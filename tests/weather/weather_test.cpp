@@ -820,12 +820,14 @@ TEST(LossDiagram, EachStageVanishesWithItsEffect) {
 // figure of the reference (the exact algorithm at every record, every hour computed) within
 // 1e-10 relative, for fixed rows facing south and east-west, trackers and bifacial trackers,
 // under each sky model, over a year of mixed weather; a span made once for a file serves
-// every run of it alike.
+// every run of it alike, and one made for other instants is not taken.
 TEST(WeatherRun, TheFastPathGivesTheReferencesFigures) {
     const WeatherFile year = YearAtTheSite(true);
     WeatherFile shared = year;
     shared.m_sunSpan = SunSpanOf(year);
     ASSERT_TRUE(shared.m_sunSpan);
+    WeatherFile stale = year;  // a span of another file's instants: the exact suns instead
+    stale.m_sunSpan = SunSpanOf(JuneDay(500, 600, 100));
     const auto close = [](double fast, double reference, const char* what) {
         EXPECT_NEAR(fast, reference, 1e-10 * std::fabs(reference) + 1e-13) << what;
     };
@@ -842,7 +844,7 @@ TEST(WeatherRun, TheFastPathGivesTheReferencesFigures) {
             options.path = YieldPath::kReference;
             const WeatherResult reference = YearRun(inputs, year, options);
             options.path = YieldPath::kFast;
-            for (const WeatherFile* file : {&year, static_cast<const WeatherFile*>(&shared)}) {
+            for (const WeatherFile* file : {&year, static_cast<const WeatherFile*>(&shared), static_cast<const WeatherFile*>(&stale)}) {
                 const WeatherResult fast = YearRun(inputs, *file, options);
                 SCOPED_TRACE(testing::Message() << "field " << field << ", sky " << static_cast<int>(sky));
                 EXPECT_EQ(fast.m_nRecords, reference.m_nRecords);
