@@ -19,16 +19,26 @@ constexpr size_t kYearHours = 8760;      // the records of a year without 29 Feb
 
 }  // namespace
 
-std::u16string CoverageRefusal(const WeatherFile& file, int kind, std::chrono::year_month_day date, double zoneHours) {
+namespace {
+
+// Each record's sun instant in local standard time of the zone (hours).
+std::vector<CivilTime> LocalTimesOf(const WeatherFile& file, double zoneHours) {
+    std::vector<CivilTime> times;
+    times.reserve(file.m_aRecords.size());
+    for (const WeatherRecord& record : file.m_aRecords) times.push_back(SecondsToCivil(record.sun + zoneHours * 3600));
+    return times;
+}
+
+// CoverageRefusal from the records' local times.
+std::u16string CoverageRefusalOf(const std::vector<CivilTime>& local, int kind, std::chrono::year_month_day date) {
     const int month = static_cast<int>(static_cast<unsigned>(date.month()));
     const int dayOfMonth = static_cast<int>(static_cast<unsigned>(date.day()));
     bool months[12] = {}, day = false;
-    for (const WeatherRecord& record : file.m_aRecords) {
-        const CivilTime local = SecondsToCivil(record.sun + zoneHours * 3600);
-        months[local.month - 1] = true;
-        day = day || (local.month == month && local.day == dayOfMonth);
+    for (const CivilTime& t : local) {
+        months[t.month - 1] = true;
+        day = day || (t.month == month && t.day == dayOfMonth);
     }
-    const size_t count = file.m_aRecords.size();
+    const size_t count = local.size();
     const bool allMonths = std::all_of(std::begin(months), std::end(months), [](bool m) { return m; });
     std::string needs;
     if (kind == YIELD_YEAR && (!allMonths || count < kYearHours))
@@ -38,10 +48,14 @@ std::u16string CoverageRefusal(const WeatherFile& file, int kind, std::chrono::y
     else if (kind == YIELD_DAY && !day)
         needs = FormatUtf8("a day run needs %d %s.", dayOfMonth, kMonthNames[month - 1]);
     if (needs.empty()) return {};
-    const CivilTime first = SecondsToCivil(file.m_aRecords.front().sun + zoneHours * 3600);
-    const CivilTime last = SecondsToCivil(file.m_aRecords.back().sun + zoneHours * 3600);
-    return FormatText("The weather file covers %zu hours, %s to %s; %s", count, kMonthNames[first.month - 1],
-                      kMonthNames[last.month - 1], needs.c_str());
+    return FormatText("The weather file covers %zu hours, %s to %s; %s", count, kMonthNames[local.front().month - 1],
+                      kMonthNames[local.back().month - 1], needs.c_str());
+}
+
+}  // namespace
+
+std::u16string CoverageRefusal(const WeatherFile& file, int kind, std::chrono::year_month_day date, double zoneHours) {
+    return CoverageRefusalOf(LocalTimesOf(file, zoneHours), kind, date);
 }
 
 std::u16string SiteText(double latitude, double longitude) {
@@ -113,7 +127,8 @@ public:
 
     std::optional<WeatherResult> Run(IYieldProgress* progress) {
         CompareSites();
-        m_result.m_strRefusal = CoverageRefusal(m_file, m_nKind, m_date, m_sun.ZoneHours());
+        m_aLocal = LocalTimesOf(m_file, m_sun.ZoneHours());
+        m_result.m_strRefusal = CoverageRefusalOf(m_aLocal, m_nKind, m_date);
         if (!m_result.m_strRefusal.empty()) return m_result;
         const size_t count = m_file.m_aRecords.size();
         if (m_options.path == YieldPath::kFast) TakeSunsFromSpan();
@@ -140,8 +155,8 @@ private:
 
     // The slot of the run's series the record's sun instant falls in (the project's local
     // standard time), or nothing for a record outside the run's day or month.
-    std::optional<int> SlotOf(const WeatherRecord& record) const {
-        const CivilTime local = SecondsToCivil(record.sun + m_sun.ZoneHours() * 3600);
+    std::optional<int> SlotOf(size_t index) const {
+        const CivilTime& local = m_aLocal[index];
         if (m_nKind != YIELD_YEAR && local.month != static_cast<int>(static_cast<unsigned>(m_date.month())))
             return std::nullopt;
         if (m_nKind == YIELD_DAY && local.day != static_cast<int>(static_cast<unsigned>(m_date.day())))
@@ -184,7 +199,7 @@ private:
     }
 
     void TakeRecord(const WeatherRecord& record, size_t index) {
-        const std::optional<int> slot = SlotOf(record);
+        const std::optional<int> slot = SlotOf(index);
         if (!slot) return;
         // A dark hour gives nothing wherever the sun stands, and one without diffuse light
         // with the sun down nothing either: the fast path only counts them.
@@ -421,6 +436,7 @@ private:
     std::optional<Inverter> m_inverter;       // the chain's
     std::chrono::year_month_day m_date;  // the run's day, or a day of its month or year
     SiteSun m_sun;  // the exact sun at each record, at the project's site
+    std::vector<CivilTime> m_aLocal;  // each record's sun instant in the project's local standard time
     // The fast path's suns, degrees, of the records with light; m_aSunIndex says which is a
     // record's (kDark for a record without light).
     static constexpr size_t kDark = static_cast<size_t>(-1);

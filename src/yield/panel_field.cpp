@@ -42,7 +42,10 @@ PanelField::PanelField(const CAParam& site, const CYParam& y, const CurveSamples
     m_dRatedPowerKw = m_nTotalPanels * panelKw;
     // What a fixed plane sees does not change: once.
     if (mount.mount != Mount::kFixed) return;
-    if (RearRows()) m_fixedRowViews = RowViewFactorsOf(SectionAt(m_dTiltDegrees));
+    if (RearRows()) {
+        m_fixedRowViews = RowViewFactorsOf(SectionAt(m_dTiltDegrees));
+        m_fixedSunlitGround.emplace(SectionAt(m_dTiltDegrees));
+    }
     for (const FieldGroup& g : m_groups) m_aFixedViews.push_back(ViewsOf(m_dTiltDegrees, g.azimuthDegrees));
 }
 
@@ -181,7 +184,13 @@ RowsGround PanelField::GroundOfRows(const GroupSurface& surface, double zenithDe
     RowsGround ground;
     ground.openShare = 1.0 / m_rows.m_nRows;
     ground.diffuseSeen = rear * views.panelGround * views.groundSky;
-    if (sunlit) ground.beamSeen = rear * SunlitGroundSeen(section, ProfileAngle(surface, zenithDegrees, azimuthDegrees));
+    if (!sunlit) return ground;
+    // The sun's profile angle in the section by its cotangent: its horizontal part across the
+    // rows over its height (the sun is up).
+    const double e = ToRadians(90 - zenithDegrees);
+    const double cotangent = std::cos(e) * std::cos(ToRadians(azimuthDegrees - surface.azimuthDegrees)) / std::sin(e);
+    ground.beamSeen = rear * (m_fixedSunlitGround ? m_fixedSunlitGround->SeenAtCotangent(cotangent)
+                                                  : SunlitGround(section).SeenAtCotangent(cotangent));
     return ground;
 }
 

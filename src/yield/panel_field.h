@@ -179,6 +179,7 @@ private:
     std::vector<PlaneViews> m_aFixedViews;  // fixed mounts: per group
     std::optional<RowViewFactors> m_fixedRowViews;  // fixed mounts with rear rows
     double m_dRatedPowerKw = 0;
+    std::optional<SunlitGround> m_fixedSunlitGround;  // fixed rear rows: their ground's section, once
     FieldMount m_mount;
     double m_dWidth = 0, m_dPitch = 0;  // metres: a panel across the rows, and the rows' pitch
 };

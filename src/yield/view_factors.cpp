@@ -107,12 +107,25 @@ RowViewFactors RowViewFactorsOf(const RowSection& rows) {
 }
 
 double SunlitGroundSeen(const RowSection& rows, double profileAngleDegrees) {
-    const Corners c = CornersOf(rows);
-    const double all = GroundSeen(c, 0, c.p);
     if (!(profileAngleDegrees > 0 && profileAngleDegrees < 180)) return 0;
+    return SunlitGround(rows).SeenAtCotangent(1 / std::tan(ToRadians(profileAngleDegrees)));
+}
+
+SunlitGround::SunlitGround(const RowSection& rows) {
+    const Corners c = CornersOf(rows);
+    m_dWidth = c.w;
+    m_dPitch = c.p;
+    m_dDepth = c.d;
+    m_dHeight = c.h;
+    m_dAll = GroundSeen(c, 0, c.p);
+}
+
+double SunlitGround::SeenAtCotangent(double cotangent) const {
+    const Corners c{m_dWidth, m_dPitch, m_dDepth, m_dHeight};
+    const double all = m_dAll;
     // The front row's shadow on the ground runs from its lower edge B (x = p) to the shadow
     // of its upper edge, x = p − d − h cot α; as long as a pitch or longer, it covers all.
-    const double tip = c.p - c.d - c.h / std::tan(ToRadians(profileAngleDegrees));
+    const double tip = c.p - c.d - c.h * cotangent;
     const double length = std::fabs(c.p - tip);
     if (length >= c.p) return 0;
     const double start = std::fmod(std::min(c.p, tip), c.p);

@@ -74,6 +74,17 @@ RowViewFactors RowViewFactorsOf(const RowSection& rows);
 // upper edge's shadow lands, repeated every pitch; each ground interval [a, b] is seen with
 // (|Lb| + |Ua| − |La| − |Ub|)/(2w). 0 where the shadows cover the ground.
 double SunlitGroundSeen(const RowSection& rows, double profileAngleDegrees);
+// The same for a section made once, at the profile angle given by its cotangent (the sun's
+// horizontal over its vertical in the section; the sun above the horizon).
+class SunlitGround {
+public:
+    explicit SunlitGround(const RowSection& rows);
+    double SeenAtCotangent(double cotangent) const;
+
+private:
+    double m_dWidth, m_dPitch, m_dDepth, m_dHeight;  // a panel's width, the pitch, its depth and height
+    double m_dAll;                                  // the whole ground between the rows, seen
+};
 
 // The rows' section for the panels' rear: the same rows with their lower edges at a height
 // above the ground (metres; the panel's centre at that height plus half its rise).
