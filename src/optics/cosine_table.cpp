@@ -53,4 +53,4 @@ int CCosineTable<Pieces, Degree>::ExactPieces() const {
 }
 
 template class CCosineTable<128, 7>;
-template class CCosineTable<32, 9>;
+template class CCosineTable<16, 11>;

@@ -44,4 +44,4 @@ private:
 };
 
 extern template class CCosineTable<128, 7>;
-extern template class CCosineTable<32, 9>;
+extern template class CCosineTable<16, 11>;

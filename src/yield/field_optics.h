@@ -31,7 +31,7 @@ class FieldOptics {
 public:
     // With a varying tilt (a tracker's) the diffuse averages are made for every whole degree
     // of tilt, 0 … 90°, and read between them by straight lines. With a tabulated beam its
-    // ratio comes from a table on the cosine of incidence (32 parts of degree 9, each checked
+    // ratio comes from a table on the cosine of incidence (16 parts of degree 11, each checked
     // against the stack to 1e-14 as it is made), for the many records of a run.
     FieldOptics(const CRParam& stack, double tiltDegrees, OpticsModel model = OpticsModel::kCoatingFactors,
                 double glassAbsorption = 0, bool varyingTilt = false, bool tabulatedBeam = false);
@@ -57,5 +57,5 @@ private:
     double m_dNormal = 0;  // the transmission at normal incidence
     DiffuseOptics m_diffuse;
     std::vector<DiffuseOptics> m_byTilt;  // at 0°, 1°, … 90°, for a varying tilt
-    std::optional<CCosineTable<32, 9>> m_beamTable;  // the beam's ratio on cos θ, where tabulated
+    std::optional<CCosineTable<16, 11>> m_beamTable;  // the beam's ratio on cos θ, where tabulated
 };
