@@ -29,7 +29,7 @@ WeatherFile TypicalYear() {
         file.m_aRecords.push_back(record);
     }
     // As a file read has it: its geocentric sun made once, for every run of it.
-    file.m_sunSpan = SunSpanOf(file);
+    file.m_sun = SunOfRecords(file);
     return file;
 }
 

@@ -114,7 +114,7 @@ WeatherFile WeatherOfArrays(const py::dict& arrays) {
     file.m_dElevation = coordinate("elevation", -500, 10000);
     for (size_t i = 0; i < n; ++i) file.m_aRecords.push_back({stamp[i], sun[i], ghi[i], dni[i], dhi[i], air[i], wind[i]});
     if (const std::u16string error = CheckWeatherRecords(file.m_aRecords); !error.empty()) throw InputError{ToUtf8(error)};
-    file.m_sunSpan = SunSpanOf(file);
+    file.m_sun = SunOfRecords(file);
     return file;
 }
 

@@ -783,8 +783,35 @@ int CSpa::GeocentricSpan(const SpaData& inputs, const std::vector<std::pair<doub
 
 double CSpa::JulianDayOfInstant(double utcSeconds) { return 2440587.5 + utcSeconds / 86400.0; }
 
-int CSpa::SunAtInstants(const SpaData& site, const SpaGeocentricSpan& span, const double* utcSeconds, int n,
-                        double* zenith, double* azimuth) {
+int CSpa::GeocentricAtInstants(const SpaGeocentricSpan& span, const double* utcSeconds, int n,
+                               SpaGeocentricInstants& at) {
+    if (span.pieces.empty() && n > 0) return -1;
+    for (auto* values : {&at.nu, &at.alpha, &at.delta, &at.r}) values->resize(n);
+    size_t piece = 0;
+    for (int i = 0; i < n; ++i) {
+        const double jd = JulianDayOfInstant(utcSeconds[i]) + span.delta_ut1 / 86400.0;
+        // The piece that holds it: mostly the one before, else found by halving.
+        const auto holds = [&](size_t k) { return jd >= span.pieces[k].first && jd <= span.pieces[k].last; };
+        if (!holds(piece)) {
+            const auto after = std::upper_bound(span.pieces.begin(), span.pieces.end(), jd,
+                                                [](double t, const SpaGeocentricSpan::Piece& q) { return t < q.first; });
+            piece = after == span.pieces.begin() ? 0 : static_cast<size_t>(after - span.pieces.begin()) - 1;
+        }
+        if (!holds(piece)) return -1;  // a span of other instants: no sun rather than a wrong one
+        const SpaGeocentricSpan::Piece& p = span.pieces[piece];
+        const double u = (2 * jd - p.first - p.last) / (p.last - p.first);
+        constexpr int d = SpaGeocentricSpan::kDegree;
+        const double jc = (jd - 2451545.0) / 36525.0;
+        at.nu[i] = MeanSiderealTime(jd, jc) + Chebyshev(p.nutation, d, u);
+        at.alpha[i] = Chebyshev(p.alpha, d, u);
+        at.delta[i] = Chebyshev(p.delta, d, u);
+        at.r[i] = Chebyshev(p.r, d, u);
+    }
+    return 0;
+}
+
+int CSpa::SunAtGeocentric(const SpaData& site, const SpaGeocentricInstants& at, const size_t* indices, int n,
+                          double* zenith, double* azimuth) {
     SpaData record = AtMidnight(site);
     record.timezone = 0;
     record.function = SPA_ZENITH_AZIMUTH;
@@ -792,28 +819,14 @@ int CSpa::SunAtInstants(const SpaData& site, const SpaGeocentricSpan& span, cons
     if (code != 0) return code;
     constexpr int kBlock = SpaDayPath::kSteps;
     auto steps = std::make_unique_for_overwrite<SpaSteps<kBlock>>();
-    if (span.pieces.empty()) return 0;
-    size_t piece = 0;
     for (int first = 0; first < n; first += kBlock) {
         const int count = std::min(kBlock, n - first);
         for (int i = 0; i < count; ++i) {
-            const double jd = JulianDayOfInstant(utcSeconds[first + i]) + span.delta_ut1 / 86400.0;
-            // The piece that holds it: mostly the one before, else found by halving.
-            const auto holds = [&](size_t k) { return jd >= span.pieces[k].first && jd <= span.pieces[k].last; };
-            if (!holds(piece)) {
-                const auto after = std::upper_bound(span.pieces.begin(), span.pieces.end(), jd,
-                                                    [](double t, const SpaGeocentricSpan::Piece& q) { return t < q.first; });
-                piece = after == span.pieces.begin() ? 0 : static_cast<size_t>(after - span.pieces.begin()) - 1;
-            }
-            const SpaGeocentricSpan::Piece& p = span.pieces[piece];
-            if (!holds(piece)) return -1;  // a span of other instants: no sun rather than a wrong one
-            const double u = (2 * jd - p.first - p.last) / (p.last - p.first);
-            constexpr int d = SpaGeocentricSpan::kDegree;
-            const double jc = (jd - 2451545.0) / 36525.0;
-            steps->nu[i] = MeanSiderealTime(jd, jc) + Chebyshev(p.nutation, d, u);
-            steps->alpha[i] = Chebyshev(p.alpha, d, u);
-            steps->delta[i] = Chebyshev(p.delta, d, u);
-            steps->r[i] = Chebyshev(p.r, d, u);
+            const size_t k = indices[first + i];
+            steps->nu[i] = at.nu[k];
+            steps->alpha[i] = at.alpha[k];
+            steps->delta[i] = at.delta[k];
+            steps->r[i] = at.r[k];
         }
         TopocentricDaySteps(record, *steps, count);
         std::copy(steps->zenith, steps->zenith + count, zenith + first);

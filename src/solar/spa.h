@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -125,6 +126,12 @@ struct SpaGeocentricSpan {
     std::vector<Piece> pieces;  // in order; end to end over each range given
 };
 
+// The geocentric sun at given instants: each one's apparent sidereal time, right ascension
+// (unwrapped as its span piece's), declination and radius vector, from a span.
+struct SpaGeocentricInstants {
+    std::vector<double> nu, alpha, delta, r;
+};
+
 class CSpa {
 public:
     virtual ~CSpa() = default;
@@ -160,12 +167,16 @@ public:
     static int GeocentricSpan(const SpaData& inputs, const std::vector<std::pair<double, double>>& ranges,
                               SpaGeocentricSpan& span);
 
+    // The span's geocentric values at the n UTC instants. Returns 0, or −1 for an instant
+    // outside the span's pieces.
+    static int GeocentricAtInstants(const SpaGeocentricSpan& span, const double* utcSeconds, int n,
+                                    SpaGeocentricInstants& at);
     // The site's sun (the record's position, elevation, pressure, temperature and refraction)
-    // at n UTC instants within the span: the zenith angle and azimuth Calculate gives there,
-    // to within 1e-9°. Returns 0, the site's validation code with nothing written, or −1 for
-    // an instant outside the span's pieces.
-    static int SunAtInstants(const SpaData& site, const SpaGeocentricSpan& span, const double* utcSeconds, int n,
-                             double* zenith, double* azimuth);
+    // at the instants of `at` whose indices are given (n of them): the zenith angle and azimuth
+    // Calculate gives there, to within 1e-9°. Returns 0, or the site's validation code with
+    // nothing written.
+    static int SunAtGeocentric(const SpaData& site, const SpaGeocentricInstants& at, const size_t* indices, int n,
+                               double* zenith, double* azimuth);
     // The Julian day of the UTC instant (seconds since 1970), 2440587.5 + seconds / 86400:
     // what Calculate takes from its date and time (delta_ut1 0), to the rounding.
     static double JulianDayOfInstant(double utcSeconds);

@@ -18,10 +18,10 @@ bool SiteSun::At(UtcSeconds instant, double& zenithDegrees, double& azimuthDegre
     return true;
 }
 
-bool SiteSun::AtInstants(const SpaGeocentricSpan& span, const std::vector<UtcSeconds>& instants,
-                         std::vector<double>& zenithDegrees, std::vector<double>& azimuthDegrees) const {
-    zenithDegrees.resize(instants.size());
-    azimuthDegrees.resize(instants.size());
-    return CSpa::SunAtInstants(m_front.m_spa.m_data, span, instants.data(), static_cast<int>(instants.size()),
-                               zenithDegrees.data(), azimuthDegrees.data()) == 0;
+bool SiteSun::AtGeocentric(const SpaGeocentricInstants& at, const std::vector<size_t>& indices,
+                           std::vector<double>& zenithDegrees, std::vector<double>& azimuthDegrees) const {
+    zenithDegrees.resize(indices.size());
+    azimuthDegrees.resize(indices.size());
+    return CSpa::SunAtGeocentric(m_front.m_spa.m_data, at, indices.data(), static_cast<int>(indices.size()),
+                                 zenithDegrees.data(), azimuthDegrees.data()) == 0;
 }

@@ -17,10 +17,10 @@ public:
     // The apparent zenith and the azimuth (degrees, from north through east) at the
     // instant; false when the algorithm refuses it.
     bool At(UtcSeconds instant, double& zenithDegrees, double& azimuthDegrees);
-    // The same at each instant of the span, from its geocentric sun (to within 1e-9°); false
-    // when the algorithm refuses the site.
-    bool AtInstants(const SpaGeocentricSpan& span, const std::vector<UtcSeconds>& instants,
-                    std::vector<double>& zenithDegrees, std::vector<double>& azimuthDegrees) const;
+    // The same at the instants of `at` whose indices are given, from their geocentric sun (to
+    // within 1e-9°); false when the algorithm refuses the site.
+    bool AtGeocentric(const SpaGeocentricInstants& at, const std::vector<size_t>& indices,
+                      std::vector<double>& zenithDegrees, std::vector<double>& azimuthDegrees) const;
     // The site's time zone, hours east of Greenwich.
     double ZoneHours() const { return m_dZoneHours; }
     // The site's latitude and longitude, degrees (negative south and west).

@@ -423,7 +423,7 @@ std::optional<WeatherFile> ReadEpw(const std::vector<std::string_view>& lines, s
 
 }  // namespace
 
-std::shared_ptr<const SpaGeocentricSpan> SunSpanOf(const WeatherFile& file) {
+std::shared_ptr<const WeatherSun> SunOfRecords(const WeatherFile& file) {
     if (file.m_aRecords.empty()) return nullptr;
     // The records' Julian days in order, in runs without a gap of a piece's length: a typical
     // year's months may come from different years, and only the days with records count.
@@ -439,9 +439,20 @@ std::shared_ptr<const SpaGeocentricSpan> SunSpanOf(const WeatherFile& file) {
     }
     SpaData inputs;
     SetSpaInstant(inputs, file.m_aRecords.front().sun);
-    auto span = std::make_shared<SpaGeocentricSpan>();
-    if (CSpa::GeocentricSpan(inputs, ranges, *span) != 0) return nullptr;
-    return span;
+    auto sun = std::make_shared<WeatherSun>();
+    if (CSpa::GeocentricSpan(inputs, ranges, sun->span) != 0) return nullptr;
+    for (const WeatherRecord& record : file.m_aRecords) sun->instants.push_back(record.sun);
+    if (CSpa::GeocentricAtInstants(sun->span, sun->instants.data(), static_cast<int>(sun->instants.size()),
+                                   sun->atInstants) != 0)
+        return nullptr;
+    return sun;
+}
+
+bool WeatherSun::Holds(const WeatherFile& file) const {
+    if (instants.size() != file.m_aRecords.size()) return false;
+    for (size_t r = 0; r < instants.size(); ++r)
+        if (instants[r] != file.m_aRecords[r].sun) return false;
+    return true;
 }
 
 namespace {
@@ -463,7 +474,7 @@ std::optional<WeatherFile> ReadRecords(const std::string& content, std::u16strin
 
 std::optional<WeatherFile> ReadWeatherFile(const std::string& content, std::u16string& error) {
     std::optional<WeatherFile> file = ReadRecords(content, error);
-    if (file) file->m_sunSpan = SunSpanOf(*file);
+    if (file) file->m_sun = SunOfRecords(*file);
     return file;
 }
 

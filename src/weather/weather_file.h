@@ -19,6 +19,8 @@ struct WeatherRecord {
     double windSpeed = 0;       // m/s
 };
 
+struct WeatherSun;
+
 // A typical-year weather file, read. Formats, recognised by their content:
 // - PVGIS typical year as JSON (inputs.location, outputs.tmy_hourly) or as CSV (site lines,
 //   a month/year table, the "time(UTC)," table): stamps in UTC; the irradiance holds at the
@@ -33,15 +35,22 @@ struct WeatherFile {
     double m_dLongitude = 0;     // degrees, negative west
     double m_dElevation = 0;     // metres
     std::vector<WeatherRecord> m_aRecords;  // one an hour
-    // The geocentric sun over the records' instants, made once when the file is read, for
-    // every run of it (a batch's sites, the window's runs); a run of records given another
-    // way makes its own.
-    std::shared_ptr<const SpaGeocentricSpan> m_sunSpan;
+    // The geocentric sun of the records, made once when the file is read, for every run of
+    // it (a batch's sites, the window's runs); a run of records given another way makes its own.
+    std::shared_ptr<const WeatherSun> m_sun;
 };
 
-// The geocentric sun over the instants of the file's records (no ΔT, as every weather run
-// takes the sun); nothing for a file without records.
-std::shared_ptr<const SpaGeocentricSpan> SunSpanOf(const WeatherFile& file);
+// The geocentric sun of a file's records: its span over their instants (no ΔT, as every
+// weather run takes the sun) and its values at each record's instant, in the records' order.
+struct WeatherSun {
+    SpaGeocentricSpan span;
+    std::vector<UtcSeconds> instants;  // each record's sun instant, UTC
+    SpaGeocentricInstants atInstants;
+    // Whether it was made for the file's records as they stand.
+    bool Holds(const WeatherFile& file) const;
+};
+// Nothing for a file without records.
+std::shared_ptr<const WeatherSun> SunOfRecords(const WeatherFile& file);
 
 // The whole content read (its geocentric span made), or nothing and the message naming the
 // line (or JSON entry) and

@@ -164,25 +164,24 @@ private:
         return m_nKind == YIELD_DAY ? local.hour : m_nKind == YIELD_MONTH ? local.day - 1 : local.month - 1;
     }
 
-    // The fast path's suns of every record, from the file's geocentric sun (or one made for
-    // this run); where the site is refused, each record's exact sun as the reference takes it.
+    // The fast path's suns of the records with light, from the file's geocentric sun (or one
+    // made for this run where the file has none for its records as they stand); where the site
+    // is refused, each record's exact sun as the reference takes it.
     void TakeSunsFromSpan() {
-        std::shared_ptr<const SpaGeocentricSpan> span = m_file.m_sunSpan;
-        if (!span) span = SunSpanOf(m_file);
-        if (!span) return;
+        std::shared_ptr<const WeatherSun> sun = m_file.m_sun;
+        if (!sun || !sun->Holds(m_file)) sun = SunOfRecords(m_file);
+        if (!sun) return;
         // Only the records with light: a dark one gives nothing wherever the sun stands.
-        std::vector<UtcSeconds> instants;
-        instants.reserve(m_file.m_aRecords.size());
+        std::vector<size_t> lit;
         m_aSunIndex.assign(m_file.m_aRecords.size(), kDark);
         for (size_t r = 0; r < m_file.m_aRecords.size(); ++r) {
             const WeatherRecord& record = m_file.m_aRecords[r];
             if (m_bHourly || record.ghi != 0 || record.dni != 0 || record.dhi != 0) {
-                m_aSunIndex[r] = instants.size();
-                instants.push_back(record.sun);
+                m_aSunIndex[r] = lit.size();
+                lit.push_back(r);
             }
         }
-        // (A span made for other records than the file holds now: the exact suns instead.)
-        if (!m_sun.AtInstants(*span, instants, m_aZenith, m_aAzimuth)) m_aSunIndex.clear();
+        if (!m_sun.AtGeocentric(sun->atInstants, lit, m_aZenith, m_aAzimuth)) m_aSunIndex.clear();
     }
 
     std::optional<RecordSun> SunOf(const WeatherRecord& record, size_t index) {

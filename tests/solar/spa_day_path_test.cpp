@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "project/calendar.h"
 #include "solar/spa.h"
@@ -84,6 +86,54 @@ TEST_P(SpaDayPathTest, AgreesWithEveryExactStepOfAYear) {
 // the day path, every step kept has the day path's position, and the night is left out.
 // Besides the sites: the refraction's extremes and a site 9000 km up, whose parallax is
 // largest.
+// A span over a year and a month of another year, as a typical year's months come: the sun
+// at hourly instants (ten minutes past) agrees with the exact algorithm at each; an instant
+// outside it is refused.
+TEST_P(SpaDayPathTest, ASpanAgreesWithTheExactSunAtItsInstants) {
+    SpaData site = SiteInputs(GetParam());
+    site.timezone = 0;
+    site.month = site.day = 1;
+    site.function = SPA_ZENITH_AZIMUTH;
+    std::vector<double> seconds;
+    const double year2024 = 1704067200, january2030 = 1893456000;  // UTC
+    for (int h = 0; h < 8784; ++h) seconds.push_back(year2024 + 3600.0 * h + 600);
+    for (int h = 0; h < 744; ++h) seconds.push_back(january2030 + 3600.0 * h + 600);
+    SpaGeocentricSpan span;
+    ASSERT_EQ(CSpa::GeocentricSpan(site, {{CSpa::JulianDayOfInstant(seconds.front()) - 0.01,
+                                           CSpa::JulianDayOfInstant(year2024 + 8784 * 3600.0) + 0.01},
+                                          {CSpa::JulianDayOfInstant(january2030) - 0.01,
+                                           CSpa::JulianDayOfInstant(seconds.back()) + 0.01}},
+                                   span),
+              0);
+    EXPECT_LT(span.pieces.size(), 40u) << "the gap between the years has none";
+    SpaGeocentricInstants at;
+    ASSERT_EQ(CSpa::GeocentricAtInstants(span, seconds.data(), static_cast<int>(seconds.size()), at), 0);
+    std::vector<size_t> all(seconds.size());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+    std::vector<double> zenith(all.size()), azimuth(all.size());
+    ASSERT_EQ(CSpa::SunAtGeocentric(site, at, all.data(), static_cast<int>(all.size()), zenith.data(), azimuth.data()), 0);
+    double worstZenith = 0, worstAzimuth = 0;
+    for (size_t i = 0; i < seconds.size(); i += 7) {
+        SpaData exact = site;
+        const long long s = static_cast<long long>(seconds[i]);
+        const long long days = s / 86400;
+        const std::chrono::year_month_day date{std::chrono::sys_days{std::chrono::days{days}}};
+        exact.year = static_cast<int>(date.year());
+        exact.month = static_cast<int>(static_cast<unsigned>(date.month()));
+        exact.day = static_cast<int>(static_cast<unsigned>(date.day()));
+        exact.hour = static_cast<int>(s % 86400 / 3600);
+        exact.minute = static_cast<int>(s % 3600 / 60);
+        exact.second = 0;
+        ASSERT_EQ(CSpa::Calculate(exact), 0);
+        worstZenith = std::max(worstZenith, std::fabs(zenith[i] - exact.zenith));
+        if (exact.zenith < 89.9) worstAzimuth = std::max(worstAzimuth, AngleDifference(azimuth[i], exact.azimuth));
+    }
+    EXPECT_LT(worstZenith, 1e-9);
+    EXPECT_LT(worstAzimuth, 1e-8);
+    const double outside = 1800000000;  // 2027: in neither range
+    EXPECT_EQ(CSpa::GeocentricAtInstants(span, &outside, 1, at), -1);
+}
+
 TEST_P(SpaDayPathTest, SunStepsLeaveOutOnlyTheNight) {
     SpaData base = SiteInputs(GetParam());
     struct Variant {

@@ -824,10 +824,10 @@ TEST(LossDiagram, EachStageVanishesWithItsEffect) {
 TEST(WeatherRun, TheFastPathGivesTheReferencesFigures) {
     const WeatherFile year = YearAtTheSite(true);
     WeatherFile shared = year;
-    shared.m_sunSpan = SunSpanOf(year);
-    ASSERT_TRUE(shared.m_sunSpan);
-    WeatherFile stale = year;  // a span of another file's instants: the exact suns instead
-    stale.m_sunSpan = SunSpanOf(JuneDay(500, 600, 100));
+    shared.m_sun = SunOfRecords(year);
+    ASSERT_TRUE(shared.m_sun);
+    WeatherFile stale = year;  // the sun of another file's instants: made anew for these
+    stale.m_sun = SunOfRecords(JuneDay(500, 600, 100));
     const auto close = [](double fast, double reference, const char* what) {
         EXPECT_NEAR(fast, reference, 1e-10 * std::fabs(reference) + 1e-13) << what;
     };
