@@ -34,6 +34,7 @@ PanelField::PanelField(const CAParam& site, const CYParam& y, const CurveSamples
     m_dTiltDegrees = y.m_dPanelElevation;
     m_dTiltRadians = ToRadians(y.m_dPanelElevation);
     m_rows = RowGeometryOf(y, c.m_dSeparation);
+    m_dHighestShade = ToDegrees(std::atan2(m_rows.m_dHeight, m_rows.m_dSeparation));
     m_bRowShading = y.m_bRowShading == 1;
     m_bHorizonShading = site.m_bApplyHorizonShading == 1;
     const double panelKw = y.m_nSystemType == 1
@@ -104,7 +105,13 @@ std::optional<double> PanelField::TrackerShadingLimitOf(const GroupSurface& surf
 double PanelField::RowsLitShare(const FieldGroup& group, const GroupSurface& surface, double sunAzimuthDegrees,
                                 double zenithDegrees) const {
     if (!m_bRowShading) return 1;
-    if (m_mount.mount == Mount::kFixed) return ShadeOfRowsFor(group, sunAzimuthDegrees, zenithDegrees).m_dFactor;
+    if (m_mount.mount == Mount::kFixed) {
+        // Above the highest a strip's boundary can be shaded from (a sun straight across the
+        // rows, the upper edge over the separation), every strip is lit: the shade's own count
+        // would give 1 too (the margin keeps the two tests' roundings apart).
+        if (90 - zenithDegrees > m_dHighestShade + 1e-9) return 1;
+        return ShadeOfRowsFor(group, sunAzimuthDegrees, zenithDegrees).m_dFactor;
+    }
     // A strip whose lower boundary lies in the shade is lost (the fixed rows' rule); the
     // first row is never shaded.
     const int strips = std::max(m_rows.m_nStrips, 1);
