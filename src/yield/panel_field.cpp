@@ -30,6 +30,7 @@ PanelField::PanelField(const CAParam& site, const CYParam& y, const CurveSamples
     m_dWidth = y.m_dWidth;
     m_dPitch = y.m_dPitch;
     m_mount.axis.gcr = m_dPitch > 0 ? m_dWidth / m_dPitch : 1;
+    m_trackerFrame = FrameOfAxis(m_mount.axis);
     m_nTotalPanels = c.m_nTotalPanels;
     m_dTiltDegrees = y.m_dPanelElevation;
     m_dTiltRadians = ToRadians(y.m_dPanelElevation);
@@ -80,7 +81,7 @@ GroupSurface PanelField::SurfaceFor(const FieldGroup& group, double zenithDegree
         return surface;
     }
     const TrackerOrientation o = m_mount.mount == Mount::kSingleAxis
-                                     ? SingleAxisTracker(m_mount.axis, zenithDegrees, azimuthDegrees)
+                                     ? SingleAxisTracker(m_mount.axis, m_trackerFrame, zenithDegrees, azimuthDegrees)
                                      : TwoAxisTracker(m_mount.axis, zenithDegrees, azimuthDegrees);
     surface.tiltDegrees = o.surfaceTiltDegrees;
     surface.azimuthDegrees = o.surfaceAzimuthDegrees;

@@ -181,6 +181,7 @@ private:
     double m_dRatedPowerKw = 0;
     std::optional<SunlitGround> m_fixedSunlitGround;  // fixed rear rows: their ground's section, once
     double m_dHighestShade = 90;  // degrees: the highest sun a fixed row can shade the next from
+    TrackerFrame m_trackerFrame{};  // a single-axis tracker's axis, once
     FieldMount m_mount;
     double m_dWidth = 0, m_dPitch = 0;  // metres: a panel across the rows, and the rows' pitch
 };

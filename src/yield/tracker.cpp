@@ -24,8 +24,8 @@ struct AxisFrame {
     Vector right, rest;
 };
 AxisFrame FrameOf(const TrackerAxis& axis) {
-    const double ga = ToRadians(axis.azimuthDegrees), ba = ToRadians(axis.tiltDegrees);
-    return {{std::cos(ga), -std::sin(ga), 0}, {std::sin(ga) * std::sin(ba), std::cos(ga) * std::sin(ba), std::cos(ba)}};
+    const TrackerFrame f = FrameOfAxis(axis);
+    return {{f.right[0], f.right[1], f.right[2]}, {f.rest[0], f.rest[1], f.rest[2]}};
 }
 
 Vector SunVector(double zenithDegrees, double azimuthDegrees) {
@@ -47,8 +47,21 @@ void SetSurface(const Vector& normal, const Vector& sun, TrackerOrientation& ori
 
 }  // namespace
 
+TrackerFrame FrameOfAxis(const TrackerAxis& axis) {
+    const double ga = ToRadians(axis.azimuthDegrees), ba = ToRadians(axis.tiltDegrees);
+    return {{std::cos(ga), -std::sin(ga), 0},
+            {std::sin(ga) * std::sin(ba), std::cos(ga) * std::sin(ba), std::cos(ba)},
+            std::cos(ToRadians(axis.crossAxisTiltDegrees))};
+}
+
 TrackerOrientation SingleAxisTracker(const TrackerAxis& axis, double zenithDegrees, double azimuthDegrees) {
-    const auto [right, rest] = FrameOf(axis);
+    return SingleAxisTracker(axis, FrameOfAxis(axis), zenithDegrees, azimuthDegrees);
+}
+
+TrackerOrientation SingleAxisTracker(const TrackerAxis& axis, const TrackerFrame& frame, double zenithDegrees,
+                                     double azimuthDegrees) {
+    const Vector right{frame.right[0], frame.right[1], frame.right[2]};
+    const Vector rest{frame.rest[0], frame.rest[1], frame.rest[2]};
     const Vector sun = SunVector(zenithDegrees, azimuthDegrees);
     TrackerOrientation o;
     o.sunUp = zenithDegrees < 90;
@@ -58,7 +71,7 @@ TrackerOrientation SingleAxisTracker(const TrackerAxis& axis, double zenithDegre
         o.trueTrackingDegrees = ToDegrees(trueTracking);
         theta = trueTracking;
         const double cross = ToRadians(axis.crossAxisTiltDegrees);
-        const double shadowFree = std::fabs(std::cos(trueTracking - cross)) / (axis.gcr * std::cos(cross));
+        const double shadowFree = std::fabs(std::cos(trueTracking - cross)) / (axis.gcr * frame.cosCross);
         if (axis.backtrack && shadowFree < 1) theta -= std::copysign(std::acos(shadowFree), trueTracking);
         const double limit = ToRadians(axis.maxAngleDegrees);
         theta = std::clamp(theta, -limit, limit);

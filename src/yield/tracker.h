@@ -54,6 +54,16 @@ struct TrackerOrientation {
 // M. Mikofski, "Slope-aware backtracking for single-axis trackers", NREL/TP-5K00-76626
 // (2020), eq. 14); then the limit. The sun down: level.
 TrackerOrientation SingleAxisTracker(const TrackerAxis& axis, double zenithDegrees, double azimuthDegrees);
+// The axis's unit vectors east, north, up: `right`, the side a positive rotation turns toward,
+// and `rest`, the normal at rest; and the cosine of the cross-axis slope. Made once for the
+// many instants of a run, which the tracker then takes as below, with the same results.
+struct TrackerFrame {
+    double right[3], rest[3];
+    double cosCross;
+};
+TrackerFrame FrameOfAxis(const TrackerAxis& axis);
+TrackerOrientation SingleAxisTracker(const TrackerAxis& axis, const TrackerFrame& frame, double zenithDegrees,
+                                     double azimuthDegrees);
 
 // A two-axis tracker faces the sun, its tilt at most the axis's maxAngleDegrees.
 TrackerOrientation TwoAxisTracker(const TrackerAxis& axis, double zenithDegrees, double azimuthDegrees);
