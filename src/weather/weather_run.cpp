@@ -110,7 +110,7 @@ public:
         : m_inputs(inputs), m_file(file), m_nKind(kind), m_options(options), m_bHourly(hourly),
           m_field(inputs.m_site, inputs.m_yield, inputs.m_horizon, options.mount),
           m_optics(inputs.m_refraction, inputs.m_yield.m_dPanelElevation, options.optics, options.glassAbsorption,
-                   m_field.Tracking(), options.path == YieldPath::kFast),
+                   m_field.Tracking(), options.path == YieldPath::kFast, m_field.SteepestTiltDegrees()),
 
           m_date(CalendarDateOf(inputs.m_site.m_date)),
           m_sun(inputs.m_site) {
@@ -122,7 +122,8 @@ public:
         // A rear of no efficiency is a monofacial panel's: nothing of it is computed.
         if (options.bifacial.on && options.bifacial.bifaciality > 0 && inputs.m_yield.m_nSystemType == 0)
             m_rearOptics.emplace(RearStack(inputs.m_refraction), inputs.m_yield.m_dPanelElevation, options.optics,
-                                 options.glassAbsorption, m_field.Tracking(), options.path == YieldPath::kFast);
+                                 options.glassAbsorption, m_field.Tracking(), options.path == YieldPath::kFast,
+                                 m_field.SteepestTiltDegrees());
     }
 
     std::optional<WeatherResult> Run(IYieldProgress* progress) {

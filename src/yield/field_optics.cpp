@@ -75,21 +75,24 @@ DiffuseOptics DiffuseOpticsRatios(const std::function<double(double)>& transmiss
 }
 
 FieldOptics::FieldOptics(const CRParam& stack, double tiltDegrees, OpticsModel model, double glassAbsorption,
-                         bool varyingTilt, bool tabulatedBeam)
+                         bool varyingTilt, bool tabulatedBeam, double steepestTilt)
     : m_stack(stack), m_model(model), m_dGlassAbsorption(glassAbsorption) {
     m_dNormal = Transmission(0);
     if (tabulatedBeam) m_beamTable.emplace([this](double c) { return ExactBeamRatio(c); });
     // The stack's ratios once, the averages at each tilt from them.
     const ThetaRatios ratios = RatiosOf([this](double incidence) { return Transmission(incidence); });
     m_diffuse = Averages(ratios, tiltDegrees);
-    if (varyingTilt)
-        for (int tilt = 0; tilt <= 90; ++tilt) m_byTilt.push_back(Averages(ratios, tilt));
+    if (varyingTilt) {
+        const int last = std::clamp(static_cast<int>(std::ceil(steepestTilt)) + 1, 1, 90);
+        for (int tilt = 0; tilt <= last; ++tilt) m_byTilt.push_back(Averages(ratios, tilt));
+    }
 }
 
 DiffuseOptics FieldOptics::Diffuse(double tiltDegrees) const {
     if (m_byTilt.empty()) return m_diffuse;
-    const double at = std::clamp(tiltDegrees, 0.0, 90.0);
-    const int below = std::min(static_cast<int>(at), 89);
+    const int last = static_cast<int>(m_byTilt.size()) - 1;
+    const double at = std::clamp(tiltDegrees, 0.0, static_cast<double>(last));
+    const int below = std::min(static_cast<int>(at), last - 1);
     const double share = at - below;
     const DiffuseOptics &low = m_byTilt[below], &high = m_byTilt[below + 1];
     return {low.sky + share * (high.sky - low.sky), low.ground + share * (high.ground - low.ground)};

@@ -29,12 +29,14 @@ enum class OpticsModel { kPhysical, kCoatingFactors };
 // beam's at its angle, the sky's and the ground's averaged once over what the plate sees.
 class FieldOptics {
 public:
-    // With a varying tilt (a tracker's) the diffuse averages are made for every whole degree
-    // of tilt, 0 … 90°, and read between them by straight lines. With a tabulated beam its
+    // With a varying tilt (a tracker's, up to the steepest) the diffuse averages are made for
+    // every whole degree of tilt from 0° to one past the steepest, and read between them by
+    // straight lines. With a tabulated beam its
     // ratio comes from a table on the cosine of incidence (16 parts of degree 11, each checked
     // against the stack to 1e-14 as it is made), for the many records of a run.
     FieldOptics(const CRParam& stack, double tiltDegrees, OpticsModel model = OpticsModel::kCoatingFactors,
-                double glassAbsorption = 0, bool varyingTilt = false, bool tabulatedBeam = false);
+                double glassAbsorption = 0, bool varyingTilt = false, bool tabulatedBeam = false,
+                double steepestTilt = 90);
     // (The beam's table computes through this object: it stays where it was made.)
     FieldOptics(const FieldOptics&) = delete;
     FieldOptics& operator=(const FieldOptics&) = delete;
@@ -56,6 +58,6 @@ private:
     double m_dGlassAbsorption;  // K·L of the physical model
     double m_dNormal = 0;  // the transmission at normal incidence
     DiffuseOptics m_diffuse;
-    std::vector<DiffuseOptics> m_byTilt;  // at 0°, 1°, … 90°, for a varying tilt
+    std::vector<DiffuseOptics> m_byTilt;  // at 0°, 1°, …, for a varying tilt
     std::optional<CCosineTable<16, 11>> m_beamTable;  // the beam's ratio on cos θ, where tabulated
 };

@@ -70,6 +70,14 @@ RowShade PanelField::ShadeOfRowsFor(const FieldGroup& group, double sunAzimuthDe
     return ShadeOfRows(m_rows, AzimuthFromGroup(group, sunAzimuthDegrees), zenithDegrees);
 }
 
+double PanelField::SteepestTiltDegrees() const {
+    switch (m_mount.mount) {
+        case Mount::kFixed: return m_dTiltDegrees;
+        case Mount::kSingleAxis: return std::min(90.0, m_mount.axis.tiltDegrees + m_mount.axis.maxAngleDegrees);
+        default: return std::min(90.0, m_mount.axis.maxAngleDegrees);
+    }
+}
+
 GroupSurface PanelField::SurfaceFor(const FieldGroup& group, double zenithDegrees, double azimuthDegrees) const {
     GroupSurface surface;
     if (m_mount.mount == Mount::kFixed) {

@@ -102,6 +102,10 @@ public:
     RowShade ShadeOfRowsFor(const FieldGroup& group, double sunAzimuthDegrees, double zenithDegrees) const;
 
     bool Tracking() const { return m_mount.mount != Mount::kFixed; }
+    // The steepest the panels' plane stands, degrees: a fixed field's tilt; a single-axis
+    // tracker's axis tilt and its rotation limit together (the plane's normal is the rest
+    // normal turned about the axis: cos tilt = cos βa cos θ); a two-axis tracker's limit.
+    double SteepestTiltDegrees() const;
     const FieldMount& Mounting() const { return m_mount; }
     // The group's plane for a sun at (zenith, azimuth), degrees: the fixed tilt and the
     // group's azimuth, or where the tracker turns it.
