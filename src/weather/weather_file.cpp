@@ -448,6 +448,14 @@ std::shared_ptr<const WeatherSun> SunOfRecords(const WeatherFile& file) {
     return sun;
 }
 
+const std::vector<CivilTime>& WeatherSun::LocalTimes(double zoneHours) const {
+    std::lock_guard lock(m_mutex);
+    auto [entry, made] = m_localTimes.try_emplace(zoneHours);
+    if (made)
+        for (const UtcSeconds instant : instants) entry->second.push_back(SecondsToCivil(instant + zoneHours * 3600));
+    return entry->second;
+}
+
 bool WeatherSun::Holds(const WeatherFile& file) const {
     if (instants.size() != file.m_aRecords.size()) return false;
     for (size_t r = 0; r < instants.size(); ++r)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +50,13 @@ struct WeatherSun {
     SpaGeocentricInstants atInstants;
     // Whether it was made for the file's records as they stand.
     bool Holds(const WeatherFile& file) const;
+    // Each record's instant in the local standard time of the zone (hours east of UTC), made
+    // the first time a zone is asked for (on any thread) and kept for the runs after.
+    const std::vector<CivilTime>& LocalTimes(double zoneHours) const;
+
+private:
+    mutable std::mutex m_mutex;
+    mutable std::map<double, std::vector<CivilTime>> m_localTimes;
 };
 // Nothing for a file without records.
 std::shared_ptr<const WeatherSun> SunOfRecords(const WeatherFile& file);

@@ -128,8 +128,15 @@ public:
 
     std::optional<WeatherResult> Run(IYieldProgress* progress) {
         CompareSites();
-        m_aLocal = LocalTimesOf(m_file, m_sun.ZoneHours());
-        m_result.m_strRefusal = CoverageRefusalOf(m_aLocal, m_nKind, m_date);
+        // The file's sun keeps each zone's local times for the runs that share it.
+        if (m_options.path == YieldPath::kFast) {
+            m_fileSun = m_file.m_sun;
+            if (!m_fileSun || !m_fileSun->Holds(m_file)) m_fileSun = SunOfRecords(m_file);
+        }
+        std::vector<CivilTime> own;
+        if (!m_fileSun) own = LocalTimesOf(m_file, m_sun.ZoneHours());
+        m_pLocal = m_fileSun ? &m_fileSun->LocalTimes(m_sun.ZoneHours()) : &own;
+        m_result.m_strRefusal = CoverageRefusalOf(*m_pLocal, m_nKind, m_date);
         if (!m_result.m_strRefusal.empty()) return m_result;
         const size_t count = m_file.m_aRecords.size();
         if (m_options.path == YieldPath::kFast) TakeSunsFromSpan();
@@ -157,7 +164,7 @@ private:
     // The slot of the run's series the record's sun instant falls in (the project's local
     // standard time), or nothing for a record outside the run's day or month.
     std::optional<int> SlotOf(size_t index) const {
-        const CivilTime& local = m_aLocal[index];
+        const CivilTime& local = (*m_pLocal)[index];
         if (m_nKind != YIELD_YEAR && local.month != static_cast<int>(static_cast<unsigned>(m_date.month())))
             return std::nullopt;
         if (m_nKind == YIELD_DAY && local.day != static_cast<int>(static_cast<unsigned>(m_date.day())))
@@ -169,8 +176,7 @@ private:
     // made for this run where the file has none for its records as they stand); where the site
     // is refused, each record's exact sun as the reference takes it.
     void TakeSunsFromSpan() {
-        std::shared_ptr<const WeatherSun> sun = m_file.m_sun;
-        if (!sun || !sun->Holds(m_file)) sun = SunOfRecords(m_file);
+        const std::shared_ptr<const WeatherSun>& sun = m_fileSun;
         if (!sun) return;
         // Only the records with light: a dark one gives nothing wherever the sun stands.
         std::vector<size_t> lit;
@@ -436,7 +442,8 @@ private:
     std::optional<Inverter> m_inverter;       // the chain's
     std::chrono::year_month_day m_date;  // the run's day, or a day of its month or year
     SiteSun m_sun;  // the exact sun at each record, at the project's site
-    std::vector<CivilTime> m_aLocal;  // each record's sun instant in the project's local standard time
+    std::shared_ptr<const WeatherSun> m_fileSun;  // the fast path's: the file's, or one made for the run
+    const std::vector<CivilTime>* m_pLocal = nullptr;  // each record's sun instant in local standard time
     // The fast path's suns, degrees, of the records with light; m_aSunIndex says which is a
     // record's (kDark for a record without light).
     static constexpr size_t kDark = static_cast<size_t>(-1);
