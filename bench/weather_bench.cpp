@@ -87,9 +87,13 @@ void BM_WeatherSites(benchmark::State& state) {
         ValidateYieldInputs(project.m_AParam, project.m_RParam, project.m_YParam);
         sites.push_back({project.m_AParam, project.m_RParam, project.m_YParam, project.m_aCurveSamples[CURVE_HORIZON]});
     }
-    for (auto _ : state)
+    for (auto _ : state) {
+        // The batch shares the project's stack, as yield --sites --weather-dir does.
+        WeatherOptions options;
+        ShareStackRatios(sites.front().m_refraction, options);
         for (const YieldInputs& inputs : sites)
-            benchmark::DoNotOptimize(RunWeatherYield(inputs, file, YIELD_YEAR, WeatherOptions{}, false));
+            benchmark::DoNotOptimize(RunWeatherYield(inputs, file, YIELD_YEAR, options, false));
+    }
 }
 BENCHMARK(BM_WeatherSites)->Unit(benchmark::kMillisecond)->UseRealTime();
 

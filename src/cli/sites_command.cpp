@@ -96,6 +96,8 @@ int RunYieldSitesCommand(const SitesOptions& sites, int kind, const ProjectOptio
     batch.mount = sites.mount;
     batch.weatherDir = sites.weatherDir;
     batch.weather = sites.weather;
+    // The sites share the project's stack: its ratios are made once.
+    if (weatherRun) ShareStackRatios(workspace.m_project.m_RParam, batch.weather);
     batch.days = &days;
     batch.weatherFiles = &weatherFiles;
     batch.horizons = &horizons;

@@ -109,8 +109,11 @@ public:
     WeatherRun(const YieldInputs& inputs, const WeatherFile& file, int kind, const WeatherOptions& options, bool hourly)
         : m_inputs(inputs), m_file(file), m_nKind(kind), m_options(options), m_bHourly(hourly),
           m_field(inputs.m_site, inputs.m_yield, inputs.m_horizon, options.mount),
-          m_optics(inputs.m_refraction, inputs.m_yield.m_dPanelElevation, options.optics, options.glassAbsorption,
-                   m_field.Tracking(), options.path == YieldPath::kFast, m_field.SteepestTiltDegrees()),
+          m_optics(options.frontStack ? options.frontStack
+                                      : std::make_shared<const StackRatios>(inputs.m_refraction, options.optics,
+                                                                            options.glassAbsorption,
+                                                                            options.path == YieldPath::kFast),
+                   inputs.m_yield.m_dPanelElevation, m_field.Tracking(), m_field.SteepestTiltDegrees()),
 
           m_date(CalendarDateOf(inputs.m_site.m_date)),
           m_sun(inputs.m_site) {
@@ -121,9 +124,12 @@ public:
             m_inverter = InverterFor(m_field.RatedPowerKw() * 1000, options.chain.dcAcRatio);
         // A rear of no efficiency is a monofacial panel's: nothing of it is computed.
         if (options.bifacial.on && options.bifacial.bifaciality > 0 && inputs.m_yield.m_nSystemType == 0)
-            m_rearOptics.emplace(RearStack(inputs.m_refraction), inputs.m_yield.m_dPanelElevation, options.optics,
-                                 options.glassAbsorption, m_field.Tracking(), options.path == YieldPath::kFast,
-                                 m_field.SteepestTiltDegrees());
+            m_rearOptics.emplace(options.rearStack
+                                     ? options.rearStack
+                                     : std::make_shared<const StackRatios>(RearStack(inputs.m_refraction),
+                                                                           options.optics, options.glassAbsorption,
+                                                                           options.path == YieldPath::kFast),
+                                 inputs.m_yield.m_dPanelElevation, m_field.Tracking(), m_field.SteepestTiltDegrees());
     }
 
     std::optional<WeatherResult> Run(IYieldProgress* progress) {
@@ -455,6 +461,13 @@ private:
 };
 
 }  // namespace
+
+void ShareStackRatios(const CRParam& stack, WeatherOptions& options) {
+    const bool tabulated = options.path == YieldPath::kFast;
+    options.frontStack = std::make_shared<const StackRatios>(stack, options.optics, options.glassAbsorption, tabulated);
+    options.rearStack =
+        std::make_shared<const StackRatios>(RearStack(stack), options.optics, options.glassAbsorption, tabulated);
+}
 
 std::optional<WeatherResult> RunWeatherYield(const YieldInputs& inputs, const WeatherFile& file, int kind,
                                              const WeatherOptions& options, bool hourly, IYieldProgress* progress) {

@@ -47,7 +47,14 @@ struct WeatherOptions {
     // leaves out the hours of no light with the sun down; the reference computes the exact
     // algorithm at every record and every hour, what the tests hold the fast path to.
     YieldPath path = YieldPath::kFast;
+    // The stack's plane-free ratios (front, and the rear's without coatings), made once by
+    // ShareStackRatios for the runs of a batch, which share the project's stack; without them
+    // each run makes its own.
+    std::shared_ptr<const StackRatios> frontStack, rearStack;
 };
+
+// The stack's ratios into the options, for the runs of a batch on that stack.
+void ShareStackRatios(const CRParam& stack, WeatherOptions& options);
 
 
 // A site as the weather messages write it: "45.000 N, 8.000 E" (degrees, negative south and west).

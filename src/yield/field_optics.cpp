@@ -14,7 +14,7 @@ namespace {
 
 // The plate's hemisphere in cells of equal angle steps (midpoints): a direction at the angle
 // θ from the normal and the turn φ about it (φ = 0 up the slope).
-constexpr int kThetaSteps = 180, kPhiSteps = 360;
+constexpr int kThetaSteps = StackRatios::kThetaSteps, kPhiSteps = 360;
 using ThetaRatios = std::array<double, kThetaSteps>;
 
 // The stack's transmission over its normal one at each θ of the cells.
@@ -74,19 +74,47 @@ DiffuseOptics DiffuseOpticsRatios(const std::function<double(double)>& transmiss
     return Averages(RatiosOf(transmission), tiltDegrees);
 }
 
-FieldOptics::FieldOptics(const CRParam& stack, double tiltDegrees, OpticsModel model, double glassAbsorption,
-                         bool varyingTilt, bool tabulatedBeam, double steepestTilt)
+StackRatios::StackRatios(const CRParam& stack, OpticsModel model, double glassAbsorption, bool tabulatedBeam)
     : m_stack(stack), m_model(model), m_dGlassAbsorption(glassAbsorption) {
     m_dNormal = Transmission(0);
     if (tabulatedBeam) m_beamTable.emplace([this](double c) { return ExactBeamRatio(c); });
+    m_aTheta = RatiosOf([this](double incidence) { return Transmission(incidence); });
+}
+
+double StackRatios::Transmission(double incidenceRadians) const {
+    if (m_model == OpticsModel::kPhysical)
+        return PhysicalStackOptics(m_stack, incidenceRadians, m_dGlassAbsorption).m_dTransmission;
+    StackOptics optics;
+    CalcStackOptics(m_stack, incidenceRadians, optics);
+    return optics.m_dTransmission;
+}
+
+double StackRatios::BeamRatio(double cosIncidence) const {
+    if (!(cosIncidence > 0) || !(m_dNormal > 0)) return 0;
+    return m_beamTable ? m_beamTable->At(std::min(cosIncidence, 1.0)) : ExactBeamRatio(cosIncidence);
+}
+
+double StackRatios::ExactBeamRatio(double cosIncidence) const {
+    if (!(m_dNormal > 0)) return 0;
+    return Transmission(std::acos(std::clamp(cosIncidence, -1.0, 1.0))) / m_dNormal;
+}
+
+FieldOptics::FieldOptics(std::shared_ptr<const StackRatios> stack, double tiltDegrees, bool varyingTilt,
+                         double steepestTilt)
+    : m_stack(std::move(stack)) {
     // The stack's ratios once, the averages at each tilt from them.
-    const ThetaRatios ratios = RatiosOf([this](double incidence) { return Transmission(incidence); });
+    const ThetaRatios& ratios = m_stack->ThetaRatios();
     m_diffuse = Averages(ratios, tiltDegrees);
     if (varyingTilt) {
         const int last = std::clamp(static_cast<int>(std::ceil(steepestTilt)) + 1, 1, 90);
         for (int tilt = 0; tilt <= last; ++tilt) m_byTilt.push_back(Averages(ratios, tilt));
     }
 }
+
+FieldOptics::FieldOptics(const CRParam& stack, double tiltDegrees, OpticsModel model, double glassAbsorption,
+                         bool varyingTilt, bool tabulatedBeam, double steepestTilt)
+    : FieldOptics(std::make_shared<const StackRatios>(stack, model, glassAbsorption, tabulatedBeam), tiltDegrees,
+                  varyingTilt, steepestTilt) {}
 
 DiffuseOptics FieldOptics::Diffuse(double tiltDegrees) const {
     if (m_byTilt.empty()) return m_diffuse;
@@ -96,22 +124,4 @@ DiffuseOptics FieldOptics::Diffuse(double tiltDegrees) const {
     const double share = at - below;
     const DiffuseOptics &low = m_byTilt[below], &high = m_byTilt[below + 1];
     return {low.sky + share * (high.sky - low.sky), low.ground + share * (high.ground - low.ground)};
-}
-
-double FieldOptics::Transmission(double incidenceRadians) const {
-    if (m_model == OpticsModel::kPhysical)
-        return PhysicalStackOptics(m_stack, incidenceRadians, m_dGlassAbsorption).m_dTransmission;
-    StackOptics optics;
-    CalcStackOptics(m_stack, incidenceRadians, optics);
-    return optics.m_dTransmission;
-}
-
-double FieldOptics::BeamRatio(double cosIncidence) const {
-    if (!(cosIncidence > 0) || !(m_dNormal > 0)) return 0;
-    return m_beamTable ? m_beamTable->At(std::min(cosIncidence, 1.0)) : ExactBeamRatio(cosIncidence);
-}
-
-double FieldOptics::ExactBeamRatio(double cosIncidence) const {
-    if (!(m_dNormal > 0)) return 0;
-    return Transmission(std::acos(std::clamp(cosIncidence, -1.0, 1.0))) / m_dNormal;
 }
