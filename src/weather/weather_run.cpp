@@ -225,12 +225,12 @@ private:
             return;
         }
         m_result.m_dGhi += record.ghi / 1000;
-        std::array<WeatherHour, 2> hours;  // of the groups (S, or E and W; T)
-        double dc = 0;                     // the field's DC energy of the hour, kWh
+        std::array<std::optional<WeatherHour>, 2> hours;  // of the groups (S, or E and W; T)
+        double dc = 0;                                    // the field's DC energy of the hour, kWh
         for (size_t g = 0; g < m_field.Groups().size(); ++g) {
             if (m_field.Groups()[g].panels == 0) continue;
-            hours[g] = GroupHour(m_field.Groups()[g], record, *sun);
-            dc += hours[g].dcEnergy;
+            hours[g].emplace(GroupHour(m_field.Groups()[g], record, *sun));
+            dc += hours[g]->dcEnergy;
         }
         // One inverter for the field: its AC energy shared by the groups as their DC.
         const double ac = m_inverter ? m_inverter->AcPower(dc * 1000) / 1000 : dc;
@@ -239,7 +239,7 @@ private:
         for (size_t g = 0; g < m_field.Groups().size(); ++g) {
             const FieldGroup& group = m_field.Groups()[g];
             if (group.panels == 0) continue;
-            WeatherHour& hour = hours[g];
+            WeatherHour& hour = *hours[g];
             hour.energy = dc > 0 ? hour.dcEnergy * (ac / dc) : 0;
             Accumulate(group, hour, *slot);
             if (m_bHourly) KeepHour(hour, group, record, *sun);

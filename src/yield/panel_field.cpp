@@ -34,6 +34,8 @@ PanelField::PanelField(const CAParam& site, const CYParam& y, const CurveSamples
     m_nTotalPanels = c.m_nTotalPanels;
     m_dTiltDegrees = y.m_dPanelElevation;
     m_dTiltRadians = ToRadians(y.m_dPanelElevation);
+    m_dCosTilt = std::cos(m_dTiltRadians);
+    m_dSinTilt = std::sin(m_dTiltRadians);
     m_rows = RowGeometryOf(y, c.m_dSeparation);
     m_dHighestShade = ToDegrees(std::atan2(m_rows.m_dHeight, m_rows.m_dSeparation));
     m_bRowShading = y.m_bRowShading == 1;
@@ -81,11 +83,10 @@ double PanelField::SteepestTiltDegrees() const {
 GroupSurface PanelField::SurfaceFor(const FieldGroup& group, double zenithDegrees, double azimuthDegrees) const {
     GroupSurface surface;
     if (m_mount.mount == Mount::kFixed) {
-        const double z = ToRadians(zenithDegrees), beta = m_dTiltRadians;
+        const double z = ToRadians(zenithDegrees);
         surface.tiltDegrees = m_dTiltDegrees;
         surface.azimuthDegrees = group.azimuthDegrees;
-        surface.cosIncidence = std::cos(z) * std::cos(beta) +
-                               std::sin(z) * std::sin(beta) * std::cos(AzimuthFromGroup(group, azimuthDegrees));
+        surface.cosIncidence = std::cos(z) * m_dCosTilt + std::sin(z) * m_dSinTilt * std::cos(AzimuthFromGroup(group, azimuthDegrees));
         return surface;
     }
     const TrackerOrientation o = m_mount.mount == Mount::kSingleAxis
@@ -194,7 +195,6 @@ double PanelField::BandShareOf(const FieldGroup& group, const GroupSurface& surf
 RowsGround PanelField::GroundOfRows(const GroupSurface& surface, double zenithDegrees, double azimuthDegrees,
                                     bool sunlit) const {
     if (!RearRows()) return {};
-    const RowSection section = SectionAt(surface.tiltDegrees);
     const RowViewFactors views = RowViewsAt(surface.tiltDegrees);
     const double rear = static_cast<double>(m_rows.m_nRows - 1) / m_rows.m_nRows;
     RowsGround ground;
@@ -206,7 +206,7 @@ RowsGround PanelField::GroundOfRows(const GroupSurface& surface, double zenithDe
     const double e = ToRadians(90 - zenithDegrees);
     const double cotangent = std::cos(e) * std::cos(ToRadians(azimuthDegrees - surface.azimuthDegrees)) / std::sin(e);
     ground.beamSeen = rear * (m_fixedSunlitGround ? m_fixedSunlitGround->SeenAtCotangent(cotangent)
-                                                  : SunlitGround(section).SeenAtCotangent(cotangent));
+                                                  : SunlitGround(SectionAt(surface.tiltDegrees)).SeenAtCotangent(cotangent));
     return ground;
 }
 

@@ -175,6 +175,7 @@ private:
     std::vector<FieldGroup> m_groups;
     int m_nTotalPanels = 0;
     double m_dTiltDegrees = 0, m_dTiltRadians = 0;
+    double m_dCosTilt = 1, m_dSinTilt = 0;  // of a fixed field's tilt
     RowGeometry m_rows;
     bool m_bRowShading = false;
     bool m_bHorizonShading = false;
