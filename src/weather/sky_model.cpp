@@ -19,8 +19,6 @@ constexpr double kPerez[8][6] = {
 constexpr double kClearnessEdges[7] = {1.065, 1.23, 1.5, 1.95, 2.8, 4.5, 6.2};
 constexpr double kKappa = 1.041;
 
-double IsotropicFactor(double tilt) { return (1 + std::cos(ToRadians(tilt))) / 2; }
-
 }  // namespace
 
 double SkyDiffuse::Total() const { return std::max(0.0, isotropic + circumsolar + horizon); }
@@ -33,11 +31,21 @@ double RelativeAirMass(double zenithDegrees) {
     return 1 / (std::cos(ToRadians(zenithDegrees)) + 0.50572 * std::pow(96.07995 - zenithDegrees, -1.6364));
 }
 
+PlaneTilt PlaneTiltOf(double tiltDegrees) {
+    const double beta = ToRadians(tiltDegrees);
+    return {std::cos(beta), std::sin(beta)};
+}
+
 SkyDiffuse SkyDiffuseOnPlane(SkyModel model, double dhi, double dni, double zenithDegrees, double cosIncidence,
                              double tiltDegrees, int dayOfYear) {
+    return SkyDiffuseOnPlane(model, dhi, dni, zenithDegrees, cosIncidence, PlaneTiltOf(tiltDegrees), dayOfYear);
+}
+
+SkyDiffuse SkyDiffuseOnPlane(SkyModel model, double dhi, double dni, double zenithDegrees, double cosIncidence,
+                             const PlaneTilt& tilt, int dayOfYear) {
     SkyDiffuse sky;
     if (dhi <= 0) return sky;
-    const double iso = IsotropicFactor(tiltDegrees);
+    const double iso = (1 + tilt.cos) / 2;
     if (model == SkyModel::kIsotropic || zenithDegrees >= 90) {
         sky.isotropic = dhi * iso;
         return sky;
@@ -65,13 +73,15 @@ SkyDiffuse SkyDiffuseOnPlane(SkyModel model, double dhi, double dni, double zeni
     const double b = std::max(std::cos(ToRadians(85.0)), cosZenith);
     sky.isotropic = dhi * (1 - f1) * iso;
     sky.circumsolar = dhi * f1 * a / b;
-    sky.horizon = dhi * f2 * std::sin(ToRadians(tiltDegrees));
+    sky.horizon = dhi * f2 * tilt.sin;
     return sky;
 }
 
 double GroundReflected(double ghi, double albedo, double tiltDegrees) {
-    return ghi * albedo * (1 - std::cos(ToRadians(tiltDegrees))) / 2;
+    return GroundReflected(ghi, albedo, PlaneTiltOf(tiltDegrees));
 }
+
+double GroundReflected(double ghi, double albedo, const PlaneTilt& tilt) { return ghi * albedo * (1 - tilt.cos) / 2; }
 
 double FaimanCellTemperature(double airTemperature, double poaGlobal, double windSpeed, double u0, double u1) {
     return airTemperature + poaGlobal / (u0 + u1 * windSpeed);

@@ -38,9 +38,17 @@ struct SkyDiffuse {
 // With the sun at or below the horizon (z ≥ 90°) every model gives the isotropic sky.
 SkyDiffuse SkyDiffuseOnPlane(SkyModel model, double dhi, double dni, double zenithDegrees, double cosIncidence,
                              double tiltDegrees, int dayOfYear);
+// A plane's tilt β by its cosine and sine, which a run's records share where the plane stays.
+struct PlaneTilt {
+    double cos = 1, sin = 0;
+};
+PlaneTilt PlaneTiltOf(double tiltDegrees);
+SkyDiffuse SkyDiffuseOnPlane(SkyModel model, double dhi, double dni, double zenithDegrees, double cosIncidence,
+                             const PlaneTilt& tilt, int dayOfYear);
 
 // The light the ground reflects onto the plane: GHI × albedo × (1 − cos β)/2.
 double GroundReflected(double ghi, double albedo, double tiltDegrees);
+double GroundReflected(double ghi, double albedo, const PlaneTilt& tilt);
 
 // The cell temperature after D. Faiman, "Assessing the outdoor operating temperature of
 // photovoltaic modules", Progress in Photovoltaics 16 (2008) 307–315, eq. 4:

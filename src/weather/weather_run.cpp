@@ -260,18 +260,19 @@ private:
         if (m_bHourly) hour.aoi = ToDegrees(std::acos(std::clamp(cosAoi, -1.0, 1.0)));
         const double beamOpen = sun.zenith < 90 ? record.dni * std::max(cosAoi, 0.0) : 0;  // unshaded
         hour.poaBeam = beamOpen * lit;
-        SkyDiffuse sky = SkyDiffuseOnPlane(m_options.sky, record.dhi, record.dni, sun.zenith, cosAoi,
-                                           surface.tiltDegrees, sun.dayOfYear);
+        const PlaneTilt tilt{surface.cosTilt, surface.sinTilt};
+        SkyDiffuse sky = SkyDiffuseOnPlane(m_options.sky, record.dhi, record.dni, sun.zenith, cosAoi, tilt, sun.dayOfYear);
         const SkyDiffuse open = sky;  // before the horizon and the rows
         sky.circumsolar *= lit;  // it comes from the sun's direction: shaded with the beam
-        hour.skyView = m_field.SkyViewOf(group, surface);
+        const std::optional<SunlitGround> cell = m_field.RowCellOf(surface);
+        hour.skyView = m_field.SkyViewOf(group, surface, cell);
         sky.isotropic *= hour.skyView;
         sky.horizon *= m_field.BandShareOf(group, surface);
         hour.poaSky = sky.Total();
         // The ground's beam part where the sun reaches it past the horizon profile.
         const bool sunlit = SunOnTheGround(sun);
-        const RowsGround ground = m_field.GroundOfRows(surface, sun.zenith, sun.azimuth, sunlit);
-        const double groundOpen = GroundReflected(record.ghi, m_options.albedo, surface.tiltDegrees);
+        const RowsGround ground = m_field.GroundOfRows(surface, cell, sun.zenith, sun.azimuth, sunlit);
+        const double groundOpen = GroundReflected(record.ghi, m_options.albedo, tilt);
         hour.poaGround = groundOpen * ground.openShare +
                          m_options.albedo * (std::max(record.ghi - record.dhi, 0.0) * ground.beamSeen + record.dhi * ground.diffuseSeen);
         hour.poaGlobal = hour.poaBeam + hour.poaSky + hour.poaGround;

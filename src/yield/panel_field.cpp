@@ -46,10 +46,7 @@ PanelField::PanelField(const CAParam& site, const CYParam& y, const CurveSamples
     m_dRatedPowerKw = m_nTotalPanels * panelKw;
     // What a fixed plane sees does not change: once.
     if (mount.mount != Mount::kFixed) return;
-    if (RearRows()) {
-        m_fixedRowViews = RowViewFactorsOf(SectionAt(m_dTiltDegrees));
-        m_fixedSunlitGround.emplace(SectionAt(m_dTiltDegrees));
-    }
+    if (RearRows()) m_fixedRowCell.emplace(SectionAt(m_dTiltDegrees));
     for (const FieldGroup& g : m_groups) m_aFixedViews.push_back(ViewsOf(m_dTiltDegrees, g.azimuthDegrees));
 }
 
@@ -85,6 +82,8 @@ GroupSurface PanelField::SurfaceFor(const FieldGroup& group, double zenithDegree
     if (m_mount.mount == Mount::kFixed) {
         const double z = ToRadians(zenithDegrees);
         surface.tiltDegrees = m_dTiltDegrees;
+        surface.cosTilt = m_dCosTilt;
+        surface.sinTilt = m_dSinTilt;
         surface.azimuthDegrees = group.azimuthDegrees;
         surface.cosIncidence = std::cos(z) * m_dCosTilt + std::sin(z) * m_dSinTilt * std::cos(AzimuthFromGroup(group, azimuthDegrees));
         return surface;
@@ -93,11 +92,16 @@ GroupSurface PanelField::SurfaceFor(const FieldGroup& group, double zenithDegree
                                      ? SingleAxisTracker(m_mount.axis, m_trackerFrame, zenithDegrees, azimuthDegrees)
                                      : TwoAxisTracker(m_mount.axis, zenithDegrees, azimuthDegrees);
     surface.tiltDegrees = o.surfaceTiltDegrees;
+    surface.cosTilt = std::cos(ToRadians(o.surfaceTiltDegrees));
+    surface.sinTilt = std::sin(ToRadians(o.surfaceTiltDegrees));
     surface.azimuthDegrees = o.surfaceAzimuthDegrees;
-    surface.cosIncidence = std::cos(ToRadians(o.aoiDegrees));
+    surface.cosIncidence = o.cosAoi;
     if (m_mount.mount == Mount::kSingleAxis && o.sunUp) {
         surface.thetaDegrees = o.thetaDegrees;
-        surface.shadedShare = TrackerShadedFraction(m_mount.axis, o);
+        // Where backtracking leaves the tracker facing the sun across the axes, the rows stand
+        // their shadows' width apart or more: no shade.
+        const bool apart = m_mount.axis.backtrack && o.thetaDegrees == o.trueTrackingDegrees;
+        surface.shadedShare = apart ? 0 : TrackerShadedFraction(m_mount.axis, o);
         surface.trueTrackingDegrees = o.trueTrackingDegrees;
     }
     return surface;
@@ -153,14 +157,20 @@ RowSection PanelField::SectionAt(double tiltDegrees) const {
     return {m_dWidth, m_dPitch, tiltDegrees};
 }
 
-RowViewFactors PanelField::RowViewsAt(double tiltDegrees) const {
-    return m_fixedRowViews ? *m_fixedRowViews : RowViewFactorsOf(SectionAt(tiltDegrees));
+std::optional<SunlitGround> PanelField::RowCellOf(const GroupSurface& surface) const {
+    if (!RearRows()) return std::nullopt;
+    return m_fixedRowCell ? m_fixedRowCell : SunlitGround(SectionAt(surface.tiltDegrees), surface.cosTilt, surface.sinTilt);
 }
 
 double PanelField::SkyViewOfRows(double tiltDegrees) const {
     if (!RearRows()) return 1;
-    const double open = (1 + std::cos(ToRadians(tiltDegrees))) / 2;
-    const double behind = RowViewsAt(tiltDegrees).panelSky / open;
+    return SkyViewOfRows(std::cos(ToRadians(tiltDegrees)),
+                         m_fixedRowCell ? m_fixedRowCell->Views() : RowViewFactorsOf(SectionAt(tiltDegrees)));
+}
+
+double PanelField::SkyViewOfRows(double cosTilt, const RowViewFactors& views) const {
+    const double open = (1 + cosTilt) / 2;
+    const double behind = views.panelSky / open;
     return (1 + (m_rows.m_nRows - 1) * behind) / m_rows.m_nRows;
 }
 
@@ -182,9 +192,11 @@ const PanelField::PlaneViews* PanelField::FixedViewsOf(const FieldGroup& group) 
     return nullptr;
 }
 
-double PanelField::SkyViewOf(const FieldGroup& group, const GroupSurface& surface) const {
+double PanelField::SkyViewOf(const FieldGroup& group, const GroupSurface& surface,
+                             const std::optional<SunlitGround>& cell) const {
     if (const PlaneViews* fixed = FixedViewsOf(group)) return fixed->sky;
-    return ViewsOf(surface.tiltDegrees, surface.azimuthDegrees).sky;
+    return m_horizonView.IsotropicShare(surface.tiltDegrees, surface.azimuthDegrees) *
+           (cell ? SkyViewOfRows(surface.cosTilt, cell->Views()) : 1);
 }
 
 double PanelField::BandShareOf(const FieldGroup& group, const GroupSurface& surface) const {
@@ -192,10 +204,10 @@ double PanelField::BandShareOf(const FieldGroup& group, const GroupSurface& surf
     return m_horizonView.BandShare(surface.azimuthDegrees);
 }
 
-RowsGround PanelField::GroundOfRows(const GroupSurface& surface, double zenithDegrees, double azimuthDegrees,
-                                    bool sunlit) const {
-    if (!RearRows()) return {};
-    const RowViewFactors views = RowViewsAt(surface.tiltDegrees);
+RowsGround PanelField::GroundOfRows(const GroupSurface& surface, const std::optional<SunlitGround>& cell,
+                                    double zenithDegrees, double azimuthDegrees, bool sunlit) const {
+    if (!cell) return {};
+    const RowViewFactors& views = cell->Views();
     const double rear = static_cast<double>(m_rows.m_nRows - 1) / m_rows.m_nRows;
     RowsGround ground;
     ground.openShare = 1.0 / m_rows.m_nRows;
@@ -205,8 +217,7 @@ RowsGround PanelField::GroundOfRows(const GroupSurface& surface, double zenithDe
     // rows over its height (the sun is up).
     const double e = ToRadians(90 - zenithDegrees);
     const double cotangent = std::cos(e) * std::cos(ToRadians(azimuthDegrees - surface.azimuthDegrees)) / std::sin(e);
-    ground.beamSeen = rear * (m_fixedSunlitGround ? m_fixedSunlitGround->SeenAtCotangent(cotangent)
-                                                  : SunlitGround(SectionAt(surface.tiltDegrees)).SeenAtCotangent(cotangent));
+    ground.beamSeen = rear * cell->SeenAtCotangent(cotangent);
     return ground;
 }
 
@@ -217,7 +228,7 @@ RearSide PanelField::RearOf(const FieldGroup& group, const GroupSurface& surface
     rear.azimuthDegrees = std::fmod(surface.azimuthDegrees + 180, 360);
     rear.cosIncidence = -surface.cosIncidence;
     const RowSection section = SectionAt(surface.tiltDegrees);
-    const double rise = section.width * std::sin(ToRadians(surface.tiltDegrees));
+    const double rise = section.width * surface.sinTilt;
     const RaisedSection inner{section.width, section.pitch, surface.tiltDegrees,
                               std::max(heightAboveGround - rise / 2, 0.0)};
     // The last row, or every row without rows behind: a row alone, its neighbours far away.

@@ -40,6 +40,7 @@ struct FieldMount {
 // A group's plane at one instant.
 struct GroupSurface {
     double tiltDegrees = 0;
+    double cosTilt = 1, sinTilt = 0;  // of tiltDegrees, for the many uses of a record
     double azimuthDegrees = 0;  // from north through east
     double cosIncidence = 0;    // of the sun on the plane
     std::optional<double> thetaDegrees;  // a single-axis tracker's rotation, with the sun up
@@ -137,12 +138,15 @@ public:
     // The factor on the isotropic sky of the group's plane at this instant: the share the
     // horizon profile leaves it (with horizon shading on) times the rows'. The two are taken
     // as independent, though both hide the low sky. Fixed groups' are computed once.
-    double SkyViewOf(const FieldGroup& group, const GroupSurface& surface) const;
+    double SkyViewOf(const FieldGroup& group, const GroupSurface& surface, const std::optional<SunlitGround>& cell) const;
     // The share of the Perez horizon band the horizon profile leaves the group's plane.
     double BandShareOf(const FieldGroup& group, const GroupSurface& surface) const;
     // The ground's light on the field's panels (field means): see RowsGround.
-    RowsGround GroundOfRows(const GroupSurface& surface, double zenithDegrees, double azimuthDegrees,
-                            bool sunlit) const;
+    RowsGround GroundOfRows(const GroupSurface& surface, const std::optional<SunlitGround>& cell,
+                            double zenithDegrees, double azimuthDegrees, bool sunlit) const;
+    // The rows' cell at the surface's tilt (its view factors and its sunlit ground), for the
+    // two above; a fixed mount's made once; none without rows behind the first.
+    std::optional<SunlitGround> RowCellOf(const GroupSurface& surface) const;
 
     // The rear faces of the group's plane at this instant, the rows' centres at the height
     // above the ground (metres); `sunlit`: the sun up and not behind the horizon profile.
@@ -164,8 +168,7 @@ private:
     PlaneViews ViewsOf(double tiltDegrees, double azimuthDegrees) const;
     // A fixed group's, computed once; none for another mount or a group of another field.
     const PlaneViews* FixedViewsOf(const FieldGroup& group) const;
-    // The rows' view factors at the tilt; on fixed mounts computed once.
-    RowViewFactors RowViewsAt(double tiltDegrees) const;
+    double SkyViewOfRows(double cosTilt, const RowViewFactors& views) const;
     // The sun's angle above the horizontal in the section across the rows, degrees from the
     // way the plane faces (0 … 180).
     static double ProfileAngle(const GroupSurface& surface, double zenithDegrees, double azimuthDegrees);
@@ -182,9 +185,8 @@ private:
     const CurveSamples* m_pHorizon;  // the horizon's zenith angle per half degree
     HorizonView m_horizonView;       // the sky over it, with horizon shading on
     std::vector<PlaneViews> m_aFixedViews;  // fixed mounts: per group
-    std::optional<RowViewFactors> m_fixedRowViews;  // fixed mounts with rear rows
     double m_dRatedPowerKw = 0;
-    std::optional<SunlitGround> m_fixedSunlitGround;  // fixed rear rows: their ground's section, once
+    std::optional<SunlitGround> m_fixedRowCell;  // fixed rear rows: their section's cell, once
     double m_dHighestShade = 90;  // degrees: the highest sun a fixed row can shade the next from
     TrackerFrame m_trackerFrame{};  // a single-axis tracker's axis, once
     FieldMount m_mount;

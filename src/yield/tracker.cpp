@@ -33,36 +33,28 @@ Vector SunVector(double zenithDegrees, double azimuthDegrees) {
     return {std::sin(z) * std::sin(a), std::sin(z) * std::cos(a), std::cos(z)};
 }
 
-// The panel's normal: tilt and azimuth (degrees), and the angle of incidence of the sun.
-void SetSurface(const Vector& normal, const Vector& sun, TrackerOrientation& orientation) {
+// The panel's normal: tilt and azimuth (degrees), and the cosine of the sun's incidence.
+void SetPlane(const Vector& normal, const Vector& sun, TrackerOrientation& orientation) {
     orientation.surfaceTiltDegrees = ToDegrees(std::acos(std::clamp(normal.z, -1.0, 1.0)));
     double azimuth = ToDegrees(std::atan2(normal.x, normal.y));
     if (azimuth < 0) azimuth += 360;
     orientation.surfaceAzimuthDegrees = azimuth;
-    // atan2(|n × s|, n · s): exact near 0°, where acos loses half the digits.
-    const Vector cross{normal.y * sun.z - normal.z * sun.y, normal.z * sun.x - normal.x * sun.z,
-                       normal.x * sun.y - normal.y * sun.x};
+    orientation.cosAoi = std::clamp(Dot(normal, sun), -1.0, 1.0);
+}
+
+// The angle of incidence, atan2(|n × s|, n · s): exact near 0°, where acos loses half the digits.
+void SetIncidence(const Vector& normal, const Vector& sun, TrackerOrientation& orientation) {
+    const Vector cross = Cross(normal, sun);
     orientation.aoiDegrees = ToDegrees(std::atan2(std::sqrt(Dot(cross, cross)), Dot(normal, sun)));
 }
 
-}  // namespace
-
-TrackerFrame FrameOfAxis(const TrackerAxis& axis) {
-    const double ga = ToRadians(axis.azimuthDegrees), ba = ToRadians(axis.tiltDegrees);
-    return {{std::cos(ga), -std::sin(ga), 0},
-            {std::sin(ga) * std::sin(ba), std::cos(ga) * std::sin(ba), std::cos(ba)},
-            std::cos(ToRadians(axis.crossAxisTiltDegrees))};
-}
-
-TrackerOrientation SingleAxisTracker(const TrackerAxis& axis, double zenithDegrees, double azimuthDegrees) {
-    return SingleAxisTracker(axis, FrameOfAxis(axis), zenithDegrees, azimuthDegrees);
-}
-
-TrackerOrientation SingleAxisTracker(const TrackerAxis& axis, const TrackerFrame& frame, double zenithDegrees,
-                                     double azimuthDegrees) {
+// The single-axis tracker's orientation but its angle of incidence, with the panel's normal
+// and the sun's unit vector for it.
+TrackerOrientation Tracked(const TrackerAxis& axis, const TrackerFrame& frame, double zenithDegrees,
+                           double azimuthDegrees, Vector& normal, Vector& sun) {
     const Vector right{frame.right[0], frame.right[1], frame.right[2]};
     const Vector rest{frame.rest[0], frame.rest[1], frame.rest[2]};
-    const Vector sun = SunVector(zenithDegrees, azimuthDegrees);
+    sun = SunVector(zenithDegrees, azimuthDegrees);
     TrackerOrientation o;
     o.sunUp = zenithDegrees < 90;
     double theta = 0;
@@ -77,10 +69,32 @@ TrackerOrientation SingleAxisTracker(const TrackerAxis& axis, const TrackerFrame
         theta = std::clamp(theta, -limit, limit);
     }
     o.thetaDegrees = ToDegrees(theta);
-    const Vector normal{rest.x * std::cos(theta) + right.x * std::sin(theta),
-                        rest.y * std::cos(theta) + right.y * std::sin(theta), rest.z * std::cos(theta)};
-    SetSurface(normal, sun, o);
+    normal = {rest.x * std::cos(theta) + right.x * std::sin(theta), rest.y * std::cos(theta) + right.y * std::sin(theta),
+              rest.z * std::cos(theta)};
+    SetPlane(normal, sun, o);
     return o;
+}
+
+}  // namespace
+
+TrackerFrame FrameOfAxis(const TrackerAxis& axis) {
+    const double ga = ToRadians(axis.azimuthDegrees), ba = ToRadians(axis.tiltDegrees);
+    return {{std::cos(ga), -std::sin(ga), 0},
+            {std::sin(ga) * std::sin(ba), std::cos(ga) * std::sin(ba), std::cos(ba)},
+            std::cos(ToRadians(axis.crossAxisTiltDegrees))};
+}
+
+TrackerOrientation SingleAxisTracker(const TrackerAxis& axis, double zenithDegrees, double azimuthDegrees) {
+    Vector normal, sun;
+    TrackerOrientation o = Tracked(axis, FrameOfAxis(axis), zenithDegrees, azimuthDegrees, normal, sun);
+    SetIncidence(normal, sun, o);
+    return o;
+}
+
+TrackerOrientation SingleAxisTracker(const TrackerAxis& axis, const TrackerFrame& frame, double zenithDegrees,
+                                     double azimuthDegrees) {
+    Vector normal, sun;
+    return Tracked(axis, frame, zenithDegrees, azimuthDegrees, normal, sun);
 }
 
 TrackerOrientation TwoAxisTracker(const TrackerAxis& axis, double zenithDegrees, double azimuthDegrees) {
@@ -88,8 +102,9 @@ TrackerOrientation TwoAxisTracker(const TrackerAxis& axis, double zenithDegrees,
     o.sunUp = zenithDegrees < 90;
     const double tilt = o.sunUp ? std::min(zenithDegrees, axis.maxAngleDegrees) : 0;
     const double facing = o.sunUp ? azimuthDegrees : axis.azimuthDegrees;
-    const Vector normal = SunVector(tilt, facing);
-    SetSurface(normal, SunVector(zenithDegrees, azimuthDegrees), o);
+    const Vector normal = SunVector(tilt, facing), sun = SunVector(zenithDegrees, azimuthDegrees);
+    SetPlane(normal, sun, o);
+    SetIncidence(normal, sun, o);
     o.surfaceAzimuthDegrees = facing;
     return o;
 }
@@ -109,7 +124,8 @@ double TrackerShadedFraction(const TrackerAxis& axis, const TrackerOrientation& 
     if (!orientation.sunUp) return 0;
     const double theta = ToRadians(orientation.thetaDegrees), trueTracking = ToRadians(orientation.trueTrackingDegrees);
     const double cross = ToRadians(axis.crossAxisTiltDegrees);
-    const double cast = std::fabs(std::cos(theta - trueTracking));  // a row's shadow width over w
+    // A row's shadow width over w: all of it where the tracker faces the sun across the axes.
+    const double cast = theta == trueTracking ? 1 : std::fabs(std::cos(theta - trueTracking));
     const double gap = std::fabs(std::cos(trueTracking - cross)) / (axis.gcr * std::cos(cross));  // pitch over w
     // At the backtracking angle the two just touch: the roundings of that are no shade.
     constexpr double kTouching = 1e-12;

@@ -40,6 +40,7 @@ struct TrackerOrientation {
                                      // the west for a level axis pointing south
     double trueTrackingDegrees = 0;  // the rotation that would face the sun most, without limit or backtracking
     double aoiDegrees = 0;           // the angle of incidence on the panel
+    double cosAoi = 1;               // its cosine, from the normal and the sun's unit vectors
     double surfaceTiltDegrees = 0;
     double surfaceAzimuthDegrees = 0;
 };
@@ -56,7 +57,8 @@ struct TrackerOrientation {
 TrackerOrientation SingleAxisTracker(const TrackerAxis& axis, double zenithDegrees, double azimuthDegrees);
 // The axis's unit vectors east, north, up: `right`, the side a positive rotation turns toward,
 // and `rest`, the normal at rest; and the cosine of the cross-axis slope. Made once for the
-// many instants of a run, which the tracker then takes as below, with the same results.
+// many instants of a run, which the tracker then takes as below, with the same results but
+// for aoiDegrees, left 0: the runs take the incidence by its cosine, cosAoi.
 struct TrackerFrame {
     double right[3], rest[3];
     double cosCross;

@@ -33,6 +33,11 @@ double GroundSeen(const Corners& c, double a, double b) {
     return (c.Lx(b) + c.Ux(a) - c.Lx(a) - c.Ux(b)) / (2 * c.w);
 }
 
+RowViewFactors ViewFactorsOf(const Corners& c) {
+    const double lt = Length(c.p - c.d, c.h), ub = c.Ux(c.p);
+    return {(c.w + c.p - lt) / (2 * c.w), (c.p + c.w - ub) / (2 * c.w), (lt + ub - 2 * c.w) / (2 * c.p)};
+}
+
 }  // namespace
 
 HorizonView::HorizonView(const CurveSamples& horizon) {
@@ -100,24 +105,24 @@ double HorizonView::BandShare(double azimuthDegrees) const {
     return std::clamp(1 - hidden / all, 0.0, 1.0);
 }
 
-RowViewFactors RowViewFactorsOf(const RowSection& rows) {
-    const Corners c = CornersOf(rows);
-    const double lt = Length(c.p - c.d, c.h), ub = c.Ux(c.p);
-    return {(c.w + c.p - lt) / (2 * c.w), (c.p + c.w - ub) / (2 * c.w), (lt + ub - 2 * c.w) / (2 * c.p)};
-}
+RowViewFactors RowViewFactorsOf(const RowSection& rows) { return ViewFactorsOf(CornersOf(rows)); }
 
 double SunlitGroundSeen(const RowSection& rows, double profileAngleDegrees) {
     if (!(profileAngleDegrees > 0 && profileAngleDegrees < 180)) return 0;
     return SunlitGround(rows).SeenAtCotangent(1 / std::tan(ToRadians(profileAngleDegrees)));
 }
 
-SunlitGround::SunlitGround(const RowSection& rows) {
-    const Corners c = CornersOf(rows);
+SunlitGround::SunlitGround(const RowSection& rows)
+    : SunlitGround(rows, std::cos(ToRadians(rows.tiltDegrees)), std::sin(ToRadians(rows.tiltDegrees))) {}
+
+SunlitGround::SunlitGround(const RowSection& rows, double cosTilt, double sinTilt) {
+    const Corners c{rows.width, rows.pitch, rows.width * cosTilt, rows.width * sinTilt};
     m_dWidth = c.w;
     m_dPitch = c.p;
     m_dDepth = c.d;
     m_dHeight = c.h;
     m_dAll = GroundSeen(c, 0, c.p);
+    m_views = ViewFactorsOf(c);
 }
 
 double SunlitGround::SeenAtCotangent(double cotangent) const {

@@ -75,15 +75,20 @@ RowViewFactors RowViewFactorsOf(const RowSection& rows);
 // (|Lb| + |Ua| − |La| − |Ub|)/(2w). 0 where the shadows cover the ground.
 double SunlitGroundSeen(const RowSection& rows, double profileAngleDegrees);
 // The same for a section made once, at the profile angle given by its cotangent (the sun's
-// horizontal over its vertical in the section; the sun above the horizon).
+// horizontal over its vertical in the section; the sun above the horizon); with the
+// section's view factors (RowViewFactorsOf), which come from the same corners.
 class SunlitGround {
 public:
     explicit SunlitGround(const RowSection& rows);
+    // With the tilt's cosine and sine known.
+    SunlitGround(const RowSection& rows, double cosTilt, double sinTilt);
     double SeenAtCotangent(double cotangent) const;
+    const RowViewFactors& Views() const { return m_views; }
 
 private:
     double m_dWidth, m_dPitch, m_dDepth, m_dHeight;  // a panel's width, the pitch, its depth and height
     double m_dAll;                                  // the whole ground between the rows, seen
+    RowViewFactors m_views;
 };
 
 // The rows' section for the panels' rear: the same rows with their lower edges at a height

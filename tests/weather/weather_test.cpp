@@ -722,7 +722,9 @@ TEST(LossDiagram, TheStagesCloseOnAYearAndMeetTheRunsFigures) {
     double product = 1;
     for (size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].stage, static_cast<LossStage>(i));
-        if (i > 0) EXPECT_NEAR(lines[i].percent, 100 * (lines[i].energy / lines[i - 1].energy - 1), 1e-9) << i;
+        if (i > 0) {
+            EXPECT_NEAR(lines[i].percent, 100 * (lines[i].energy / lines[i - 1].energy - 1), 1e-9) << i;
+        }
         product *= 1 + lines[i].percent / 100;
         const bool milestone = lines[i].stage == LossStage::kGlobalHorizontal || lines[i].stage == LossStage::kNominal ||
                                lines[i].stage == LossStage::kAc;
@@ -793,7 +795,9 @@ TEST(LossDiagram, EachStageVanishesWithItsEffect) {
         for (size_t i = 0; i < lines.size() && lines[i].stage < c.changedFrom.value_or(c.stage); ++i)
             EXPECT_NEAR(off[i].energy, lines[i].energy, 1e-12 * lines[i].energy) << LossStageName(c.stage) << " " << i;
         EXPECT_NEAR(off[static_cast<size_t>(c.stage)].percent, 0, 1e-9) << LossStageName(c.stage);
-        if (c.stage == LossStage::kInverter) EXPECT_EQ(off[static_cast<size_t>(LossStage::kClipping)].percent, 0);
+        if (c.stage == LossStage::kInverter) {
+            EXPECT_EQ(off[static_cast<size_t>(LossStage::kClipping)].percent, 0);
+        }
     }
     // A monofacial panel, or a rear of no efficiency, has no bifacial line.
     for (const double phi : {-1.0, 0.0}) {
