@@ -19,6 +19,11 @@ constexpr double kPerez[8][6] = {
 constexpr double kClearnessEdges[7] = {1.065, 1.23, 1.5, 1.95, 2.8, 4.5, 6.2};
 constexpr double kKappa = 1.041;
 
+// Kasten and Young's air mass at the zenith angle z (degrees) of the cosine given.
+double AirMass(double zenithDegrees, double cosZenith) {
+    return 1 / (cosZenith + 0.50572 * std::pow(96.07995 - zenithDegrees, -1.6364));
+}
+
 }  // namespace
 
 double SkyDiffuse::Total() const { return std::max(0.0, isotropic + circumsolar + horizon); }
@@ -27,31 +32,41 @@ double ExtraterrestrialIrradiance(int dayOfYear) {
     return 1367 * (1 + 0.033 * std::cos(2 * std::numbers::pi * dayOfYear / 365));
 }
 
-double RelativeAirMass(double zenithDegrees) {
-    return 1 / (std::cos(ToRadians(zenithDegrees)) + 0.50572 * std::pow(96.07995 - zenithDegrees, -1.6364));
-}
+double RelativeAirMass(double zenithDegrees) { return AirMass(zenithDegrees, std::cos(ToRadians(zenithDegrees))); }
 
 PlaneTilt PlaneTiltOf(double tiltDegrees) {
     const double beta = ToRadians(tiltDegrees);
     return {std::cos(beta), std::sin(beta)};
 }
 
-SkyDiffuse SkyDiffuseOnPlane(SkyModel model, double dhi, double dni, double zenithDegrees, double cosIncidence,
-                             double tiltDegrees, int dayOfYear) {
-    return SkyDiffuseOnPlane(model, dhi, dni, zenithDegrees, cosIncidence, PlaneTiltOf(tiltDegrees), dayOfYear);
+SkySun SkySunOf(SkyModel model, double zenithDegrees, int dayOfYear) {
+    SkySun sun;
+    sun.zenithDegrees = zenithDegrees;
+    if (model == SkyModel::kIsotropic || zenithDegrees >= 90) return sun;
+    sun.extraterrestrial = ExtraterrestrialIrradiance(dayOfYear);
+    sun.cosZenith = std::cos(ToRadians(zenithDegrees));
+    if (model == SkyModel::kPerez) sun.airMass = AirMass(zenithDegrees, sun.cosZenith);
+    return sun;
 }
 
 SkyDiffuse SkyDiffuseOnPlane(SkyModel model, double dhi, double dni, double zenithDegrees, double cosIncidence,
-                             const PlaneTilt& tilt, int dayOfYear) {
+                             double tiltDegrees, int dayOfYear) {
+    return SkyDiffuseOnPlane(model, dhi, dni, SkySunOf(model, zenithDegrees, dayOfYear), cosIncidence,
+                             PlaneTiltOf(tiltDegrees));
+}
+
+SkyDiffuse SkyDiffuseOnPlane(SkyModel model, double dhi, double dni, const SkySun& sun, double cosIncidence,
+                             const PlaneTilt& tilt) {
     SkyDiffuse sky;
     if (dhi <= 0) return sky;
     const double iso = (1 + tilt.cos) / 2;
+    const double zenithDegrees = sun.zenithDegrees;
     if (model == SkyModel::kIsotropic || zenithDegrees >= 90) {
         sky.isotropic = dhi * iso;
         return sky;
     }
-    const double e0 = ExtraterrestrialIrradiance(dayOfYear);
-    const double cosZenith = std::cos(ToRadians(zenithDegrees));
+    const double e0 = sun.extraterrestrial;
+    const double cosZenith = sun.cosZenith;
     if (model == SkyModel::kHayDavies) {
         const double a = dni / e0;
         const double rb = std::max(cosIncidence, 0.0) / std::max(cosZenith, 0.01745);
@@ -62,7 +77,7 @@ SkyDiffuse SkyDiffuseOnPlane(SkyModel model, double dhi, double dni, double zeni
     const double z = ToRadians(zenithDegrees);
     const double kz3 = kKappa * z * z * z;
     const double clearness = ((dhi + dni) / dhi + kz3) / (1 + kz3);
-    const double brightness = dhi * RelativeAirMass(zenithDegrees) / e0;
+    const double brightness = dhi * sun.airMass / e0;
     const int bin = static_cast<int>(std::upper_bound(std::begin(kClearnessEdges), std::end(kClearnessEdges), clearness) -
                                      std::begin(kClearnessEdges));
     // The first bin whose upper edge lies above ε (an ε on an edge belongs to the bin above).

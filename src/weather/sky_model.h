@@ -38,13 +38,21 @@ struct SkyDiffuse {
 // With the sun at or below the horizon (z ≥ 90°) every model gives the isotropic sky.
 SkyDiffuse SkyDiffuseOnPlane(SkyModel model, double dhi, double dni, double zenithDegrees, double cosIncidence,
                              double tiltDegrees, int dayOfYear);
-// A plane's tilt β by its cosine and sine, which a run's records share where the plane stays.
+// The same for the sun's terms of an instant made once for its planes (the model's alone:
+// the rest stay as they are), and a plane's tilt β by its cosine and sine, made once for a
+// run's records where the plane stays.
+struct SkySun {
+    double zenithDegrees = 0;
+    double cosZenith = 1, airMass = 1;  // Hay–Davies and Perez; Perez
+    double extraterrestrial = 1367;     // W/m², of the day: Hay–Davies and Perez
+};
+SkySun SkySunOf(SkyModel model, double zenithDegrees, int dayOfYear);
 struct PlaneTilt {
     double cos = 1, sin = 0;
 };
 PlaneTilt PlaneTiltOf(double tiltDegrees);
-SkyDiffuse SkyDiffuseOnPlane(SkyModel model, double dhi, double dni, double zenithDegrees, double cosIncidence,
-                             const PlaneTilt& tilt, int dayOfYear);
+SkyDiffuse SkyDiffuseOnPlane(SkyModel model, double dhi, double dni, const SkySun& sun, double cosIncidence,
+                             const PlaneTilt& tilt);
 
 // The light the ground reflects onto the plane: GHI × albedo × (1 − cos β)/2.
 double GroundReflected(double ghi, double albedo, double tiltDegrees);

@@ -101,6 +101,7 @@ struct RecordSun {
     double zenith = 0, azimuth = 0;  // degrees (refraction included; from north through east)
     int dayOfYear = 1;
     int horizonIndex = 0;  // the half-degree index of its azimuth
+    SkySun sky;            // its terms of the sky model, for every group's plane
 };
 
 // One weather run: the project's field and its optics under a file's records, step by step.
@@ -207,6 +208,7 @@ private:
         }
         sun.dayOfYear = DayOfYear(record.sun);
         sun.horizonIndex = PanelField::AzimuthIndex(sun.azimuth);
+        sun.sky = SkySunOf(m_options.sky, sun.zenith, sun.dayOfYear);
         return sun;
     }
 
@@ -261,7 +263,7 @@ private:
         const double beamOpen = sun.zenith < 90 ? record.dni * std::max(cosAoi, 0.0) : 0;  // unshaded
         hour.poaBeam = beamOpen * lit;
         const PlaneTilt tilt{surface.cosTilt, surface.sinTilt};
-        SkyDiffuse sky = SkyDiffuseOnPlane(m_options.sky, record.dhi, record.dni, sun.zenith, cosAoi, tilt, sun.dayOfYear);
+        SkyDiffuse sky = SkyDiffuseOnPlane(m_options.sky, record.dhi, record.dni, sun.sky, cosAoi, tilt);
         const SkyDiffuse open = sky;  // before the horizon and the rows
         sky.circumsolar *= lit;  // it comes from the sun's direction: shaded with the beam
         const std::optional<SunlitGround> cell = m_field.RowCellOf(surface);
