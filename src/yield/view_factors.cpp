@@ -146,22 +146,25 @@ namespace {
 // L = (0, y), upper edge U = (−d, y + h), the row behind's lower edge L' = (−p, y).
 struct RearCorners {
     double w, p, d, h, y;
-    // The string from U to the ground at x, taut through the opening L'–L.
+    double ul;  // |UL'|
+    // The string from U to the ground at x, taut through the opening L'–L. The straight line
+    // from U passes height y at −d + (x + d) h/(y + h): past L (> 0) or past L' (< −p) it
+    // bends there; compared without the division, the top y + h being positive.
     double UString(double x) const {
-        const double top = y + h;
-        const double cross = -d + (x + d) * h / top;  // where the straight line passes height y
-        if (cross > 0) return w + Length(x, y);
-        if (cross < -p) return Length(p - d, h) + Length(x + p, y);
+        const double top = y + h, run = (x + d) * h;
+        if (run > d * top) return w + Length(x, y);
+        if (run < (d - p) * top) return ul + Length(x + p, y);
         return Length(x + d, top);
     }
-    // Half the strings' difference: the view factor of [a, b] is G(a) − G(b).
-    double G(double x) const { return (Length(x, y) - UString(x)) / (2 * w); }
+    // The strings' difference: the view factor of [a, b] is (N(a) − N(b))/(2w) = G(a) − G(b).
+    double N(double x) const { return Length(x, y) - UString(x); }
+    double G(double x) const { return N(x) / (2 * w); }
 };
 
 RearCorners RearCornersOf(const RaisedSection& rows) {
     const double beta = ToRadians(rows.tiltDegrees);
-    return {rows.width, rows.pitch, rows.width * std::cos(beta), rows.width * std::sin(beta),
-            std::max(rows.lowerEdgeHeight, 1e-9)};
+    const double w = rows.width, d = w * std::cos(beta), h = w * std::sin(beta);
+    return {w, rows.pitch, d, h, std::max(rows.lowerEdgeHeight, 1e-9), Length(rows.pitch - d, h)};
 }
 
 }  // namespace
@@ -186,15 +189,16 @@ double SunlitGroundSeenFromRear(const RaisedSection& rows, double profileAngleDe
     constexpr int kPitches = 12;
     const double end = c.h > 1e-12 ? c.y * c.d / c.h : (kPitches + 1) * c.p;
     const double start = -c.p - kPitches * c.p;
-    double seen = 0;
+    double strings = 0;  // the sunlit intervals' N(a) − N(b), over 2w once at the end
     for (double k = std::floor((start - from) / c.p) - 1; from + k * c.p < end; ++k) {
         // The sunlit interval after the shadow of row k.
         const double a = std::max(from + k * c.p + length, start), b = std::min(from + (k + 1) * c.p, end);
-        if (b > a) seen += c.G(a) - c.G(b);
+        if (b > a) strings += c.N(a) - c.N(b);
     }
+    const double seen = strings / (2 * c.w);
     // G far north: (|LY| − |UL'| − |L'Y|)/(2w) → (p − |UL'|)/(2w); far south −1/2 (beyond
     // the plane's foot, or on a level face's far side).
-    const double north = (c.p - Length(c.p - c.d, c.h)) / (2 * c.w);
+    const double north = (c.p - c.ul) / (2 * c.w);
     const double beyond = (north - c.G(start)) + (c.G(end) + 0.5);
     return std::max(seen + beyond * (c.p - length) / c.p, 0.0);
 }
