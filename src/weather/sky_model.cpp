@@ -1,6 +1,7 @@
 #include "weather/sky_model.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <numbers>
@@ -43,7 +44,13 @@ SkySun SkySunOf(SkyModel model, double zenithDegrees, int dayOfYear) {
     SkySun sun;
     sun.zenithDegrees = zenithDegrees;
     if (model == SkyModel::kIsotropic || zenithDegrees >= 90) return sun;
-    sun.extraterrestrial = ExtraterrestrialIrradiance(dayOfYear);
+    // The day's value from a table of the year's days, made once: the same figures.
+    static const std::array<double, 367> kDays = [] {
+        std::array<double, 367> days{};
+        for (int d = 0; d < 367; ++d) days[d] = ExtraterrestrialIrradiance(d);
+        return days;
+    }();
+    sun.extraterrestrial = dayOfYear >= 0 && dayOfYear < 367 ? kDays[dayOfYear] : ExtraterrestrialIrradiance(dayOfYear);
     sun.cosZenith = std::cos(ToRadians(zenithDegrees));
     if (model == SkyModel::kPerez) sun.airMass = AirMass(zenithDegrees, sun.cosZenith);
     return sun;

@@ -133,7 +133,8 @@ double SunlitGround::SeenAtCotangent(double cotangent) const {
     const double tip = c.p - c.d - c.h * cotangent;
     const double length = std::fabs(c.p - tip);
     if (length >= c.p) return 0;
-    const double start = std::fmod(std::min(c.p, tip), c.p);
+    const double near = std::min(c.p, tip);
+    const double start = std::fabs(near) < c.p ? near : std::fmod(near, c.p);  // fmod's own value within a pitch
     const double from = start < 0 ? start + c.p : start;  // the shadow within [0, p), maybe wrapping
     const double to = from + length;
     const double shaded = to <= c.p ? GroundSeen(c, from, to) : GroundSeen(c, from, c.p) + GroundSeen(c, 0, to - c.p);
