@@ -35,11 +35,6 @@ double ExtraterrestrialIrradiance(int dayOfYear) {
 
 double RelativeAirMass(double zenithDegrees) { return AirMass(zenithDegrees, std::cos(ToRadians(zenithDegrees))); }
 
-PlaneTilt PlaneTiltOf(double tiltDegrees) {
-    const double beta = ToRadians(tiltDegrees);
-    return {std::cos(beta), std::sin(beta)};
-}
-
 SkySun SkySunOf(SkyModel model, double zenithDegrees, int dayOfYear) {
     SkySun sun;
     sun.zenithDegrees = zenithDegrees;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "yield/plane_tilt.h"
 
 // The irradiance on a tilted plane from an hour's global, direct and diffuse irradiance.
 // Angles in degrees unless said; irradiance in W/m².
@@ -39,18 +40,13 @@ struct SkyDiffuse {
 SkyDiffuse SkyDiffuseOnPlane(SkyModel model, double dhi, double dni, double zenithDegrees, double cosIncidence,
                              double tiltDegrees, int dayOfYear);
 // The same for the sun's terms of an instant made once for its planes (the model's alone:
-// the rest stay as they are), and a plane's tilt β by its cosine and sine, made once for a
-// run's records where the plane stays.
+// the rest stay as they are), and the plane's tilt by its cosine and sine.
 struct SkySun {
     double zenithDegrees = 0;
     double cosZenith = 1, airMass = 1;  // Hay–Davies and Perez; Perez
     double extraterrestrial = 1367;     // W/m², of the day: Hay–Davies and Perez
 };
 SkySun SkySunOf(SkyModel model, double zenithDegrees, int dayOfYear);
-struct PlaneTilt {
-    double cos = 1, sin = 0;
-};
-PlaneTilt PlaneTiltOf(double tiltDegrees);
 SkyDiffuse SkyDiffuseOnPlane(SkyModel model, double dhi, double dni, const SkySun& sun, double cosIncidence,
                              const PlaneTilt& tilt);
 

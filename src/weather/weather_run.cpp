@@ -262,8 +262,7 @@ private:
         if (m_bHourly) hour.aoi = ToDegrees(std::acos(std::clamp(cosAoi, -1.0, 1.0)));
         const double beamOpen = sun.zenith < 90 ? record.dni * std::max(cosAoi, 0.0) : 0;  // unshaded
         hour.poaBeam = beamOpen * lit;
-        const PlaneTilt tilt{surface.cosTilt, surface.sinTilt};
-        SkyDiffuse sky = SkyDiffuseOnPlane(m_options.sky, record.dhi, record.dni, sun.sky, cosAoi, tilt);
+        SkyDiffuse sky = SkyDiffuseOnPlane(m_options.sky, record.dhi, record.dni, sun.sky, cosAoi, surface.tilt);
         const SkyDiffuse open = sky;  // before the horizon and the rows
         sky.circumsolar *= lit;  // it comes from the sun's direction: shaded with the beam
         const std::optional<SunlitGround> cell = m_field.RowCellOf(surface);
@@ -274,7 +273,7 @@ private:
         // The ground's beam part where the sun reaches it past the horizon profile.
         const bool sunlit = SunOnTheGround(sun);
         const RowsGround ground = m_field.GroundOfRows(surface, cell, sun.zenith, sun.azimuth, sunlit);
-        const double groundOpen = GroundReflected(record.ghi, m_options.albedo, tilt);
+        const double groundOpen = GroundReflected(record.ghi, m_options.albedo, surface.tilt);
         hour.poaGround = groundOpen * ground.openShare +
                          m_options.albedo * (std::max(record.ghi - record.dhi, 0.0) * ground.beamSeen + record.dhi * ground.diffuseSeen);
         hour.poaGlobal = hour.poaBeam + hour.poaSky + hour.poaGround;

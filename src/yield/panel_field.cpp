@@ -82,8 +82,7 @@ GroupSurface PanelField::SurfaceFor(const FieldGroup& group, double zenithDegree
     if (m_mount.mount == Mount::kFixed) {
         const double z = ToRadians(zenithDegrees);
         surface.tiltDegrees = m_dTiltDegrees;
-        surface.cosTilt = m_dCosTilt;
-        surface.sinTilt = m_dSinTilt;
+        surface.tilt = {m_dCosTilt, m_dSinTilt};
         surface.azimuthDegrees = group.azimuthDegrees;
         surface.cosIncidence = std::cos(z) * m_dCosTilt + std::sin(z) * m_dSinTilt * std::cos(AzimuthFromGroup(group, azimuthDegrees));
         return surface;
@@ -92,8 +91,7 @@ GroupSurface PanelField::SurfaceFor(const FieldGroup& group, double zenithDegree
                                      ? SingleAxisTracker(m_mount.axis, m_trackerFrame, zenithDegrees, azimuthDegrees)
                                      : TwoAxisTracker(m_mount.axis, zenithDegrees, azimuthDegrees);
     surface.tiltDegrees = o.surfaceTiltDegrees;
-    surface.cosTilt = std::cos(ToRadians(o.surfaceTiltDegrees));
-    surface.sinTilt = std::sin(ToRadians(o.surfaceTiltDegrees));
+    surface.tilt = PlaneTiltOf(o.surfaceTiltDegrees);
     surface.azimuthDegrees = o.surfaceAzimuthDegrees;
     surface.cosIncidence = o.cosAoi;
     if (m_mount.mount == Mount::kSingleAxis && o.sunUp) {
@@ -159,7 +157,7 @@ RowSection PanelField::SectionAt(double tiltDegrees) const {
 
 std::optional<SunlitGround> PanelField::RowCellOf(const GroupSurface& surface) const {
     if (!RearRows()) return std::nullopt;
-    return m_fixedRowCell ? m_fixedRowCell : SunlitGround(SectionAt(surface.tiltDegrees), surface.cosTilt, surface.sinTilt);
+    return m_fixedRowCell ? m_fixedRowCell : SunlitGround(SectionAt(surface.tiltDegrees), surface.tilt);
 }
 
 double PanelField::SkyViewOfRows(double tiltDegrees) const {
@@ -196,7 +194,7 @@ double PanelField::SkyViewOf(const FieldGroup& group, const GroupSurface& surfac
                              const std::optional<SunlitGround>& cell) const {
     if (const PlaneViews* fixed = FixedViewsOf(group)) return fixed->sky;
     return m_horizonView.IsotropicShare(surface.tiltDegrees, surface.azimuthDegrees) *
-           (cell ? SkyViewOfRows(surface.cosTilt, cell->Views()) : 1);
+           (cell ? SkyViewOfRows(surface.tilt.cos, cell->Views()) : 1);
 }
 
 double PanelField::BandShareOf(const FieldGroup& group, const GroupSurface& surface) const {
@@ -228,7 +226,7 @@ RearSide PanelField::RearOf(const FieldGroup& group, const GroupSurface& surface
     rear.azimuthDegrees = std::fmod(surface.azimuthDegrees + 180, 360);
     rear.cosIncidence = -surface.cosIncidence;
     const RowSection section = SectionAt(surface.tiltDegrees);
-    const double rise = section.width * surface.sinTilt;
+    const double rise = section.width * surface.tilt.sin;
     const RaisedSection inner{section.width, section.pitch, surface.tiltDegrees,
                               std::max(heightAboveGround - rise / 2, 0.0)};
     // The last row, or every row without rows behind: a row alone, its neighbours far away.
@@ -236,10 +234,10 @@ RearSide PanelField::RearOf(const FieldGroup& group, const GroupSurface& surface
     alone.pitch = 1e6 * section.width;
     const double profile = ProfileAngle(surface, zenithDegrees, azimuthDegrees);
     const auto add = [&](const RaisedSection& rows, double share) {
-        const RowViewFactors views = RearViewFactorsOf(rows);
+        const RowViewFactors views = RearViewFactorsOf(rows, surface.tilt);
         rear.sky += share * views.panelSky;
         rear.diffuseSeen += share * views.panelGround * views.groundSky;
-        if (sunlit) rear.beamSeen += share * SunlitGroundSeenFromRear(rows, profile);
+        if (sunlit) rear.beamSeen += share * SunlitGroundSeenFromRear(rows, surface.tilt, profile);
         if (rows.pitch < alone.pitch) rear.beamLit -= share * (1 - RearBeamLitShare(rows, profile));
     };
     const double behind = RearRows() ? static_cast<double>(m_rows.m_nRows - 1) / m_rows.m_nRows : 0;

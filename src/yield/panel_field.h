@@ -40,7 +40,7 @@ struct FieldMount {
 // A group's plane at one instant.
 struct GroupSurface {
     double tiltDegrees = 0;
-    double cosTilt = 1, sinTilt = 0;  // of tiltDegrees, for the many uses of a record
+    PlaneTilt tilt;             // of tiltDegrees, for the many uses of a record
     double azimuthDegrees = 0;  // from north through east
     double cosIncidence = 0;    // of the sun on the plane
     std::optional<double> thetaDegrees;  // a single-axis tracker's rotation, with the sun up

@@ -23,9 +23,8 @@ struct Corners {
     double Ux(double x) const { return Length(x + d, h); }  // from U to the ground at x
 };
 
-Corners CornersOf(const RowSection& rows) {
-    const double beta = ToRadians(rows.tiltDegrees);
-    return {rows.width, rows.pitch, rows.width * std::cos(beta), rows.width * std::sin(beta)};
+Corners CornersOf(const RowSection& rows, const PlaneTilt& tilt) {
+    return {rows.width, rows.pitch, rows.width * tilt.cos, rows.width * tilt.sin};
 }
 
 // The rear panel's view factor to the ground from a to b (0 ≤ a ≤ b ≤ p).
@@ -105,18 +104,19 @@ double HorizonView::BandShare(double azimuthDegrees) const {
     return std::clamp(1 - hidden / all, 0.0, 1.0);
 }
 
-RowViewFactors RowViewFactorsOf(const RowSection& rows) { return ViewFactorsOf(CornersOf(rows)); }
+RowViewFactors RowViewFactorsOf(const RowSection& rows) {
+    return ViewFactorsOf(CornersOf(rows, PlaneTiltOf(rows.tiltDegrees)));
+}
 
 double SunlitGroundSeen(const RowSection& rows, double profileAngleDegrees) {
     if (!(profileAngleDegrees > 0 && profileAngleDegrees < 180)) return 0;
     return SunlitGround(rows).SeenAtCotangent(1 / std::tan(ToRadians(profileAngleDegrees)));
 }
 
-SunlitGround::SunlitGround(const RowSection& rows)
-    : SunlitGround(rows, std::cos(ToRadians(rows.tiltDegrees)), std::sin(ToRadians(rows.tiltDegrees))) {}
+SunlitGround::SunlitGround(const RowSection& rows) : SunlitGround(rows, PlaneTiltOf(rows.tiltDegrees)) {}
 
-SunlitGround::SunlitGround(const RowSection& rows, double cosTilt, double sinTilt) {
-    const Corners c{rows.width, rows.pitch, rows.width * cosTilt, rows.width * sinTilt};
+SunlitGround::SunlitGround(const RowSection& rows, const PlaneTilt& tilt) {
+    const Corners c = CornersOf(rows, tilt);
     m_dWidth = c.w;
     m_dPitch = c.p;
     m_dDepth = c.d;
@@ -162,24 +162,29 @@ struct RearCorners {
     double G(double x) const { return N(x) / (2 * w); }
 };
 
-RearCorners RearCornersOf(const RaisedSection& rows) {
-    const double beta = ToRadians(rows.tiltDegrees);
-    const double w = rows.width, d = w * std::cos(beta), h = w * std::sin(beta);
+RearCorners RearCornersOf(const RaisedSection& rows, const PlaneTilt& tilt) {
+    const double w = rows.width, d = w * tilt.cos, h = w * tilt.sin;
     return {w, rows.pitch, d, h, std::max(rows.lowerEdgeHeight, 1e-9), Length(rows.pitch - d, h)};
 }
 
 }  // namespace
 
-RowViewFactors RearViewFactorsOf(const RaisedSection& rows) {
+RowViewFactors RearViewFactorsOf(const RaisedSection& rows) { return RearViewFactorsOf(rows, PlaneTiltOf(rows.tiltDegrees)); }
+
+RowViewFactors RearViewFactorsOf(const RaisedSection& rows, const PlaneTilt& tilt) {
     // The cell behind a rear face is the front's cell turned over: its sky opening is the
     // front's ground opening and its ground opening the front's sky opening.
-    const RowViewFactors front = RowViewFactorsOf({rows.width, rows.pitch, rows.tiltDegrees});
+    const RowViewFactors front = ViewFactorsOf(CornersOf({rows.width, rows.pitch, rows.tiltDegrees}, tilt));
     return {front.panelGround, front.panelSky, front.groundSky};
 }
 
 double SunlitGroundSeenFromRear(const RaisedSection& rows, double profileAngleDegrees) {
+    return SunlitGroundSeenFromRear(rows, PlaneTiltOf(rows.tiltDegrees), profileAngleDegrees);
+}
+
+double SunlitGroundSeenFromRear(const RaisedSection& rows, const PlaneTilt& tilt, double profileAngleDegrees) {
     if (!(profileAngleDegrees > 0 && profileAngleDegrees < 180)) return 0;
-    const RearCorners c = RearCornersOf(rows);
+    const RearCorners c = RearCornersOf(rows, tilt);
     const double cot = 1 / std::tan(ToRadians(profileAngleDegrees));
     // The shadow of row 0 on the ground, repeated every pitch.
     const double lower = -c.y * cot, upper = -c.d - (c.y + c.h) * cot;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "project/curve_samples.h"
+#include "yield/plane_tilt.h"
 
 // View factors of the panel field: how much of the sky and of the ground a panel sees past
 // the horizon profile and the rows around it. Angles in degrees, lengths in metres.
@@ -81,7 +82,7 @@ class SunlitGround {
 public:
     explicit SunlitGround(const RowSection& rows);
     // With the tilt's cosine and sine known.
-    SunlitGround(const RowSection& rows, double cosTilt, double sinTilt);
+    SunlitGround(const RowSection& rows, const PlaneTilt& tilt);
     double SeenAtCotangent(double cotangent) const;
     const RowViewFactors& Views() const { return m_views; }
 
@@ -105,6 +106,7 @@ struct RaisedSection {
 // ground's own mean view of the sky as for the front. Nothing passes below the lower edges
 // but to the ground, nothing above the upper edges but to the sky.
 RowViewFactors RearViewFactorsOf(const RaisedSection& rows);
+RowViewFactors RearViewFactorsOf(const RaisedSection& rows, const PlaneTilt& tilt);  // the tilt's trig known
 
 // A rear face's view factor to the sunlit ground, for the sun at the profile angle (degrees,
 // from the direction the panels face, 0 … 180): each row's shadow runs between the shadows
@@ -113,6 +115,7 @@ RowViewFactors RearViewFactorsOf(const RaisedSection& rows);
 // straight line would cross a panel). Summed over twelve pitches on the far side; the
 // ground beyond them counts with the pitch's sunlit share.
 double SunlitGroundSeenFromRear(const RaisedSection& rows, double profileAngleDegrees);
+double SunlitGroundSeenFromRear(const RaisedSection& rows, const PlaneTilt& tilt, double profileAngleDegrees);
 
 // The share of a rear face the sun reaches past the row behind, for the sun behind the
 // panels' plane (profile angle α above 180° − β): the rows' projections across the sun's
