@@ -131,6 +131,32 @@ TEST(Tracker, TheShadingLimitIsWhereTheNextRowIsJustShaded) {
                 1e-12);
 }
 
+// A run's tracker, its axis frame made once, turns as the plain one does; it leaves the angle
+// of incidence to its cosine, which is the angle's own. And where backtracking leaves the
+// tracker on the sun, the rows cast no shade on the next (the run takes that without counting).
+TEST(Tracker, TheRunsFrameGivesThePlainTrackersOrientation) {
+    for (const TrackerAxis& axis : {TrackerAxis{}, TrackerAxis{20, 195, 55, true, 0.45, -2.576},
+                                    TrackerAxis{5, 170, 90, false, 0.6, 8}}) {
+        const TrackerFrame frame = FrameOfAxis(axis);
+        for (double zenith = 0; zenith <= 100; zenith += 12.5) {
+            for (double azimuth = 15; azimuth < 360; azimuth += 45) {
+                const TrackerOrientation plain = SingleAxisTracker(axis, zenith, azimuth);
+                const TrackerOrientation run = SingleAxisTracker(axis, frame, zenith, azimuth);
+                EXPECT_EQ(run.sunUp, plain.sunUp);
+                EXPECT_EQ(run.thetaDegrees, plain.thetaDegrees);
+                EXPECT_EQ(run.trueTrackingDegrees, plain.trueTrackingDegrees);
+                EXPECT_EQ(run.surfaceTiltDegrees, plain.surfaceTiltDegrees);
+                EXPECT_EQ(run.surfaceAzimuthDegrees, plain.surfaceAzimuthDegrees);
+                EXPECT_EQ(run.cosAoi, plain.cosAoi);
+                EXPECT_NEAR(plain.cosAoi, std::cos(Rad(plain.aoiDegrees)), 1e-15) << zenith << " " << azimuth;
+                if (axis.backtrack && plain.sunUp && plain.thetaDegrees == plain.trueTrackingDegrees) {
+                    EXPECT_EQ(TrackerShadedFraction(axis, plain), 0) << zenith << " " << azimuth;
+                }
+            }
+        }
+    }
+}
+
 TEST(Tracker, TwoAxesFaceTheSunWithinTheirLimit) {
     TrackerAxis axis;
     axis.maxAngleDegrees = 60;
