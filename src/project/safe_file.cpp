@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "project/archive.h"
@@ -45,15 +47,31 @@ mode_t NewFileMode(const std::string& target) {
     return 0666 & ~mask;
 }
 
+// Temporary files are named ".<target's name>.heliora-tmp-XXXXXX": hidden, with the program's
+// own marker, so that no file a user would name is ever taken for one.
+constexpr std::string_view kTemporaryMarker = ".heliora-tmp-";
+
+// A temporary file younger than this may belong to a save still running in another process.
+constexpr auto kStaleAge = std::chrono::hours(24);
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+std::string TemporaryPrefix(const std::filesystem::path& target) {
+    return "." + target.filename().string() + std::string(kTemporaryMarker);
+}
+
 // Removes the temporary files that writes of the target killed before their rename left
-// beside it: regular files named target.XXXXXX (six letters or digits, as mkstemp makes them).
+// beside it: regular files named by TemporaryPrefix and six letters or digits (as mkstemp
+// makes them), last written more than kStaleAge ago.
 void RemoveStaleTemporaries(const std::string& target) {
     namespace fs = std::filesystem;
     const fs::path path(target);
-    const std::string prefix = path.filename().string() + '.';
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const std::string prefix = TemporaryPrefix(path);
+    const auto staleBefore = fs::file_time_type::clock::now() - kStaleAge;
     std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    for (fs::directory_iterator it(FolderOf(path), error), end; !error && it != end; it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
         bool random = true;
@@ -61,7 +79,9 @@ void RemoveStaleTemporaries(const std::string& target) {
             random = random && ((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'z') ||
                                 (name[i] >= 'A' && name[i] <= 'Z'));
         std::error_code ignored;
-        if (random && it->symlink_status(ignored).type() == fs::file_type::regular) fs::remove(it->path(), ignored);
+        if (!random || it->symlink_status(ignored).type() != fs::file_type::regular) continue;
+        const fs::file_time_type written = fs::last_write_time(it->path(), ignored);
+        if (!ignored && written < staleBefore) fs::remove(it->path(), ignored);
     }
 }
 
@@ -80,7 +100,8 @@ PendingFile::PendingFile(const std::string& path, std::string_view bytes, LinkHa
     }
     RemoveStaleTemporaries(m_strTarget);
 
-    std::string temporary = m_strTarget + ".XXXXXX";
+    const std::filesystem::path target(m_strTarget);
+    const std::string temporary = (FolderOf(target) / (TemporaryPrefix(target) + "XXXXXX")).string();
     std::vector<char> name(temporary.begin(), temporary.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());

@@ -15,7 +15,8 @@ enum class LinkHandling {
 // disk, then renamed over the target by Commit, so that a failure never destroys the
 // previous file and two files can be written both or neither up to their renames.
 // Temporary files of the same target that an earlier, killed write left behind
-// (target.XXXXXX) are removed first. A pending file that is never committed is removed.
+// (.target.heliora-tmp-XXXXXX, a day old) are removed first; a younger one may be another
+// process's save of the same path and stays. A pending file that is never committed is removed.
 class PendingFile {
 public:
     PendingFile(const std::string& path, std::string_view bytes, LinkHandling links = LinkHandling::kFollow);
