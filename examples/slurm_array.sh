@@ -5,6 +5,10 @@
 #
 #   sbatch --array=0-31 examples/slurm_array.sh sites.csv weather/ p.heliora results/
 #
+# Tasks that failed run again with the array's first size (their shards are their own IDs):
+#
+#   sbatch --array=5,17 --export=ALL,HELIORA_SHARD_COUNT=32 examples/slurm_array.sh sites.csv weather/ p.heliora results/
+#
 # and, when all tasks are done, the table in its order:
 #
 #   (head -n1 results/part-0.csv; tail -q -n+2 results/part-*.csv | sort -t, -k1,1n) > yields.csv
@@ -21,5 +25,7 @@ results=${4:?the folder of the results}
 cli=${HELIORA_CLI:-heliora-cli}
 
 mkdir -p "$results"
-exec "$cli" yield --year --quiet --sites "$sites" --weather-dir "$weather" --shard auto \
+count=()
+if [ -n "${HELIORA_SHARD_COUNT:-}" ]; then count=(--shard-count "$HELIORA_SHARD_COUNT"); fi
+exec "$cli" yield --year --quiet --sites "$sites" --weather-dir "$weather" --shard auto "${count[@]}" \
     --out "$results/part-${SLURM_ARRAY_TASK_ID:?not a Slurm array task}.csv" "$project"

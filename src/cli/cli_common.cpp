@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -35,54 +36,100 @@ std::chrono::year_month_day ParseDate(const std::string& text) {
 
 namespace {
 
-// The environment variable as a whole number; nothing where it is not set; a usage error
-// where it is no number.
-std::optional<int> IntegerVariable(const char* name) {
+// The environment variable as a whole number from 0; nothing where it is not set; a usage
+// error where it is no such number.
+std::optional<long long> IndexVariable(const char* name) {
     const char* value = std::getenv(name);
     if (!value) return std::nullopt;
     int number = 0;
-    if (!ParseInteger(value, number))
-        throw UsageError{FormatUtf8("--shard auto: %s is no whole number but '%s'", name, value)};
+    if (!ParseInteger(value, number) || number < 0)
+        throw UsageError{FormatUtf8("--shard auto: %s is no whole number from 0 but '%s'", name, value)};
     return number;
 }
 
-// The scheduler's array index (0-based) and, where it says, the count of its tasks.
-std::pair<int, std::optional<int>> SchedulerIndex() {
-    if (const std::optional<int> id = IntegerVariable("SLURM_ARRAY_TASK_ID")) {
-        const std::optional<int> min = IntegerVariable("SLURM_ARRAY_TASK_MIN");
-        const std::optional<int> max = IntegerVariable("SLURM_ARRAY_TASK_MAX");
-        const int step = IntegerVariable("SLURM_ARRAY_TASK_STEP").value_or(1);
-        if (step < 1) throw UsageError{"--shard auto: SLURM_ARRAY_TASK_STEP must be at least 1"};
-        const int first = min.value_or(0);
-        if ((*id - first) % step != 0) throw UsageError{"--shard auto: SLURM_ARRAY_TASK_ID is not on the array's steps"};
-        std::optional<int> count = IntegerVariable("SLURM_ARRAY_TASK_COUNT");
-        if (!count && min && max) count = (*max - *min) / step + 1;
-        return {(*id - first) / step, count};
-    }
-    for (const char* name : {"AWS_BATCH_JOB_ARRAY_INDEX", "JOB_COMPLETION_INDEX"})
-        if (const std::optional<int> index = IntegerVariable(name)) return {*index, std::nullopt};
-    throw UsageError{"--shard auto: no scheduler's array index is set (SLURM_ARRAY_TASK_ID, AWS_BATCH_JOB_ARRAY_INDEX "
-                     "or JOB_COMPLETION_INDEX)"};
+// The array task a scheduler started this run as: its own index within the array as
+// submitted (0-based), and the array's size where the scheduler's variables tell it.
+struct SchedulerTask {
+    long long index = 0;
+    std::optional<long long> count;
+    std::optional<long long> highest;  // the array's highest index, where told
+    std::string description;  // the variables, for messages
+};
+
+// Slurm's task. Its ID is the task's own index in the array as first submitted, also when a
+// failed task runs again alone (sbatch --array=5,17 sets MIN 5, MAX 17, COUNT 2): the array
+// only tells its size when it is the whole 0 … N−1, by MIN 0, STEP 1 and COUNT = MAX + 1.
+SchedulerTask SlurmTask(long long id) {
+    const std::optional<long long> min = IndexVariable("SLURM_ARRAY_TASK_MIN");
+    const std::optional<long long> max = IndexVariable("SLURM_ARRAY_TASK_MAX");
+    const std::optional<long long> step = IndexVariable("SLURM_ARRAY_TASK_STEP");
+    const std::optional<long long> count = IndexVariable("SLURM_ARRAY_TASK_COUNT");
+    SchedulerTask task{id, std::nullopt, max, FormatUtf8("SLURM_ARRAY_TASK_ID %lld", id)};
+    const auto describe = [&](const char* name, const std::optional<long long>& value) {
+        if (value) task.description += FormatUtf8(", %s %lld", name, *value);
+    };
+    describe("MIN", min);
+    describe("MAX", max);
+    describe("STEP", step);
+    describe("COUNT", count);
+    if (step && *step < 1) throw UsageError{"--shard auto: SLURM_ARRAY_TASK_STEP must be at least 1"};
+    if (min.has_value() != max.has_value())
+        throw UsageError{"--shard auto: Slurm sets SLURM_ARRAY_TASK_MIN and SLURM_ARRAY_TASK_MAX together (" +
+                         task.description + ")"};
+    if (min && (*min > *max || id < *min || id > *max))
+        throw UsageError{"--shard auto: the task is not within its array (" + task.description + ")"};
+    if (count && *count < 1) throw UsageError{"--shard auto: SLURM_ARRAY_TASK_COUNT must be at least 1"};
+    // An array of MIN … MAX in STEPs holds at most this many tasks; a list holds fewer.
+    if (min && count && *count > (*max - *min) / step.value_or(1) + 1)
+        throw UsageError{"--shard auto: SLURM_ARRAY_TASK_COUNT is more than the array's MIN, MAX and STEP hold (" +
+                         task.description + ")"};
+    const bool whole = min ? *min == 0 && step.value_or(1) == 1 && count.value_or(*max + 1) == *max + 1
+                           : !step || *step == 1;
+    if (whole) task.count = min ? *max + 1 : count;
+    return task;
+}
+
+SchedulerTask CurrentSchedulerTask() {
+    std::vector<std::pair<const char*, long long>> set;
+    for (const char* name : {"SLURM_ARRAY_TASK_ID", "AWS_BATCH_JOB_ARRAY_INDEX", "JOB_COMPLETION_INDEX"})
+        if (const std::optional<long long> index = IndexVariable(name)) set.emplace_back(name, *index);
+    if (set.empty())
+        throw UsageError{"--shard auto: no scheduler's array index is set (SLURM_ARRAY_TASK_ID, "
+                         "AWS_BATCH_JOB_ARRAY_INDEX or JOB_COMPLETION_INDEX)"};
+    if (set.size() > 1)
+        throw UsageError{FormatUtf8("--shard auto: both %s and %s are set: which scheduler started the run is "
+                                    "unclear; give --shard K/N",
+                                    set[0].first, set[1].first)};
+    if (set[0].first == std::string_view("SLURM_ARRAY_TASK_ID")) return SlurmTask(set[0].second);
+    return {set[0].second, std::nullopt, std::nullopt, FormatUtf8("%s %lld", set[0].first, set[0].second)};
 }
 
 }  // namespace
 
 void ParseShard(const std::string& text, const std::optional<std::string>& countOption, int& shard, int& count) {
     if (text == "auto") {
-        const auto [index, schedulerCount] = SchedulerIndex();
-        std::optional<int> given;
+        const SchedulerTask task = CurrentSchedulerTask();
+        std::optional<long long> given;
         if (countOption) {
             int number = 0;
             if (!ParseInteger(*countOption, number) || number < 1)
                 throw UsageError{"--shard-count takes a whole number from 1, not '" + *countOption + "'"};
             given = number;
         }
-        if (!given && !schedulerCount)
-            throw UsageError{"--shard auto: the scheduler exports no task count here: give --shard-count N"};
-        count = given.value_or(*schedulerCount);
-        if (index < 0 || index >= count)
-            throw UsageError{FormatUtf8("--shard auto: the array index %d is not below the task count %d", index, count)};
-        shard = index + 1;
+        if (given && ((task.count && *given != *task.count) || (task.highest && *task.highest >= *given)))
+            throw UsageError{FormatUtf8("--shard auto: --shard-count %lld contradicts the scheduler's array (%s)",
+                                        *given, task.description.c_str())};
+        if (!given && !task.count)
+            throw UsageError{"--shard auto: the scheduler does not tell the array's size (" + task.description +
+                             "; an array that is not the whole 0 … N-1, such as tasks run again): give --shard-count "
+                             "N, the size of the array as first submitted"};
+        const long long total = given.value_or(task.count.value_or(0));
+        if (total > INT_MAX) throw UsageError{FormatUtf8("--shard auto: an array of %lld tasks is too large", total)};
+        if (task.index >= total)
+            throw UsageError{FormatUtf8("--shard auto: the array index %lld is not below the task count %lld",
+                                        task.index, total)};
+        shard = static_cast<int>(task.index + 1);
+        count = static_cast<int>(total);
         return;
     }
     if (countOption) throw UsageError{"--shard-count goes with --shard auto"};

@@ -879,18 +879,36 @@ TEST_F(CliTest, WeatherBatchesShardsAndCompleteOutputs) {
     std::sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) { return std::stoi(a) < std::stoi(b); });
     EXPECT_EQ(sorted, std::vector<std::string>(lines.begin() + 1, lines.end()));
     const std::string second = Run(batch + " --shard 2/3").out;
-    for (const char* environment : {"SLURM_ARRAY_TASK_ID=6 SLURM_ARRAY_TASK_MIN=5 SLURM_ARRAY_TASK_MAX=7",
-                                    "SLURM_ARRAY_TASK_ID=3 SLURM_ARRAY_TASK_MIN=1 SLURM_ARRAY_TASK_MAX=5 SLURM_ARRAY_TASK_STEP=2",
-                                    "AWS_BATCH_JOB_ARRAY_INDEX=1", "JOB_COMPLETION_INDEX=1"}) {
-        const std::string count = std::string(environment).find("SLURM") == 0 ? "" : " --shard-count 3";
+    // A task's own index in the array as first submitted, also where it runs again alone
+    // (sbatch --array=1,2 of an array of 3 sets MIN 1, MAX 2, COUNT 2): then the count is given.
+    const std::pair<const char*, const char*> accepted[] = {
+        {"SLURM_ARRAY_TASK_ID=1 SLURM_ARRAY_TASK_MIN=0 SLURM_ARRAY_TASK_MAX=2 SLURM_ARRAY_TASK_COUNT=3", ""},
+        {"SLURM_ARRAY_TASK_ID=1 SLURM_ARRAY_TASK_MIN=1 SLURM_ARRAY_TASK_MAX=2 SLURM_ARRAY_TASK_COUNT=2", " --shard-count 3"},
+        {"SLURM_ARRAY_TASK_ID=1 SLURM_ARRAY_TASK_MIN=1 SLURM_ARRAY_TASK_MAX=1 SLURM_ARRAY_TASK_STEP=1", " --shard-count 3"},
+        {"AWS_BATCH_JOB_ARRAY_INDEX=1", " --shard-count 3"},
+        {"JOB_COMPLETION_INDEX=1", " --shard-count 3"}};
+    for (const auto& [environment, count] : accepted)
         EXPECT_EQ(Run(batch + " --shard auto" + count, "", environment).out, second) << environment;
+    const CliResult rerun = Run(batch + " --shard auto", "",
+                                "SLURM_ARRAY_TASK_ID=1 SLURM_ARRAY_TASK_MIN=1 SLURM_ARRAY_TASK_MAX=2 SLURM_ARRAY_TASK_COUNT=2");
+    EXPECT_EQ(rerun.status, 2);
+    EXPECT_NE(rerun.err.find("give --shard-count N"), std::string::npos) << rerun.err;
+    // Ambiguous or contradicting variables, and indices beyond any array.
+    const std::pair<const char*, const char*> refused[] = {
+        {"SLURM_ARRAY_TASK_ID=1 SLURM_ARRAY_TASK_MIN=0 SLURM_ARRAY_TASK_MAX=2 SLURM_ARRAY_TASK_COUNT=3", " --shard-count 4"},
+        {"SLURM_ARRAY_TASK_ID=1 SLURM_ARRAY_TASK_MIN=1 SLURM_ARRAY_TASK_MAX=2 SLURM_ARRAY_TASK_COUNT=5", " --shard-count 3"},
+        {"SLURM_ARRAY_TASK_ID=1 SLURM_ARRAY_TASK_MIN=1 SLURM_ARRAY_TASK_MAX=7 SLURM_ARRAY_TASK_COUNT=2", " --shard-count 3"},
+        {"SLURM_ARRAY_TASK_ID=9 SLURM_ARRAY_TASK_MIN=1 SLURM_ARRAY_TASK_MAX=2", " --shard-count 30"},
+        {"AWS_BATCH_JOB_ARRAY_INDEX=1 JOB_COMPLETION_INDEX=1", " --shard-count 3"},
+        {"SLURM_ARRAY_TASK_ID=1 AWS_BATCH_JOB_ARRAY_INDEX=1", " --shard-count 3"},
+        {"SLURM_ARRAY_TASK_ID=2147483647 SLURM_ARRAY_TASK_MIN=0 SLURM_ARRAY_TASK_MAX=2147483647", ""},
+        {"SLURM_ARRAY_TASK_ID=2147483647 SLURM_ARRAY_TASK_COUNT=2147483647", ""},
+        {"JOB_COMPLETION_INDEX=-1", " --shard-count 3"}};
+    for (const auto& [environment, count] : refused) {
+        const CliResult result = Run(batch + " --shard auto" + count, "", environment);
+        EXPECT_EQ(result.status, 2) << environment << count;
+        EXPECT_EQ(result.err.rfind("heliora-cli: --shard auto: ", 0), 0u) << result.err;
     }
-    const CliResult none = Run(batch + " --shard auto", "", "env -u SLURM_ARRAY_TASK_ID -u AWS_BATCH_JOB_ARRAY_INDEX -u JOB_COMPLETION_INDEX");
-    EXPECT_EQ(none.status, 2);
-    EXPECT_NE(none.err.find("--shard auto: no scheduler's array index is set"), std::string::npos) << none.err;
-    for (const char* environment : {"AWS_BATCH_JOB_ARRAY_INDEX=1", "SLURM_ARRAY_TASK_ID=3 SLURM_ARRAY_TASK_COUNT=3",
-                                    "JOB_COMPLETION_INDEX=x"})
-        EXPECT_EQ(Run(batch + " --shard auto", "", environment).status, 2) << environment;
     EXPECT_EQ(Run(batch + " --shard 1/3 --shard-count 3").status, 2);
     EXPECT_EQ(Run("yield --year --weather-dir " + Path("weather")).status, 2) << "a folder of weather needs sites";
     EXPECT_EQ(Run("yield --year --sites " + Path("sites.csv") + " --sky isotropic").status, 2) << "weather options need the folder";
