@@ -12,10 +12,14 @@ SCRIPT = os.path.join(os.path.dirname(__file__), "..", "..", "examples", "slurm_
 
 
 class SlurmArray(WorkFolder):
-    def run_task(self, task, count):
+    def run_task(self, task, count, again=False):
         environment = {**os.environ, "HELIORA_CLI": CLI, "SLURM_ARRAY_TASK_ID": str(task),
                        "SLURM_ARRAY_TASK_COUNT": str(count), "SLURM_ARRAY_TASK_MIN": "0",
                        "SLURM_ARRAY_TASK_MAX": str(count - 1)}
+        if again:
+            # sbatch --array=TASK alone: Slurm's array is that one task; the first size is given.
+            environment.update(SLURM_ARRAY_TASK_COUNT="1", SLURM_ARRAY_TASK_MIN=str(task),
+                               SLURM_ARRAY_TASK_MAX=str(task), HELIORA_SHARD_COUNT=str(count))
         return subprocess.run(["bash", SCRIPT, self.path("sites.csv"), self.path("weather"), self.project,
                                self.path("results")], env=environment, capture_output=True, text=True)
 
@@ -37,9 +41,10 @@ class SlurmArray(WorkFolder):
             self.assertEqual(part_lines[0], single[0])
             lines += part_lines[1:]
         self.assertEqual([single[0]] + sorted(lines, key=lambda line: int(line.split(",")[0])), single)
-        # A task run again replaces its own file whole.
+        # A task run again alone replaces its own file whole, with its own lines.
         before = open(parts[1], encoding="utf-8").read()
-        self.run_task(1, 4)
+        os.remove(parts[1])
+        self.assertIn(self.run_task(1, 4, again=True).returncode, (0, 1))
         self.assertEqual(open(parts[1], encoding="utf-8").read(), before)
         self.assertEqual(sorted(glob.glob(self.path("results/*"))), parts), "no file left beside them"
 
