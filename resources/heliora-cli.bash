@@ -21,7 +21,7 @@ _heliora_cli() {
         --module) COMPREPLY=($(compgen -W "simple huld" -- "$cur")); return ;;
         --cell-type) COMPREPLY=($(compgen -W "csi cis cdte" -- "$cur")); return ;;
         --backtrack) COMPREPLY=($(compgen -W "0 1" -- "$cur")); return ;;
-        --height|--shard|--shard-count|--bifaciality|--height-above-ground|--rear-loss|--dc-loss|--dc-ac|--collector|--fluid-temperature|--albedo|--loss|--gamma|--u0|--u1|--axis-tilt|--axis-azimuth|--max-angle|--cross-axis-tilt) return ;;
+        --height|--shard|--shard-count|--cache-files|--max-distance|--bifaciality|--height-above-ground|--rear-loss|--dc-loss|--dc-ac|--collector|--fluid-temperature|--albedo|--loss|--gamma|--u0|--u1|--axis-tilt|--axis-azimuth|--max-angle|--cross-axis-tilt) return ;;
     esac
     local options="" tracker="--tracker --axis-tilt --axis-azimuth --max-angle --backtrack --cross-axis-tilt"
     case "$command" in
@@ -33,7 +33,7 @@ _heliora_cli() {
         shading) options="--csv $tracker" ;;
         access) options="--date --weather --sky --albedo --json $tracker" ;;
         optics) options="--from-texts --csv" ;;
-        yield) options="--day --month --year --date --dst --height --csv --sites --shard --shard-count --out --quiet --weather --weather-dir --sky
+        yield) options="--day --month --year --date --dst --height --csv --sites --shard --shard-count --out --quiet --weather --weather-dir --cache-files --max-distance --allow-distant-weather --sky
                         --albedo --loss --gamma --optics --u0 --u1 --hourly --bifacial --bifaciality
                         --height-above-ground --rear-loss --module --cell-type --dc-loss --dc-ac --collector
                         --fluid-temperature --losses $tracker" ;;

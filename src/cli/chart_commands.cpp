@@ -141,6 +141,11 @@ int RunRenderCommand(std::vector<std::string> args) {
     SunWorkspace workspace(messages);
     workspace.CreateChart(kDialogClient);
     if (!PrepareProject(options, workspace)) return kExitError;
+    if (const std::optional<std::u16string> refusal = OutputTargetRefusal(
+            out, {options.file.value_or(""), ToUtf8(workspace.m_project.m_AParam.m_strHorizonPath)})) {
+        PrintMessage(*refusal);
+        return kExitError;
+    }
 
     // The files' titles name the chart, as the windows' exports do.
     const std::u16string title = chartName == "sun" ? u"Sun Paths" : yield ? u"Yield" : u"Refraction";

@@ -45,6 +45,9 @@ struct SitesOptions {
     std::optional<std::string> weatherDir;  // --weather-dir: each site under its weather file, found there
     WeatherOptions weather;                 // the weather runs' choices
     std::optional<std::string> out;         // --out: the table into this file, complete or not at all
+    std::optional<size_t> cacheFiles;       // --cache-files: weather files kept resident (default: the threads)
+    std::optional<double> maxDistanceKm;    // --max-distance: how far a site may be from its weather file
+    bool allowDistantWeather = false;       // --allow-distant-weather: run sites far from their files too
 };
 
 // The weather file at the path, read and checked; its message printed where it cannot be.

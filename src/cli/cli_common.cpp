@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 
 #include "cli/command_line.h"
@@ -137,6 +138,19 @@ void ParseShard(const std::string& text, const std::optional<std::string>& count
     if (slash == std::string::npos || !ParseInteger(text.substr(0, slash), shard) ||
         !ParseInteger(text.substr(slash + 1), count) || shard < 1 || shard > count)
         throw UsageError{"--shard takes K/N with 1 <= K <= N, not '" + text + "'"};
+}
+
+std::optional<std::u16string> OutputTargetRefusal(const std::string& out, const std::vector<std::string>& inputs) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(out, error)) && !fs::exists(out, error))
+        return FromUtf8("--out " + out + " is a symbolic link to nothing: give the file itself");
+    for (const std::string& input : inputs) {
+        std::error_code different;
+        if (!input.empty() && fs::equivalent(out, input, different))
+            return FromUtf8("--out " + out + " is the run's own input " + input + ": give another file");
+    }
+    return std::nullopt;
 }
 
 std::chrono::year_month_day Today() {

@@ -55,6 +55,10 @@ std::chrono::year_month_day ParseDate(const std::string& text);
 // otherwise, also when no scheduler's index is set.
 void ParseShard(const std::string& text, const std::optional<std::string>& countOption, int& shard, int& count);
 
+// Why --out OUT may not be written, or nothing: OUT is a symbolic link to nothing, or the
+// same file as one of the run's inputs (which it would replace).
+std::optional<std::u16string> OutputTargetRefusal(const std::string& out, const std::vector<std::string>& inputs);
+
 // Today's local date.
 std::chrono::year_month_day Today();
 

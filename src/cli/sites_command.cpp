@@ -55,6 +55,27 @@ private:
     std::chrono::steady_clock::time_point m_lastShown{};
 };
 
+// Horizon profiles kept for the sites that name them again (each some 20 KB).
+constexpr size_t kResidentHorizons = 256;
+
+// The order the sites run in: grouped by their weather file, each group where its first site
+// stands in the table, so that a file is read once while few are resident and the first
+// lines are done first.
+std::vector<size_t> WorkOrder(const std::vector<SiteRow>& rows, const SitesOptions& sites) {
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) order[i] = i;
+    if (!sites.weatherDir) return order;
+    std::map<std::string, size_t> firstOf;
+    std::vector<size_t> group(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const std::string path = rows[i].error.empty() && !rows[i].weather.empty()
+                                     ? WeatherPathOf(rows[i], *sites.weatherDir) : std::string();
+        group[i] = path.empty() ? i : firstOf.try_emplace(path, i).first->second;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return group[a] < group[b]; });
+    return order;
+}
+
 }  // namespace
 
 int RunYieldSitesCommand(const SitesOptions& sites, int kind, const ProjectOptions& options) {
@@ -67,27 +88,38 @@ int RunYieldSitesCommand(const SitesOptions& sites, int kind, const ProjectOptio
         return kExitError;
     }
     const bool weatherRun = sites.weatherDir.has_value();
-    std::optional<std::vector<SiteRow>> rows = ReadSitesTable(*content, error, weatherRun);
+    // A shard takes the lines whose number is K modulo N.
+    std::u16string warning;
+    const SitesReading reading{
+        [&](int line) { return line % sites.shardCount == sites.shard % sites.shardCount; }, &warning};
+    std::optional<std::vector<SiteRow>> rows = ReadSitesTable(*content, error, weatherRun, reading);
     if (!rows) {
         PrintMessage(error);
         return kExitError;
     }
-    // A shard takes the lines whose number is K modulo N.
-    std::erase_if(*rows, [&](const SiteRow& row) { return row.line % sites.shardCount != sites.shard % sites.shardCount; });
+    if (!warning.empty()) PrintMessage(warning);
 
     StderrMessages messages;
     SunWorkspace workspace(messages);
     if (!PrepareProject(options, workspace)) return kExitError;
 
-    // The files each is named by, so that each is read once and let go after its last site.
-    std::map<std::string, int> weatherUses, horizonUses;
+    // The files each site reads, which --out may not replace.
+    std::vector<std::string> inputs = {sites.path == "-" ? "" : sites.path, options.file.value_or(""),
+                                       ToUtf8(workspace.m_project.m_AParam.m_strHorizonPath)};
     for (const SiteRow& row : *rows) {
         if (!row.error.empty()) continue;
-        if (weatherRun && !row.weather.empty()) ++weatherUses[WeatherPathOf(row, *sites.weatherDir)];
-        if (!row.horizon.empty()) ++horizonUses[ToUtf8(row.horizon)];
+        if (weatherRun && !row.weather.empty()) inputs.push_back(WeatherPathOf(row, *sites.weatherDir));
+        if (!row.horizon.empty()) inputs.push_back(ToUtf8(row.horizon));
     }
-    SharedFiles<WeatherFile> weatherFiles(weatherUses, LoadWeatherFile);
-    SharedFiles<CurveSamples> horizons(horizonUses, LoadHorizonFile);
+    if (sites.out)
+        if (const std::optional<std::u16string> refusal = OutputTargetRefusal(*sites.out, inputs)) {
+            PrintMessage(*refusal);
+            return kExitError;
+        }
+
+    const size_t threads = std::max<size_t>(std::thread::hardware_concurrency(), 1);
+    SharedFiles<WeatherFile> weatherFiles(sites.cacheFiles.value_or(threads), LoadWeatherFile);
+    SharedFiles<CurveSamples> horizons(kResidentHorizons, LoadHorizonFile);
     // The sites of a time zone share each date's geocentric sun.
     CGeocentricDays days;
     SiteBatch batch;
@@ -96,17 +128,20 @@ int RunYieldSitesCommand(const SitesOptions& sites, int kind, const ProjectOptio
     batch.mount = sites.mount;
     batch.weatherDir = sites.weatherDir;
     batch.weather = sites.weather;
+    batch.maxDistanceKm = sites.maxDistanceKm;
+    batch.allowDistantWeather = sites.allowDistantWeather;
     // The sites share the project's stack: its ratios are made once.
     if (weatherRun) ShareStackRatios(workspace.m_project.m_RParam, batch.weather);
     batch.days = &days;
     batch.weatherFiles = &weatherFiles;
     batch.horizons = &horizons;
 
-    // Every core takes the next site in turn; this thread writes each line as soon as it
-    // and every line before it are done, in the table's order, so that a long batch shows
+    // Every core takes the next site of the work order in turn; this thread writes each line
+    // as soon as it and every line before it are done, in the table's order, so that a long batch shows
     // its results as it goes and a failure loses nothing written before it. With --out the
     // lines go to the file, which takes their place only when all are written.
     const size_t count = rows->size();
+    const std::vector<size_t> order = WorkOrder(*rows, sites);
     std::vector<SiteResult> results(count);
     std::vector<char> done(count, 0);
     std::mutex mutex;
@@ -114,7 +149,8 @@ int RunYieldSitesCommand(const SitesOptions& sites, int kind, const ProjectOptio
     std::atomic<size_t> next = 0;
     std::atomic<bool> stop = false;
     const auto work = [&] {
-        for (size_t i; !stop && (i = next++) < count;) {
+        for (size_t n; !stop && (n = next++) < count;) {
+            const size_t i = order[n];
             SiteResult result = RunSite((*rows)[i], batch);
             {
                 std::lock_guard lock(mutex);
@@ -124,9 +160,8 @@ int RunYieldSitesCommand(const SitesOptions& sites, int kind, const ProjectOptio
             siteDone.notify_one();
         }
     };
-    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, std::max<size_t>(count, 1));
     std::vector<std::thread> pool;
-    for (size_t t = 0; t < threads; ++t) pool.emplace_back(work);
+    for (size_t t = 0; t < std::min(threads, std::max<size_t>(count, 1)); ++t) pool.emplace_back(work);
 
     ProgressLine progress(!sites.quiet && ::isatty(STDERR_FILENO), count);
     std::string table;  // with --out

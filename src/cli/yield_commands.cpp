@@ -113,7 +113,7 @@ int RunYieldCommand(std::vector<std::string> args) {
         "usage: heliora-cli yield [FILE] (--day | --month | --year) [--date YYYY-MM-DD] [--height H] [--csv]\n"
         "       heliora-cli yield --sites SITES.csv|- (--day | --month | --year) [--date YYYY-MM-DD]\n"
         "         [--shard K/N | --shard auto [--shard-count N]] [--out OUT.csv] [--quiet] [--weather-dir DIR\n"
-        "         [WEATHER OPTIONS]] [FILE]\n"
+        "         [--cache-files K] [--max-distance KM | --allow-distant-weather] [WEATHER OPTIONS]] [FILE]\n"
         "       heliora-cli yield [FILE] (--day | --month | --year) --weather W [--sky perez|haydavies|isotropic]\n"
         "         [--albedo A] [--loss L] [--gamma G] [--optics physical|part] [--u0 U0] [--u1 U1] [--hourly] [--csv]\n"
         "         [--tracker single|dual [--axis-tilt T] [--axis-azimuth A] [--max-angle M] [--backtrack 0|1]\n"
@@ -121,9 +121,11 @@ int RunYieldCommand(std::vector<std::string> args) {
         "         [--module simple|huld [--cell-type csi|cis|cdte]] [--dc-loss P] [--dc-ac R]\n"
         "         [--collector ETA0,A1,A2 [--fluid-temperature T]] [--date YYYY-MM-DD]";
     std::vector<std::string> valued = WithTrackerOptions(
-        {"date", "dst", "height", "sites", "shard", "weather", "weather-dir", "shard-count", "out"});
+        {"date", "dst", "height", "sites", "shard", "weather", "weather-dir", "shard-count", "out", "cache-files",
+         "max-distance"});
     valued.insert(valued.end(), kWeatherValuedOptions.begin(), kWeatherValuedOptions.end());
-    std::vector<std::string> switches = {"day", "month", "year", "csv", "quiet", "hourly", "losses"};
+    std::vector<std::string> switches = {"day", "month", "year", "csv", "quiet", "hourly", "losses",
+                                         "allow-distant-weather"};
     switches.insert(switches.end(), kWeatherFlags.begin(), kWeatherFlags.end());
     const CommandLine line(usage, args, valued, switches);
     const ProjectOptions options = ProjectOptionsOf(line);
@@ -142,7 +144,8 @@ int RunYieldCommand(std::vector<std::string> args) {
         return WeatherCommand{path, weatherChoices, line.IsSet("hourly"), csv, line.IsSet("losses")};
     };
     const bool batchOptions = line.IsSet("shard") || line.IsSet("shard-count") || line.IsSet("quiet") ||
-                              line.IsSet("out") || line.IsSet("weather-dir");
+                              line.IsSet("out") || line.IsSet("weather-dir") || line.IsSet("cache-files") ||
+                              line.IsSet("max-distance") || line.IsSet("allow-distant-weather");
     if (const std::optional<std::string> weather = line.Value("weather")) {
         // One file, one run: no batch options; the hourly table and the loss diagram are CSV already.
         if (sites || line.IsSet("height") || batchOptions || csv + line.IsSet("hourly") + line.IsSet("losses") > 1)
@@ -154,10 +157,27 @@ int RunYieldCommand(std::vector<std::string> args) {
         // A CSV line a site: --height and --csv have nothing to change there, nor the hourly
         // table and the loss diagram; weather options need the sites' weather.
         const std::optional<std::string> weatherDir = line.Value("weather-dir");
-        if (csv || line.IsSet("height") || line.IsSet("hourly") || line.IsSet("losses") || (weatherOptions && !weatherDir))
+        const bool weatherBatchOptions =
+            line.IsSet("cache-files") || line.IsSet("max-distance") || line.IsSet("allow-distant-weather");
+        if (csv || line.IsSet("height") || line.IsSet("hourly") || line.IsSet("losses") ||
+            ((weatherOptions || weatherBatchOptions) && !weatherDir) ||
+            (line.IsSet("max-distance") && line.IsSet("allow-distant-weather")))
             line.Refuse();
         SitesOptions batch{.path = *sites, .quiet = line.IsSet("quiet"), .mount = mount, .weatherDir = weatherDir,
                            .weather = weatherChoices, .out = line.Value("out")};
+        if (const std::optional<std::string> files = line.Value("cache-files")) {
+            int number = 0;
+            if (!ParseInteger(*files, number) || number < 1)
+                throw UsageError{"--cache-files takes a whole number from 1, not '" + *files + "'"};
+            batch.cacheFiles = static_cast<size_t>(number);
+        }
+        if (const std::optional<std::string> km = line.Value("max-distance")) {
+            double number = 0;
+            if (!ParseNumber(*km, number) || !(number >= 0 && number <= 20040))
+                throw UsageError{"--max-distance takes a distance in km from 0 to 20040, not '" + *km + "'"};
+            batch.maxDistanceKm = number;
+        }
+        batch.allowDistantWeather = line.IsSet("allow-distant-weather");
         if (const std::optional<std::string> shard = line.Value("shard"))
             ParseShard(*shard, line.Value("shard-count"), batch.shard, batch.shardCount);
         else if (line.IsSet("shard-count"))

@@ -51,6 +51,9 @@ mode_t NewFileMode(const std::string& target) {
 // own marker, so that no file a user would name is ever taken for one.
 constexpr std::string_view kTemporaryMarker = ".heliora-tmp-";
 
+// The longest file name a folder holds, bytes.
+constexpr size_t kNameMax = 255;
+
 // A temporary file younger than this may belong to a save still running in another process.
 constexpr auto kStaleAge = std::chrono::hours(24);
 
@@ -58,8 +61,17 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
     return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 }
 
+// The temporary files' name up to mkstemp's six characters. The target's name is cut, at a
+// character's start, where the whole would not fit a file name of 255 bytes.
 std::string TemporaryPrefix(const std::filesystem::path& target) {
-    return "." + target.filename().string() + std::string(kTemporaryMarker);
+    std::string name = target.filename().string();
+    const size_t room = kNameMax - 1 - kTemporaryMarker.size() - 6;
+    if (name.size() > room) {
+        size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.resize(cut);
+    }
+    return "." + name + std::string(kTemporaryMarker);
 }
 
 // Removes the temporary files that writes of the target killed before their rename left
@@ -94,7 +106,9 @@ PendingFile::PendingFile(const std::string& path, std::string_view bytes, LinkHa
     struct stat info;
     const int found = links == LinkHandling::kFollow ? ::stat(m_strTarget.c_str(), &info)
                                                      : ::lstat(m_strTarget.c_str(), &info);
-    if (found == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
+    // A name longer than a folder can hold could not be renamed into place: refused before any write.
+    const bool tooLong = std::filesystem::path(m_strTarget).filename().string().size() > kNameMax;
+    if (tooLong || (found == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))) {
         m_written = {false, CannotOpenFileMessage(path)};
         return;
     }

@@ -62,75 +62,129 @@ void SetAngle(double value, CAngle& angle) {
     angle.m_nHemisphere = value < 0 ? 1 : 0;
 }
 
+// A line after the header as a site, or the reason it cannot be read in the row's error.
+SiteRow ReadRow(const TextRecord& record, char separator, const int* position, bool decimalAngles) {
+    SiteRow row;
+    row.line = record.line;
+    const std::vector<std::string> fields = SplitFields(record.text, separator);
+    const auto field = [&](int column) -> const std::string* {
+        const int p = position[column];
+        return p >= 0 && p < static_cast<int>(fields.size()) ? &fields[p] : nullptr;
+    };
+    row.name = field(kName) ? FromUtf8(*field(kName)) : u"";
+    std::u16string* const texts[kColumns - kFirstText] = {&row.weather, &row.horizon, &row.tracker};
+    for (int column = kFirstText; column < kColumns; ++column)
+        if (field(column)) *texts[column - kFirstText] = FromUtf8(*field(column));
+    const auto fail = [&](int column, const char* reason) {
+        row.error = FormatText("Error in line %d:\nThe %s %s.", row.line, kColumnTitles[column], reason);
+    };
+    double* const numbers[kRequiredColumns] = {nullptr, &row.latitude, &row.longitude, &row.elevation, &row.timeZone};
+    std::optional<int>* const counts[] = {&row.rows, &row.panels, &row.pmpp};
+    for (int column = kLatitude; column < kFirstText && row.error.empty(); ++column) {
+        const std::string* text = field(column);
+        if (!text) {
+            if (column < kRequiredColumns) fail(column, "is missing");
+            continue;
+        }
+        if (column >= kRequiredColumns && text->empty()) continue;  // an optional column left empty
+        double value;
+        const bool angle = column == kPanelAzimuth || column == kPanelElevation;
+        if (!ParseTableNumber(*text, separator == ';', value)) {
+            fail(column, "is not a number");
+        } else if (column < kRequiredColumns) {
+            *numbers[column] = value;
+        } else if (column == kPitch) {
+            row.pitch = value;
+        } else if (std::fabs(value) > 1e9 || (value != std::floor(value) && !(angle && decimalAngles))) {
+            fail(column, angle ? "must be a whole number of degrees" : "must be a whole number");
+        } else if (angle) {
+            (column == kPanelAzimuth ? row.panelAzimuth : row.panelElevation) = value;
+        } else {
+            *counts[column - kRows] = static_cast<int>(value);
+        }
+    }
+    return row;
+}
+
 }  // namespace
 
 std::optional<std::vector<SiteRow>> ReadSitesTable(const std::string& content, std::u16string& error,
-                                                   bool decimalAngles) {
-    const std::vector<TextRecord> records = CsvRecords(content);
-    const auto header = std::find_if(records.begin(), records.end(), [](const TextRecord& r) { return !IsBlankLine(r.text); });
-    if (header == records.end()) {
-        error = u"The sites table is empty.";
-        return std::nullopt;
-    }
-    const char separator = CsvSeparatorOf(header->text);
+                                                   bool decimalAngles, const SitesReading& reading) {
+    std::vector<SiteRow> rows;
+    bool header = false, refused = false;
+    char separator = ',';
     int position[kColumns];
     std::fill(position, position + kColumns, -1);
-    const std::vector<std::string> titles = SplitFields(header->text, separator);
-    for (size_t i = 0; i < titles.size(); ++i) {
-        const int column = ColumnOf(titles[i]);
-        if (column < kColumns && position[column] < 0) position[column] = static_cast<int>(i);
-    }
-    if (std::any_of(position, position + kRequiredColumns, [](int p) { return p < 0; })) {
-        error = FormatText("Error in line %d:\nThe header must name the columns name, latitude, longitude, "
-                           "elevation and time zone.",
-                           header->line);
-        return std::nullopt;
-    }
-
-    std::vector<SiteRow> rows;
-    for (auto record = header + 1; record != records.end(); ++record) {
-        if (IsBlankLine(record->text)) continue;
-        SiteRow& row = rows.emplace_back();
-        row.line = record->line;
-        const std::vector<std::string> fields = SplitFields(record->text, separator);
-        const auto field = [&](int column) -> const std::string* {
-            const int p = position[column];
-            return p >= 0 && p < static_cast<int>(fields.size()) ? &fields[p] : nullptr;
-        };
-        row.name = field(kName) ? FromUtf8(*field(kName)) : u"";
-        std::u16string* const texts[kColumns - kFirstText] = {&row.weather, &row.horizon, &row.tracker};
-        for (int column = kFirstText; column < kColumns; ++column)
-            if (field(column)) *texts[column - kFirstText] = FromUtf8(*field(column));
-        const auto fail = [&](int column, const char* reason) {
-            row.error = FormatText("Error in line %d:\nThe %s %s.", row.line, kColumnTitles[column], reason);
-        };
-        double* const numbers[kRequiredColumns] = {nullptr, &row.latitude, &row.longitude, &row.elevation,
-                                                   &row.timeZone};
-        std::optional<int>* const counts[] = {&row.rows, &row.panels, &row.pmpp};
-        for (int column = kLatitude; column < kFirstText && row.error.empty(); ++column) {
-            const std::string* text = field(column);
-            if (!text) {
-                if (column < kRequiredColumns) fail(column, "is missing");
+    // The header: each column named once, the required ones there; unknown ones warned of.
+    const auto readHeader = [&](const TextRecord& record) {
+        separator = CsvSeparatorOf(record.text);
+        const std::vector<std::string> titles = SplitFields(record.text, separator);
+        std::vector<std::string> unknown;
+        for (size_t i = 0; i < titles.size(); ++i) {
+            const int column = ColumnOf(titles[i]);
+            if (column == kColumns) {
+                if (!titles[i].empty()) unknown.push_back("'" + titles[i] + "'");
                 continue;
             }
-            if (column >= kRequiredColumns && text->empty()) continue;  // an optional column left empty
-            double value;
-            const bool angle = column == kPanelAzimuth || column == kPanelElevation;
-            if (!ParseTableNumber(*text, separator == ';', value)) {
-                fail(column, "is not a number");
-            } else if (column < kRequiredColumns) {
-                *numbers[column] = value;
-            } else if (column == kPitch) {
-                row.pitch = value;
-            } else if (std::fabs(value) > 1e9 || (value != std::floor(value) && !(angle && decimalAngles))) {
-                fail(column, angle ? "must be a whole number of degrees" : "must be a whole number");
-            } else if (angle) {
-                (column == kPanelAzimuth ? row.panelAzimuth : row.panelElevation) = value;
-            } else {
-                *counts[column - kRows] = static_cast<int>(value);
+            if (position[column] >= 0) {
+                error = FormatText("Error in line %d:\nThe columns '%s' and '%s' both name the %s.", record.line,
+                                   titles[position[column]].c_str(), titles[i].c_str(), kColumnTitles[column]);
+                return false;
             }
+            position[column] = static_cast<int>(i);
         }
+        if (std::any_of(position, position + kRequiredColumns, [](int p) { return p < 0; })) {
+            error = FormatText("Error in line %d:\nThe header must name the columns name, latitude, longitude, "
+                               "elevation and time zone.",
+                               record.line);
+            return false;
+        }
+        if (!unknown.empty() && reading.warning) {
+            std::string names;
+            for (const std::string& name : unknown) names += (names.empty() ? "" : ", ") + name;
+            const bool one = unknown.size() == 1;
+            *reading.warning = FormatText("Line %d: the sites table's %s %s %s of a site and %s left out.", record.line,
+                                          one ? "column" : "columns", names.c_str(), one ? "is no column" : "are no columns",
+                                          one ? "is" : "are");
+        }
+        return true;
+    };
+    // The header and the count of the sites first, so that a table refused whole builds nothing.
+    size_t sites = 0;
+    int firstBeyond = 0;
+    ForEachCsvRecord(content, [&](const TextRecord& record) {
+        if (IsBlankLine(record.text)) return true;
+        if (!header) {
+            header = true;
+            refused = !readHeader(record);
+            return !refused;
+        }
+        if (reading.keep && !reading.keep(record.line)) return true;
+        if (++sites > kMaxSites) {
+            firstBeyond = record.line;
+            return false;
+        }
+        return true;
+    });
+    if (firstBeyond) {
+        error = FormatText("Error in line %d:\nA sites table holds at most %zu sites; split it into shards "
+                           "(--shard K/N takes a part).",
+                           firstBeyond, kMaxSites);
+        return std::nullopt;
     }
+    if (header && !refused) {
+        rows.reserve(sites);
+        bool pastHeader = false;
+        ForEachCsvRecord(content, [&](const TextRecord& record) {
+            if (IsBlankLine(record.text)) return true;
+            if (!pastHeader) return pastHeader = true;
+            if (!reading.keep || reading.keep(record.line))
+                rows.push_back(ReadRow(record, separator, position, decimalAngles));
+            return true;
+        });
+    }
+    if (!header) error = u"The sites table is empty.";
+    if (!header || refused) return std::nullopt;
     return rows;
 }
 

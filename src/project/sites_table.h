@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,15 +28,26 @@ struct SiteRow {
     std::u16string tracker;          // fixed, single or dual
 };
 
+// At most this many sites are read from one table (each takes some 300 bytes).
+inline constexpr size_t kMaxSites = 1'000'000;
+
+// How a sites table is read beyond its content.
+struct SitesReading {
+    std::function<bool(int line)> keep;  // the lines to read (a shard's); every line without it
+    std::u16string* warning = nullptr;   // receives a note of the header's unknown columns
+};
+
 // Reads a sites table: a CSV (comma or semicolon; a semicolon table may write decimal
 // commas) whose header names the columns name, latitude, longitude, elevation and time
 // zone, and optionally panel azimuth (azimuth) and panel elevation (tilt), weather, pitch,
 // rows, panels, pmpp, horizon and tracker, in any order. The panel's angles are whole
 // degrees, or any degrees with `decimalAngles`; rows, panels and pmpp whole numbers. Every
 // line after the header gives a row; a line that cannot be read gives a row with its error.
-// Nothing and the message when the header is not such a header.
+// Nothing and the message when the header is not such a header (a column named twice, such
+// as both lat and latitude, or a required one missing) or the table holds more than
+// kMaxSites sites; the header's unknown columns are left out with a warning.
 std::optional<std::vector<SiteRow>> ReadSitesTable(const std::string& content, std::u16string& error,
-                                                   bool decimalAngles = false);
+                                                   bool decimalAngles = false, const SitesReading& reading = {});
 
 // The row's site into the records: name, the angles to whole minutes, elevation, time zone,
 // and the panel's angles (to whole degrees), the rows, the panels and their rated power

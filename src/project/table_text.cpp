@@ -32,20 +32,28 @@ std::vector<std::string_view> TextLines(std::string_view content) {
     return lines;
 }
 
-std::vector<TextRecord> CsvRecords(std::string_view content) {
-    std::vector<TextRecord> records;
+void ForEachCsvRecord(std::string_view content, const std::function<bool(const TextRecord&)>& take) {
+    if (content.substr(0, kBom.size()) == kBom) content.remove_prefix(kBom.size());
+    TextRecord record;
     bool quoted = false;  // the record so far ends inside a quoted field
     int lineNumber = 0;
-    for (const std::string_view line : TextLines(content)) {
+    while (!content.empty()) {
+        const size_t end = content.find('\n');
+        std::string_view line = content.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
         ++lineNumber;
-        if (quoted)
-            records.back().text.append("\n").append(line);
-        else
-            records.push_back({std::string(line), lineNumber});
+        if (quoted) {
+            record.text.append("\n").append(line);
+        } else {
+            record.text.assign(line);
+            record.line = lineNumber;
+        }
         // A doubled quote inside a field toggles twice: only the field's own quotes count.
         quoted = quoted != (std::count(line.begin(), line.end(), '"') % 2 == 1);
+        if (!quoted && !take(record)) return;
     }
-    return records;
+    if (quoted) take(record);  // a quote left open takes the rest of the content
 }
 
 std::vector<std::string> SplitFields(std::string_view line, char separator) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +18,11 @@ struct TextRecord {
     int line = 0;
 };
 
-// The records of a CSV content (RFC 4180): its lines, except that a line break inside a
-// quoted field belongs to the field (as a line feed) and the record goes on.
-std::vector<TextRecord> CsvRecords(std::string_view content);
+// Hands each record of a CSV content (RFC 4180) to `take`, in order, until it returns false:
+// its lines, except that a line break inside a quoted field belongs to the field (as a line
+// feed) and the record goes on. A UTF-8 byte-order mark at the start is dropped. One record
+// is held at a time, whatever the content's size.
+void ForEachCsvRecord(std::string_view content, const std::function<bool(const TextRecord&)>& take);
 
 // The fields of a line, blanks around each trimmed; a field in double quotes may hold the
 // separator, and "" inside it stands for one quote.

@@ -203,15 +203,17 @@ SiteRow RowOf(const py::dict& d) {
 }
 
 py::list ReadSites(const std::string& path) {
-    std::u16string error;
+    std::u16string error, warning;
     std::optional<std::vector<SiteRow>> rows;
     {
         py::gil_scoped_release release;
         const std::optional<std::string> content = ReadRegularFile(path, kMaxTableFileBytes, error);
         if (!content) throw FileError{ToUtf8(error)};
-        rows = ReadSitesTable(*content, error, true);
+        rows = ReadSitesTable(*content, error, true, {{}, &warning});
     }
     if (!rows) throw InputError{ToUtf8(error)};
+    if (!warning.empty() && PyErr_WarnEx(PyExc_UserWarning, ToUtf8(warning).c_str(), 1) != 0)
+        throw py::error_already_set();
     py::list list;
     for (const SiteRow& row : *rows) list.append(RowDict(row));
     return list;
@@ -283,13 +285,13 @@ py::dict WeatherYield(const std::optional<std::string>& projectPath, const std::
         batch.weatherFile = given ? &*given : nullptr;
         batch.weatherDir = weatherDir;
         // (A file that cannot be opened is an OSError; one that holds no weather a ValueError.)
-        SharedFiles<WeatherFile> weatherFiles({}, [&](const std::string& path, std::u16string& message) {
+        SharedFiles<WeatherFile> weatherFiles(1, [&](const std::string& path, std::u16string& message) {
             fileProblem = fileProblem || !ReadRegularFile(path, kMaxWeatherFileBytes, message);
             std::shared_ptr<const WeatherFile> file = LoadWeatherFile(path, message);
             if (file) format = file->m_strFormat;
             return file;
         });
-        SharedFiles<CurveSamples> horizons({}, [&](const std::string& path, std::u16string& message) {
+        SharedFiles<CurveSamples> horizons(1, [&](const std::string& path, std::u16string& message) {
             std::shared_ptr<const CurveSamples> profile = LoadHorizonFile(path, message);
             fileProblem = fileProblem || !profile;
             return profile;

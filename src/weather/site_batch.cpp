@@ -1,6 +1,7 @@
 #include "weather/site_batch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "project/file_reading.h"
@@ -33,6 +34,32 @@ std::optional<FieldMount> MountOf(const SiteRow& row, const FieldMount& batch) {
 }
 
 SiteResult Refused(std::u16string message) { return {std::nullopt, std::nullopt, std::move(message), std::nullopt}; }
+
+// The great-circle distance between two points (decimal degrees), km, on a sphere of the
+// Earth's mean radius 6371.0 km (haversine formula).
+double DistanceKm(double latitude1, double longitude1, double latitude2, double longitude2) {
+    const double toRadians = 6.283185307179586 / 360;
+    const double dLatitude = (latitude2 - latitude1) * toRadians, dLongitude = (longitude2 - longitude1) * toRadians;
+    const double h = std::sin(dLatitude / 2) * std::sin(dLatitude / 2) +
+                     std::cos(latitude1 * toRadians) * std::cos(latitude2 * toRadians) * std::sin(dLongitude / 2) *
+                         std::sin(dLongitude / 2);
+    return 2 * 6371.0 * std::asin(std::min(1.0, std::sqrt(h)));
+}
+
+// Why the row's site is too far from its weather file's to run on it, or nothing.
+std::optional<std::u16string> DistantWeather(const SiteRow& row, const WeatherFile& file, const SiteBatch& batch) {
+    if (batch.allowDistantWeather) return std::nullopt;
+    const double km = DistanceKm(row.latitude, row.longitude, file.m_dLatitude, file.m_dLongitude);
+    const double dLongitude = std::fabs(std::remainder(row.longitude - file.m_dLongitude, 360.0));
+    const bool distant = batch.maxDistanceKm ? km > *batch.maxDistanceKm
+                                             : std::fabs(row.latitude - file.m_dLatitude) > 1 || dLongitude > 1;
+    if (!distant) return std::nullopt;
+    const std::u16string limit = batch.maxDistanceKm ? FormatText("more than %.17g km", *batch.maxDistanceKm)
+                                                     : std::u16string(u"more than 1\u00b0");
+    return u"The weather file is for " + SiteText(file.m_dLatitude, file.m_dLongitude) + u"; the site is " +
+           SiteText(row.latitude, row.longitude) + FormatText(", %.0f km away (", km) + limit +
+           u"): give --allow-distant-weather to run it.";
+}
 
 }  // namespace
 
@@ -106,6 +133,11 @@ SiteResult RunSite(const SiteRow& row, const SiteBatch& batch) {
         if (angle && !(*angle >= 0 && *angle <= hi) && std::find(found.begin(), found.end(), message) == found.end())
             found.push_back(message);
     };
+    // UTC offsets run from -12 h to +14 h (Kiribati's Line Islands); the window's check stops at 12 h.
+    std::vector<std::u16string>& messages = validation.m_aMessages;
+    const auto zone = std::find(messages.begin(), messages.end(), u"0.0 <= Time Zone Hours <= 12.0");
+    if (zone != messages.end() && row.timeZone >= -12 && row.timeZone <= 14) messages.erase(zone);
+    else if (zone != messages.end()) *zone = u"-12 <= time zone <= +14";
     check(row.panelAzimuth, 360, u"0 <= Azimuth <= 360");
     check(row.panelElevation, 90, u"0 <= Elevation <= 90");
     if (!validation.m_aMessages.empty()) return Refused(OneLine(validation.m_aMessages));
@@ -128,6 +160,7 @@ SiteResult RunSite(const SiteRow& row, const SiteBatch& batch) {
     }
     if (!weather) return Refused(u"The site names no weather file.");
     if (!weather->value) return Refused(OneLine({weather->error}));
+    if (const std::optional<std::u16string> distant = DistantWeather(row, *weather->value, batch)) return Refused(*distant);
     WeatherOptions options = batch.weather;
     options.mount = *mount;
     if (std::u16string refusal = WeatherChoicesRefusal(options, y, false); !refusal.empty()) return Refused(refusal);

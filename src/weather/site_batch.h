@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <future>
 #include <map>
@@ -18,8 +19,10 @@
 // row of a sites table on the project's records, by the clear-sky engine or under its own
 // weather file.
 
-// A file that the sites of a batch share, read by the first site that needs it, the others
-// waiting for it; let go when the last site that names it has taken it.
+// Files that the sites of a batch share: each read by the first site that needs it, the
+// others waiting for it, and kept while it is among the `capacity` files taken last; an older
+// one is let go (a site still running on it keeps its copy) and read again when named again,
+// so that the files resident stay bounded whatever the order of the sites.
 template <class T>
 class SharedFiles {
 public:
@@ -29,10 +32,7 @@ public:
     };
     using Loader = std::function<std::shared_ptr<const T>(const std::string& path, std::u16string& error)>;
 
-    // `uses`: how many sites name each path; a path named by none is read for each taker.
-    SharedFiles(const std::map<std::string, int>& uses, Loader load) : m_load(std::move(load)) {
-        for (const auto& [path, count] : uses) m_entries[path].remaining = count;
-    }
+    SharedFiles(size_t capacity, Loader load) : m_nCapacity(std::max<size_t>(capacity, 1)), m_load(std::move(load)) {}
 
     Loaded Take(const std::string& path) {
         std::promise<Loaded> promise;
@@ -45,8 +45,14 @@ public:
                 entry.future = promise.get_future().share();
                 load = true;
             }
+            entry.lastTaken = ++m_nTakes;
             future = entry.future;
-            if (--entry.remaining <= 0) m_entries.erase(path);
+            while (m_entries.size() > m_nCapacity) {
+                const auto oldest = std::min_element(m_entries.begin(), m_entries.end(), [](const auto& a, const auto& b) {
+                    return a.second.lastTaken < b.second.lastTaken;
+                });
+                m_entries.erase(oldest);
+            }
         }
         if (load) {
             Loaded loaded;
@@ -59,10 +65,12 @@ public:
 private:
     struct Entry {
         std::shared_future<Loaded> future;
-        int remaining = 0;
+        unsigned long long lastTaken = 0;
     };
+    size_t m_nCapacity;
     Loader m_load;
     std::mutex m_mutex;
+    unsigned long long m_nTakes = 0;
     std::map<std::string, Entry> m_entries;
 };
 
@@ -87,6 +95,10 @@ struct SiteBatch {
     std::optional<std::string> weatherDir;  // weather runs: each row's weather file under it
     const WeatherFile* weatherFile = nullptr;  // weather runs: every site's, in place of their rows'
     WeatherOptions weather;                 // weather runs' choices (their mount the site's)
+    // A site farther from its weather file's than this (km), or without it more than 1° of
+    // latitude or longitude away, is refused unless allowed.
+    std::optional<double> maxDistanceKm;
+    bool allowDistantWeather = false;
     bool hourly = false;                    // weather runs keep their hours
     CGeocentricDays* days = nullptr;        // clear-sky runs of a time zone share them
     SharedFiles<WeatherFile>* weatherFiles = nullptr;

@@ -914,8 +914,102 @@ TEST_F(CliTest, WeatherBatchesShardsAndCompleteOutputs) {
     EXPECT_EQ(Run("yield --year --sites " + Path("sites.csv") + " --sky isotropic").status, 2) << "weather options need the folder";
 }
 
+// A batch's --out never replaces one of the run's inputs, nor a link to nothing; sites far
+// from their weather file run only where allowed; the table's own columns are checked.
+TEST_F(CliTest, WeatherBatchesGuardTheirInputsAndTheirSites) {
+    fs::create_directory(dir / "weather");
+    std::ofstream(Path("weather/a.csv")) << WeatherYear(0);
+    ASSERT_EQ(Run("project new " + Path("p.heliora") + " --date 2019-06-21").status, 0);
+    std::ofstream(Path("sites.csv")) << "name,latitude,longitude,elevation,time zone,weather,notes\n"
+                                        "Near,47.583,8.517,400,1,a.csv,roof\n"
+                                        "Away,49.0,8.517,400,1,a.csv,\n"
+                                        "Kiritimati,47.583,8.517,400,14,a.csv,\n"
+                                        "Beyond,47.583,8.517,400,15,a.csv,\n";
+    const std::string batch = "yield --year --quiet --sites " + Path("sites.csv") + " --weather-dir " + Path("weather") +
+                              " " + Path("p.heliora");
+    for (const std::string input : {"sites.csv", "p.heliora", "weather/a.csv"}) {
+        const std::string before = Read(dir / input);
+        const CliResult onto = Run(batch + " --out " + Path(input));
+        EXPECT_EQ(onto.status, 1) << input;
+        EXPECT_NE(onto.err.find("is the run's own input"), std::string::npos) << onto.err;
+        EXPECT_EQ(Read(dir / input), before) << input;
+    }
+    fs::create_symlink("nothing.csv", dir / "dangling.csv");
+    const CliResult dangling = Run(batch + " --out " + Path("dangling.csv"));
+    EXPECT_EQ(dangling.status, 1);
+    EXPECT_NE(dangling.err.find("is a symbolic link to nothing"), std::string::npos) << dangling.err;
+    EXPECT_FALSE(fs::exists(dir / "nothing.csv"));
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.csv"));
+
+    const auto messages = [&](const std::string& extra) {
+        const CliResult result = Run(batch + extra);
+        std::vector<std::string> found;
+        for (const std::string& line : Lines(result.out)) {
+            // The message: all after the fifth comma, its quotes dropped.
+            size_t at = 0;
+            for (int comma = 0; comma < 5; ++comma) at = line.find(',', at) + 1;
+            std::string message = line.substr(at);
+            if (message.size() > 1 && message.front() == '"') message = message.substr(1, message.size() - 2);
+            found.push_back(message);
+        }
+        found.push_back(result.err);
+        return found;
+    };
+    const std::string distant = "The weather file is for 47.583 N, 8.517 E; the site is 49.000 N, 8.517 E, 158 km away ";
+    const std::string unknown = "Line 1: the sites table's column 'notes' is no column of a site and is left out.\n";
+    EXPECT_EQ(messages(""), (std::vector<std::string>{"message", "", distant + "(more than 1°): give "
+                             "--allow-distant-weather to run it.", "", "-12 <= time zone <= +14", unknown}));
+    EXPECT_EQ(messages(" --max-distance 100")[2], distant + "(more than 100 km): give --allow-distant-weather to run it.");
+    EXPECT_EQ(messages(" --max-distance 200")[2], "The weather file is for 47.583 N, 8.517 E; the project's site is "
+                                                  "49.000 N, 8.517 E.") << "run, and noted";
+    EXPECT_EQ(messages(" --allow-distant-weather")[2], messages(" --max-distance 200")[2]);
+    for (const char* wrong : {" --max-distance -1", " --max-distance x", " --cache-files 0",
+                              " --max-distance 5 --allow-distant-weather"})
+        EXPECT_EQ(Run(batch + wrong).status, 2) << wrong;
+    EXPECT_EQ(Run("yield --year --sites " + Path("sites.csv") + " --cache-files 2").status, 2) << "weather batches only";
+
+    // Columns named twice are refused, naming both.
+    std::ofstream(Path("twice.csv")) << "name,lat,latitude,longitude,elevation,time zone\nA,47,47,8,400,1\n";
+    const CliResult twice = Run("yield --year --sites " + Path("twice.csv"));
+    EXPECT_EQ(twice.status, 1);
+    EXPECT_EQ(twice.err, "Error in line 1:\nThe columns 'lat' and 'latitude' both name the latitude.\n");
+}
+
+// Sites interleaved over many weather files: the files resident stay few whatever the order
+// (each was kept until its last site, 443 MB for 600 sites over 300 files). The files are
+// hard links of one, each read under its own name.
+TEST_F(CliTest, AWeatherBatchKeepsFewFilesResident) {
+    fs::create_directory(dir / "weather");
+    std::ofstream(Path("weather/f0.csv")) << WeatherYear(0);
+    constexpr int kFiles = 3000, kSites = 6000;
+    for (int f = 1; f < kFiles; ++f)
+        fs::create_hard_link(dir / "weather/f0.csv", dir / FormatUtf8("weather/f%d.csv", f));
+    std::string table = "name,latitude,longitude,elevation,time zone,weather\n";
+    for (int s = 0; s < kSites; ++s) table += FormatUtf8("S%d,47.583,8.517,400,1,f%d.csv\n", s, s % kFiles);
+    std::ofstream(Path("sites.csv")) << table;
+    ASSERT_EQ(Run("project new " + Path("p.heliora") + " --date 2019-06-21").status, 0);
+    const CliResult result = Run("yield --year --quiet --sites " + Path("sites.csv") + " --weather-dir " +
+                                 Path("weather") + " " + Path("p.heliora"));
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), kSites + 1u);
+    EXPECT_EQ(SplitCsv(lines[1])[2], SplitCsv(lines[kSites])[2]) << "one weather, one yield";
+    EXPECT_EQ(SplitCsv(lines[kSites])[0], FormatUtf8("%d", kSites + 1)) << "in the table's order";
+    rusage usage{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 300 * 1024) << "peak KB of the largest run";
+}
+
 TEST_F(CliTest, RenderTheSunChart) {
     ASSERT_EQ(Run("render --chart sun --date 2020-06-21 --out " + Path("sun.png")).status, 0);
+    // Not onto the project it draws, even through a link named .pdf.
+    ASSERT_EQ(Run("project new " + Path("p.heliora") + " --date 2019-06-21").status, 0);
+    const std::string project = Read(dir / "p.heliora");
+    fs::create_symlink("p.heliora", dir / "p.pdf");
+    const CliResult onto = Run("render " + Path("p.heliora") + " --chart sun --out " + Path("p.pdf"));
+    EXPECT_EQ(onto.status, 1);
+    EXPECT_NE(onto.err.find("is the run's own input"), std::string::npos) << onto.err;
+    EXPECT_EQ(Read(dir / "p.heliora"), project);
     const std::string png = Read(dir / "sun.png");
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(1, 3), "PNG");

@@ -82,6 +82,11 @@ TEST_F(SafeFileTest, OnlyStaleTemporariesOfItsOwnGoAndAnUncommittedFileLeavesNot
     PendingFile pending(file.string(), "after");
     ASSERT_TRUE(pending.Commit().m_bOk);
     EXPECT_EQ(Content(file), "after");
+    // A name of 255 bytes leaves its temporary file room to be made.
+    const fs::path longest = dir / (std::string(250, 'n') + ".csv");
+    EXPECT_TRUE(ReplaceFileContents(longest.string(), "long").m_bOk);
+    EXPECT_EQ(Content(longest), "long");
+    fs::remove(longest);
     // A folder at the path is not replaced.
     fs::create_directory(dir / "folder");
     EXPECT_FALSE(ReplaceFileContents((dir / "folder").string(), "x", LinkHandling::kReplace).m_bOk);

@@ -50,4 +50,32 @@ TEST(SitesTable, TheFieldsOwnColumns) {
     EXPECT_EQ((*whole)[0].error, u"Error in line 2:\nThe panel azimuth must be a whole number of degrees.");
 }
 
+// A header names each column once: two names of one column are refused, naming both; a
+// column of no site is left out with one warning. Only the lines asked for are read, and a
+// table of more sites than are read is refused before any is built.
+TEST(SitesTable, TheHeadersColumnsAndTheTablesSize) {
+    std::u16string error, warning;
+    EXPECT_FALSE(ReadSitesTable("name,lat,latitude,longitude,elevation,time zone\nA,1,1,1,1,1\n", error));
+    EXPECT_EQ(error, u"Error in line 1:\nThe columns 'lat' and 'latitude' both name the latitude.");
+    EXPECT_FALSE(ReadSitesTable("\nname,latitude,longitude,G(h),elevation,time zone,tz\n", error));
+    EXPECT_EQ(error, u"Error in line 2:\nThe columns 'time zone' and 'tz' both name the time zone.");
+
+    const std::string content = "name,latitude,longitude,elevation,time zone,notes,owner\n"
+                                "A,47,8,400,1,x,y\nB,46,7,500,1,,\nC,45,6,600,1,,\n";
+    const std::optional<std::vector<SiteRow>> rows =
+        ReadSitesTable(content, error, false, {[](int line) { return line != 3; }, &warning});
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 2u);
+    EXPECT_EQ((*rows)[1].name, u"C");
+    EXPECT_EQ((*rows)[1].elevation, 600);
+    EXPECT_EQ(warning, u"Line 1: the sites table's columns 'notes', 'owner' are no columns of a site and are left out.");
+
+    std::string many = "name,latitude,longitude,elevation,time zone\n";
+    for (size_t i = 0; i <= kMaxSites; ++i) many += "a,1,1,1,1\n";
+    EXPECT_FALSE(ReadSitesTable(many, error));
+    EXPECT_EQ(error, u"Error in line 1000002:\nA sites table holds at most 1000000 sites; split it into shards "
+                     u"(--shard K/N takes a part).");
+    EXPECT_TRUE(ReadSitesTable(many, error, false, {[](int line) { return line % 2 == 0; }, nullptr}));
+}
+
 }  // namespace
