@@ -22,10 +22,18 @@ using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecas
 struct InputError {
     std::string message;
 };
+// An input of the wrong type: raised as TypeError, naming it.
+struct TypeMismatch {
+    std::string message;
+};
 // A file that cannot be read: raised as OSError with the program's message.
 struct FileError {
     std::string message;
 };
+
+// The number under the key of a dict (a Python int or float, or a NumPy number; not a bool
+// or a text): TypeMismatch naming the key otherwise, `what` naming the dict.
+double NumberOfKey(const py::dict& d, const char* key, const std::string& what);
 
 // Collects the messages of a project's loading, one a line.
 class MessageList : public IMessageSink {

@@ -14,6 +14,19 @@ void MessageList::ShowMessage(const std::u16string& text) {
     m_strText += ToUtf8(text);
 }
 
+double NumberOfKey(const py::dict& d, const char* key, const std::string& what) {
+    const py::object value = d[key];
+    PyObject* raw = value.ptr();
+    if (PyBool_Check(raw) || PyUnicode_Check(raw) || PyBytes_Check(raw) || !PyNumber_Check(raw))
+        throw TypeMismatch{what + " '" + key + "' is no number but " + std::string(py::str(py::type::of(value).attr("__name__")))};
+    const double number = PyFloat_AsDouble(raw);
+    if (number == -1.0 && PyErr_Occurred()) {
+        PyErr_Clear();
+        throw TypeMismatch{what + " '" + key + "' is no number"};
+    }
+    return number;
+}
+
 LoadedProject::LoadedProject(const std::optional<std::string>& path, const std::optional<std::vector<int>>& date,
                              const std::optional<int>& dst)
     : m_workspace(m_messages) {
@@ -43,6 +56,8 @@ PYBIND11_MODULE(_heliora, module) {
             if (error) std::rethrow_exception(error);
         } catch (const InputError& e) {
             PyErr_SetString(PyExc_ValueError, e.message.c_str());
+        } catch (const TypeMismatch& e) {
+            PyErr_SetString(PyExc_TypeError, e.message.c_str());
         } catch (const FileError& e) {
             PyErr_SetString(PyExc_OSError, e.message.c_str());
         }

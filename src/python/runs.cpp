@@ -2,6 +2,7 @@
 // heliora-cli yield on a project, a site's row and a weather file or its records.
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "charts/loss_wnd.h"
 #include "charts/sites_csv.h"
@@ -28,8 +29,9 @@ class KeywordOptions : public OptionTexts {
 public:
     explicit KeywordOptions(const Options& options) : m_options(options) {}
     std::optional<std::string> Value(std::string_view name) const override {
+        // An empty text is a value as the command line's --tracker '' is, and refused as it is.
         const auto found = m_options.find(Keyword(name));
-        if (found == m_options.end() || found->second.empty()) return std::nullopt;
+        if (found == m_options.end()) return std::nullopt;
         return found->second;
     }
     bool IsSet(std::string_view name) const override { return m_options.count(Keyword(name)) > 0; }
@@ -85,33 +87,71 @@ py::array_t<double> ArrayOf(const std::vector<double>& values) {
     return py::array_t<double>(static_cast<py::ssize_t>(values.size()), values.data());
 }
 
-std::vector<double> VectorOf(const py::dict& arrays, const char* key, size_t length) {
+// The array under the key: a sequence or array of numbers, not a text; TypeMismatch naming the
+// key otherwise, or where it holds no numbers (a ragged list, a text among them).
+DoubleArray ArrayOfKey(const py::dict& arrays, const char* key) {
     if (!arrays.contains(key)) throw InputError{std::string("the weather's records have no '") + key + "'"};
-    const DoubleArray array = DoubleArray::ensure(arrays[key]);
-    if (!array || static_cast<size_t>(array.size()) != length)
-        throw InputError{std::string("the weather's '") + key + "' is no array of numbers of the records' length"};
+    const py::object value = arrays[key];
+    PyObject* raw = value.ptr();
+    if (PyUnicode_Check(raw) || PyBytes_Check(raw) || !(PySequence_Check(raw) || py::isinstance<py::array>(value)))
+        throw TypeMismatch{std::string("the weather's '") + key + "' is no array of numbers but " +
+                           std::string(py::str(py::type::of(value).attr("__name__")))};
+    DoubleArray array = DoubleArray::ensure(value);
+    if (!array) {
+        PyErr_Clear();
+        throw TypeMismatch{std::string("the weather's '") + key + "' is no array of numbers"};
+    }
+    if (array.ndim() != 1) throw InputError{std::string("the weather's '") + key + "' is no flat array"};
+    return array;
+}
+
+std::vector<double> VectorOf(const py::dict& arrays, const char* key, size_t length) {
+    const DoubleArray array = ArrayOfKey(arrays, key);
+    if (static_cast<size_t>(array.size()) != length)
+        throw InputError{FormatUtf8("the weather's '%s' holds %zu values, not the %zu of its records", key,
+                                    static_cast<size_t>(array.size()), length)};
     return std::vector<double>(array.data(), array.data() + length);
 }
 
-// The records of read_weather's dictionary (its times as UTC seconds), checked as a file's.
-WeatherFile WeatherOfArrays(const py::dict& arrays) {
-    if (!arrays.contains("seconds")) throw InputError{"the weather's records have no 'seconds'"};
-    const size_t n = static_cast<size_t>(DoubleArray::ensure(arrays["seconds"]).size());
+// The records of read_weather's dictionary (its times as UTC seconds, or as datetime64
+// under 'times'), checked as a file's; their count before any is built.
+WeatherFile WeatherOfArrays(const py::dict& given) {
+    py::dict arrays = given;
+    if (!arrays.contains("seconds") && arrays.contains("times")) {
+        arrays = py::dict(given);
+        const py::module_ numpy = py::module_::import("numpy");
+        const auto seconds = [&](const char* key) {
+            return numpy.attr("asarray")(given[key]).attr("astype")("datetime64[ns]").attr("astype")("int64").attr(
+                       "__truediv__")(1e9);
+        };
+        arrays["seconds"] = seconds("times");
+        arrays["sun_seconds"] = given.contains("sun_times") ? seconds("sun_times") : arrays["seconds"];
+    }
+    const size_t n = static_cast<size_t>(ArrayOfKey(arrays, "seconds").size());
+    if (n > kMaxWeatherRecords)
+        throw InputError{FormatUtf8("the weather holds %zu records: at most %zu are read", n, kMaxWeatherRecords)};
     const std::vector<double> stamp = VectorOf(arrays, "seconds", n), sun = VectorOf(arrays, "sun_seconds", n),
                               ghi = VectorOf(arrays, "ghi", n), dni = VectorOf(arrays, "dni", n),
                               dhi = VectorOf(arrays, "dhi", n), air = VectorOf(arrays, "temp_air", n),
                               wind = VectorOf(arrays, "wind_speed", n);
     WeatherFile file;
-    file.m_strFormat = arrays.contains("format") ? FromUtf8(py::str(arrays["format"]).cast<std::string>()) : u"arrays";
-    const py::dict location = arrays.contains("location") ? py::dict(arrays["location"]) : py::dict();
+    if (arrays.contains("format") && !py::isinstance<py::str>(arrays["format"]))
+        throw TypeMismatch{"the weather's 'format' is no text"};
+    file.m_strFormat = arrays.contains("format") ? FromUtf8(arrays["format"].cast<std::string>()) : u"arrays";
+    if (!arrays.contains("location")) throw InputError{"the weather's records have no 'location'"};
+    if (!py::isinstance<py::dict>(arrays["location"])) throw TypeMismatch{"the weather's 'location' is no dict"};
+    const py::dict location = arrays["location"];
     const auto coordinate = [&](const char* key, double lo, double hi) {
-        const double value = location.contains(key) ? location[key].cast<double>() : 0;
-        if (!(value >= lo && value <= hi)) throw InputError{std::string("the weather's ") + key + " is out of its range"};
+        if (!location.contains(key)) throw InputError{std::string("the weather's location has no '") + key + "'"};
+        const double value = NumberOfKey(location, key, "the weather's location");
+        if (!(value >= lo && value <= hi))
+            throw InputError{FormatUtf8("the weather's %s %.17g is outside %g … %g", key, value, lo, hi)};
         return value;
     };
     file.m_dLatitude = coordinate("latitude", -90, 90);
     file.m_dLongitude = coordinate("longitude", -180, 180);
     file.m_dElevation = coordinate("elevation", -500, 10000);
+    file.m_aRecords.reserve(n);
     for (size_t i = 0; i < n; ++i) file.m_aRecords.push_back({stamp[i], sun[i], ghi[i], dni[i], dhi[i], air[i], wind[i]});
     if (const std::u16string error = CheckWeatherRecords(file.m_aRecords); !error.empty()) throw InputError{ToUtf8(error)};
     file.m_sun = SunOfRecords(file);
@@ -167,19 +207,36 @@ py::dict RowDict(const SiteRow& row) {
     return d;
 }
 
-// The row of a dictionary with read_sites' keys (each may be left out).
+// The row of a dictionary with read_sites' keys: latitude, longitude, elevation and time_zone
+// required, the others may be left out or None. Wrong types raise TypeMismatch naming the key.
 SiteRow RowOf(const py::dict& d) {
     SiteRow row;
+    const auto given = [&](const char* key) { return d.contains(key) && !d[key].is_none(); };
     const auto number = [&](const char* key, double& value) {
-        if (d.contains(key) && !d[key].is_none()) value = d[key].cast<double>();
+        if (!given(key)) throw InputError{std::string("the site's row has no '") + key + "'"};
+        value = NumberOfKey(d, key, "the site's");
     };
     const auto optional = [&](const char* key, auto& value) {
-        if (d.contains(key) && !d[key].is_none()) value = d[key].cast<typename std::decay_t<decltype(value)>::value_type>();
+        if (!given(key)) return;
+        const double number = NumberOfKey(d, key, "the site's");
+        using Value = typename std::decay_t<decltype(value)>::value_type;
+        if constexpr (std::is_integral_v<Value>) {
+            if (!(std::fabs(number) <= 1e9) || number != std::floor(number))
+                throw InputError{FormatUtf8("the site's '%s' %.17g is no whole number", key, number)};
+        }
+        value = static_cast<Value>(number);
     };
     const auto text = [&](const char* key, std::u16string& value) {
-        if (d.contains(key) && !d[key].is_none()) value = FromUtf8(py::str(d[key]).cast<std::string>());
+        if (!given(key)) return;
+        if (!py::isinstance<py::str>(d[key])) throw TypeMismatch{std::string("the site's '") + key + "' is no text"};
+        value = FromUtf8(d[key].cast<std::string>());
     };
-    if (d.contains("line") && !d["line"].is_none()) row.line = d["line"].cast<int>();
+    if (given("line")) {
+        const double line = NumberOfKey(d, "line", "the site's");
+        if (!(line >= 0 && line <= 2147483647) || line != std::floor(line))
+            throw InputError{"the site's 'line' is no line number"};
+        row.line = static_cast<int>(line);
+    }
     text("name", row.name);
     text("error", row.error);
     number("latitude", row.latitude);

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr size_t kMinRecords = 24;
-constexpr size_t kMaxRecords = 8784;
+constexpr size_t kMaxRecords = kMaxWeatherRecords;
 constexpr double kRoundingFloor = -0.5;  // W/m²: a little below 0 is the rounding of 0
 constexpr double kMaxIrradiance = 1500;  // W/m², global and diffuse: more is no reading
 constexpr double kMinTemperature = -90, kMaxTemperature = 65;  // °C, the air's

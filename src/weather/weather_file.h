@@ -61,6 +61,9 @@ private:
 // Nothing for a file without records.
 std::shared_ptr<const WeatherSun> SunOfRecords(const WeatherFile& file);
 
+// The most records a weather file or the records given as arrays hold.
+inline constexpr size_t kMaxWeatherRecords = 8784;
+
 // The whole content read (its geocentric span made), or nothing and the message naming the
 // line (or JSON entry) and
 // the field at fault. Refused: missing columns, numbers that are not numbers, irradiance

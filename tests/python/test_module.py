@@ -170,6 +170,40 @@ class Yields(WorkFolder):
         with self.assertRaises(ValueError):
             heliora.weather_yield(self.project, records)
 
+    def test_wrong_types_and_empty_options_are_refused_naming_them(self):
+        weather = self.path("weather/a.csv")
+        records = heliora.read_weather(weather)
+        # Each a TypeError naming the key, never a crash of the interpreter.
+        for bad in ("abc", object(), [[1, 2], [3]], None, [1.0, "x"]):
+            given = dict(records, seconds=bad)
+            with self.assertRaisesRegex(TypeError, "'seconds'", msg=repr(bad)):
+                heliora.weather_yield(self.project, given)
+        with self.assertRaisesRegex(ValueError, "'ghi' holds 3 values"):
+            heliora.weather_yield(self.project, dict(records, ghi=[1.0, 2.0, 3.0]))
+        with self.assertRaisesRegex(TypeError, "'latitude' is no number"):
+            heliora.weather_yield(self.project, dict(records, location={"latitude": "47", "longitude": 8,
+                                                                        "elevation": 400}))
+        with self.assertRaisesRegex(ValueError, "at most 8784"):
+            heliora.weather_yield(self.project, dict(records, seconds=np.zeros(10 ** 6)))
+        # The documented times in place of the seconds (the sun's instants to the whole second).
+        by_times = {k: v for k, v in records.items() if k not in ("seconds", "sun_seconds")}
+        self.assertAlmostEqual(heliora.weather_yield(self.project, by_times)["yield_kwh"],
+                               heliora.weather_yield(self.project, records)["yield_kwh"], delta=1e-3)
+        # Empty texts are values, refused as heliora-cli refuses them; a flag is True or False.
+        for name in ("tracker", "module", "sky", "optics", "gamma", "albedo", "cell_type", "dc_loss", "collector"):
+            with self.assertRaises(ValueError, msg=name):
+                heliora.weather_yield(self.project, weather, **{name: ""})
+        with self.assertRaises(TypeError):
+            heliora.weather_yield(self.project, weather, bifacial="no")
+        # A row names its site: none is no site at 0 N 0 E.
+        with self.assertRaisesRegex(ValueError, "no 'latitude'"):
+            heliora.weather_yield({}, weather)
+        with self.assertRaisesRegex(TypeError, "'rows' is no number"):
+            heliora.weather_yield({"latitude": 47.6, "longitude": 8.5, "elevation": 400, "time_zone": 1, "rows": "3"},
+                                  weather)
+        with self.assertRaisesRegex(ValueError, "null byte"):
+            heliora.read_weather(weather + "\0.csv")
+
     def test_two_threads_at_once_give_what_one_gives(self):
         weather = self.path("weather/a.csv")
         alone = heliora.weather_yield(self.project, weather, tracker="single")

@@ -71,7 +71,12 @@ def tracker(zenith, azimuth, axis_tilt=0, axis_azimuth=180, max_angle=90, backtr
 
 
 def _path(path):
-    return None if path is None else _os.fsdecode(_os.fspath(path))
+    if path is None:
+        return None
+    text = _os.fsdecode(_os.fspath(path))
+    if "\0" in text:
+        raise ValueError("embedded null byte in the path %r" % text)
+    return text
 
 
 def stack_transmission(aoi, project=None, physical=True, absorption=0.008):
@@ -122,6 +127,8 @@ def _options(options):
         if value is None:
             continue
         if name == "bifacial":
+            if not isinstance(value, (bool, _np.bool_)):
+                raise TypeError("bifacial takes True or False, not %r" % (value,))
             if value:
                 texts[name] = ""
             continue
