@@ -84,9 +84,9 @@ void CWeatherDlg::DoDataExchange(DataExchange& dx) {
     dx.Index(2004, c.m_nSky, 0, 2);
     dx.Number(2005, c.m_dAlbedo, 0, 1);
     dx.Number(2006, c.m_dLossPercent, 0, 100);
-    dx.Number(2007, c.m_dGammaPercent, -10, 10);
+    dx.Number(2007, c.m_dGammaPercent, -1, 0);
     dx.Index(2012, c.m_nOptics, 0, 1);
-    dx.Number(2013, c.m_dU0, 1, 100);
+    dx.Number(2013, c.m_dU0, 5, 100);
     dx.Number(2014, c.m_dU1, 0, 50);
     BifacialOptions& bifacial = c.m_bifacial;
     int on = bifacial.on ? 1 : 0;

@@ -41,6 +41,9 @@ double Inverter::Clipped(double dcPower) const { return std::max(Unclipped(dcPow
 
 double CollectorPower(const CollectorCurve& curve, double effectiveIrradiance, double fluidTemperature,
                       double airTemperature) {
-    const double dt = fluidTemperature - airTemperature;
+    // The heat loss term is a loss only: a fluid below the air would gain heat from it by the
+    // curve's terms, which the certified curve (measured with the fluid above the air) does not
+    // hold; its loss is taken as 0, so that the heat never exceeds the optical gain η0·G.
+    const double dt = std::max(fluidTemperature - airTemperature, 0.0);
     return std::max(curve.eta0 * effectiveIrradiance - curve.a1 * dt - curve.a2 * dt * dt, 0.0);
 }

@@ -147,7 +147,7 @@ WeatherOptions WeatherOptionsOf(const OptionTexts& options) {
     const char* const optics[2] = {"physical", "part"};
     weather.optics = NameOption(options, "optics", optics, 0, "physical or part") == 1 ? OpticsModel::kCoatingFactors
                                                                                        : OpticsModel::kPhysical;
-    weather.u0 = Number(options, "u0", weather.u0, 1, 100);
+    weather.u0 = Number(options, "u0", weather.u0, 5, 100);
     weather.u1 = Number(options, "u1", weather.u1, 0, 50);
     weather.albedo = Number(options, "albedo", weather.albedo, 0, 1);
     weather.mount = TrackerOptionsOf(options);
@@ -159,6 +159,6 @@ WeatherOptions WeatherOptionsOf(const OptionTexts& options) {
         throw OptionError{options.Shown("fluid-temperature") + " needs " + options.Shown("collector")};
     weather.fluidTemperature = Number(options, "fluid-temperature", weather.fluidTemperature, -30, 200);
     weather.lossPercent = PercentOption(options, "loss", weather.lossPercent, 0, 100, 1);
-    weather.gammaPercentPerKelvin = PercentOption(options, "gamma", weather.gammaPercentPerKelvin, -10, 10, 0.05);
+    weather.gammaPercentPerKelvin = PercentOption(options, "gamma", weather.gammaPercentPerKelvin, -1, 0, 0.05);
     return weather;
 }

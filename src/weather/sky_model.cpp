@@ -101,5 +101,5 @@ double GroundReflected(double ghi, double albedo, double tiltDegrees) {
 double GroundReflected(double ghi, double albedo, const PlaneTilt& tilt) { return ghi * albedo * (1 - tilt.cos) / 2; }
 
 double FaimanCellTemperature(double airTemperature, double poaGlobal, double windSpeed, double u0, double u1) {
-    return airTemperature + poaGlobal / (u0 + u1 * windSpeed);
+    return std::clamp(airTemperature + poaGlobal / (u0 + u1 * windSpeed), kMinModuleTemperature, kMaxModuleTemperature);
 }

@@ -59,5 +59,8 @@ double GroundReflected(double ghi, double albedo, const PlaneTilt& tilt);
 // T_air + POA / (u0 + u1 × wind) (°C, W/m², m/s). Faiman's own fit over the modules he
 // measured gives u0 = 25 W/m²K and u1 = 6.84 W·s/m³K, the defaults.
 inline constexpr double kFaimanU0 = 25.0, kFaimanU1 = 6.84;
+// The module temperatures a panel reaches, °C: the heat balance's result is held within them
+// (a still, blazing noon on a poorly cooled mount would otherwise give several hundred).
+inline constexpr double kMinModuleTemperature = -60, kMaxModuleTemperature = 120;
 double FaimanCellTemperature(double airTemperature, double poaGlobal, double windSpeed, double u0 = kFaimanU0,
                              double u1 = kFaimanU1);

@@ -226,9 +226,9 @@ std::optional<WeatherChoices> ParseWeatherChoices(const std::string& text, std::
     read.Name("sky", kSkyNames, choices.m_nSky, "perez, haydavies or isotropic");
     read.Number("albedo", choices.m_dAlbedo, 0, 1);
     read.Number("loss_percent", choices.m_dLossPercent, 0, 100);
-    read.Number("gamma_percent_per_kelvin", choices.m_dGammaPercent, -10, 10);
+    read.Number("gamma_percent_per_kelvin", choices.m_dGammaPercent, -1, 0);
     read.Name("optics", kOpticsNames, choices.m_nOptics, "physical or part");
-    read.Number("u0", choices.m_dU0, 1, 100);
+    read.Number("u0", choices.m_dU0, 5, 100);
     read.Number("u1", choices.m_dU1, 0, 50);
     ReadObject(json, "mount", refused, [&](const nlohmann::json& o) { ReadMount(o, choices.m_mount, refused); });
     ReadObject(json, "bifacial", refused, [&](const nlohmann::json& o) { ReadBifacial(o, choices.m_bifacial, refused); });

@@ -43,7 +43,7 @@ std::string WeatherChoicesPath(const std::string& projectPath);
 inline constexpr size_t kMaxWeatherChoicesBytes = size_t{1} << 20;
 
 // The choices as JSON, and back: nothing for a text that is no JSON object; a value of the
-// wrong kind or out of its range (albedo 0 … 1, loss 0 … 100 %, γ −10 … 10 %/K, sky perez,
+// wrong kind or out of its range (albedo 0 … 1, loss 0 … 100 %, γ −1 … 0 %/K, u0 5 … 100 W/m²K, u1 0 … 50 W·s/m³K, sky perez,
 // haydavies or isotropic, optics physical or part, u0 1 … 100 W/m²K, u1 0 … 50 W·s/m³K;
 // bifacial: bifaciality 0 … 1, height_above_ground 0.01 … 100 m, rear_loss_percent 0 … 100;
 // chain: module lumped, simple or huld, cell_type csi, cis or cdte, soiling_percent,

@@ -66,7 +66,8 @@ std::u16string SiteText(double latitude, double longitude) {
 double PhotovoltaicEnergy(int panels, double pmppWatts, double poaEffective, double cellTemperature,
                           const WeatherOptions& options) {
     return panels * pmppWatts * poaEffective / kStcIrradiance *
-           (1 + options.gammaPercentPerKelvin / 100 * (cellTemperature - 25)) * (1 - options.lossPercent / 100) / 1000;
+           std::max(1 + options.gammaPercentPerKelvin / 100 * (cellTemperature - 25), 0.0) *
+           (1 - options.lossPercent / 100) / 1000;
 }
 
 double ThermalEnergy(int panels, double grossSurface, double efficiencyPercent, double poaEffective) {
@@ -287,8 +288,11 @@ private:
             RearHour(group, surface, record, sun, sunlit, hour);
             cells += bifacial.bifaciality * hour.poaBackEffective * (1 - bifacial.rearLossPercent / 100);
         }
-        // Faiman's heat balance takes all the light the panel absorbs, front and rear.
-        hour.cellTemperature = FaimanCellTemperature(record.airTemperature, hour.poaGlobal + hour.poaBack,
+        // Faiman's heat balance takes the front's light and the rear's weighted by the
+        // bifaciality, as pvlib's bifacial plane of array (front + φ·back) gives it: a rear
+        // of bifaciality 0 is a monofacial panel's, whose rear light the model takes none of.
+        const double rearHeat = m_rearOptics ? bifacial.bifaciality * hour.poaBack : 0;
+        hour.cellTemperature = FaimanCellTemperature(record.airTemperature, hour.poaGlobal + rearHeat,
                                                      record.windSpeed, m_options.u0, m_options.u1);
         hour.dcEnergy = y.m_nSystemType == 1 ? CollectorEnergy(group, record, hour)
                                              : ModuleEnergy(group, cells, hour.cellTemperature);

@@ -711,7 +711,10 @@ TEST_F(CliTest, YieldUnderATypicalYearsWeather) {
     // The clear-sky runs and the sites table take the same options.
     const CliResult clearSky = Run("yield " + Path("p.heliora") + " --day --date 2019-06-21 --tracker single");
     EXPECT_EQ(clearSky.status, 0) << clearSky.err;
-    EXPECT_EQ(Run(day + " --u0 0").status, 2);
+    // The ranges modules have: γ −1 … 0 %/K, u0 from 5 W/m²K, u1 from 0.
+    for (const char* impossible : {" --u0 0", " --u0 4.9", " --u1 -1", " --gamma -10", " --gamma 0.5", " --gamma -1.1"})
+        EXPECT_EQ(Run(day + impossible).status, 2) << impossible;
+    EXPECT_EQ(Run(day + " --gamma -1 --u0 5 --u1 0").status, 0);
     // Bifacial panels: the rear's irradiation and gain in the JSON, its light at the end of
     // each hour; the companions need --bifacial, --bifacial a weather file.
     const CliResult bifacial = Run(day + " --bifacial --bifaciality 0.8 --height-above-ground 1 --rear-loss 5");

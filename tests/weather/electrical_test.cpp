@@ -48,6 +48,8 @@ TEST(Collector, Iso9806Curve) {
     EXPECT_NEAR(CollectorPower(flatPlate, 800, 50, 20), 505.5, 1e-9);
     EXPECT_EQ(CollectorPower(flatPlate, 300, 70, 10), 0);
     EXPECT_EQ(CollectorPower(flatPlate, 0, 50, 20), 0);
+    // A fluid 20 K below the air gains nothing from it: the optical gain 0.78 × 800 = 624 W/m².
+    EXPECT_NEAR(CollectorPower(flatPlate, 800, 10, 30), 624, 1e-9);
 }
 
 }  // namespace

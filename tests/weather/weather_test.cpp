@@ -285,6 +285,9 @@ TEST(SkyModel, GroundTemperatureOpticsAndEnergy) {
     // Faiman: 20 °C + 800 / (25 + 6.84 × 2) = 40.682523 °C.
     const double cell = FaimanCellTemperature(20, 800, 2);
     EXPECT_NEAR(cell, 40.682523, 1e-6);
+    // 65 °C + 1500 / 5 = 365 °C is no module's: held at 120 °C; −90 °C at night at −60 °C.
+    EXPECT_EQ(FaimanCellTemperature(65, 1500, 0, 5, 0), 120);
+    EXPECT_EQ(FaimanCellTemperature(-90, 0, 3), -60);
     // Ten panels of 230 W at 1000 W/m², under 800 W/m²: 2.3 kW × 0.8 × (1 − 0.004 × 15.682523)
     // × 0.86 = 1.483136 kWh.
     EXPECT_NEAR(PhotovoltaicEnergy(10, 230, 800, cell, WeatherOptions{}), 1.483136, 1e-6);
@@ -542,6 +545,12 @@ TEST(WeatherRun, TheRearOfBifacialPanels) {
     const WeatherResult none = DayRun(inputs, file, options);
     EXPECT_EQ(none.m_dEnergy, mono.m_dEnergy);
     for (size_t k = 0; k < mono.m_aHours.size(); ++k) EXPECT_EQ(none.m_aHours[k].cellTemperature, mono.m_aHours[k].cellTemperature);
+    // Nor does the least bifaciality jump: the rear heats the cells by its share of light.
+    options.bifacial.bifaciality = 1e-9;
+    const WeatherResult least = DayRun(inputs, file, options);
+    EXPECT_NEAR(least.m_dEnergy, mono.m_dEnergy, 1e-6 * mono.m_dEnergy);
+    for (size_t k = 0; k < mono.m_aHours.size(); ++k)
+        EXPECT_NEAR(least.m_aHours[k].cellTemperature, mono.m_aHours[k].cellTemperature, 1e-6);
 
     options.bifacial.bifaciality = 0.7;
     const auto rearAt = [&](double height, double pitch) {
