@@ -438,7 +438,7 @@ py::dict ClearSkyYield(const std::optional<std::string>& projectPath, const std:
 std::string SiteLine(const py::dict& rowDict, const std::optional<double>& yield, const std::optional<double>& poa,
                      const std::string& message) {
     const SiteRow row = RowOf(rowDict);
-    return SiteCsvLine(row, {yield, poa, FromUtf8(message), std::nullopt}, true);
+    return SiteCsvLine(row, {yield, poa, OneLine({FromUtf8(message)}), std::nullopt}, true);
 }
 
 }  // namespace

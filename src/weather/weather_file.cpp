@@ -207,6 +207,11 @@ std::optional<WeatherFile> ReadPvgisJson(const std::string& content, std::u16str
     file.m_dLatitude = *number(*location, "latitude");
     file.m_dLongitude = *number(*location, "longitude");
     file.m_dElevation = *number(*location, "elevation");
+    if (location->is_object() && location->contains("irradiance_time_offset") &&
+        !number(*location, "irradiance_time_offset")) {
+        error = u"inputs.location.irradiance_time_offset holds no number of hours.";
+        return std::nullopt;
+    }
     const double offset = number(*location, "irradiance_time_offset").value_or(0);
     if (!TimeOffset(offset)) {
         error = FormatText("inputs.location.irradiance_time_offset holds %g h.\n%s", offset, kTimeOffsetReason);
@@ -239,12 +244,16 @@ std::optional<WeatherFile> ReadPvgisJson(const std::string& content, std::u16str
     return file;
 }
 
-// The value after "name:" on a line of PVGIS's CSV head, or nothing.
-std::optional<double> HeadValue(std::string_view line, std::string_view name) {
+// The value after "name:" on a line of PVGIS's CSV head, or nothing; `malformed` set where the
+// line names it without a number after its colon.
+std::optional<double> HeadValue(std::string_view line, std::string_view name, bool& malformed) {
     if (line.substr(0, name.size()) != name) return std::nullopt;
     const size_t colon = line.find(':');
     double value;
-    if (colon == std::string_view::npos || !ParseTableNumber(line.substr(colon + 1), false, value)) return std::nullopt;
+    if (colon == std::string_view::npos || !ParseTableNumber(line.substr(colon + 1), false, value)) {
+        malformed = true;
+        return std::nullopt;
+    }
     return value;
 }
 
@@ -255,10 +264,15 @@ std::optional<WeatherFile> ReadPvgisCsv(const std::vector<std::string_view>& lin
     double offset = 0;
     size_t header = lines.size();
     for (size_t i = 0; i < lines.size() && header == lines.size(); ++i) {
-        if (auto v = HeadValue(lines[i], "Latitude")) latitude = v;
-        if (auto v = HeadValue(lines[i], "Longitude")) longitude = v;
-        if (auto v = HeadValue(lines[i], "Elevation")) elevation = v;
-        if (auto v = HeadValue(lines[i], "Irradiance Time Offset")) offset = *v;
+        bool malformed = false;
+        if (auto v = HeadValue(lines[i], "Latitude", malformed)) latitude = v;
+        if (auto v = HeadValue(lines[i], "Longitude", malformed)) longitude = v;
+        if (auto v = HeadValue(lines[i], "Elevation", malformed)) elevation = v;
+        if (auto v = HeadValue(lines[i], "Irradiance Time Offset", malformed)) offset = *v;
+        if (malformed) {
+            error = LineError(static_cast<int>(i) + 1, "The line names a value of the site but gives no number.");
+            return std::nullopt;
+        }
         if (lines[i].substr(0, 10) == "time(UTC),") header = i;
     }
     if (!latitude || !longitude || !elevation || header == lines.size()) {
@@ -273,6 +287,12 @@ std::optional<WeatherFile> ReadPvgisCsv(const std::vector<std::string_view>& lin
     file.m_dLongitude = *longitude;
     file.m_dElevation = *elevation;
     const std::vector<std::string> names = SplitFields(lines[header], ',');
+    for (size_t k = 0; k < names.size(); ++k)
+        if (std::find(names.begin() + k + 1, names.end(), names[k]) != names.end()) {
+            error = LineError(static_cast<int>(header) + 1,
+                              FormatUtf8("The table names the column %s twice.", names[k].c_str()).c_str());
+            return std::nullopt;
+        }
     const auto column = [&names](const char* name) {
         return static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin());
     };
@@ -327,8 +347,9 @@ std::optional<WeatherFile> ReadPvgisCsv(const std::vector<std::string_view>& lin
 std::optional<WeatherFile> ReadEpw(const std::vector<std::string_view>& lines, std::u16string& error) {
     WeatherFile file;
     file.m_strFormat = u"EPW";
+    file.m_optZoneHours.emplace();
     const std::vector<std::string> location = SplitFields(lines[0], ',');
-    double zone = 0;
+    double& zone = *file.m_optZoneHours;
     if (location.size() < 10 || !ParseTableNumber(location[6], false, file.m_dLatitude) ||
         !ParseTableNumber(location[7], false, file.m_dLongitude) || !ParseTableNumber(location[8], false, zone) ||
         !ParseTableNumber(location[9], false, file.m_dElevation)) {
@@ -346,9 +367,14 @@ std::optional<WeatherFile> ReadEpw(const std::vector<std::string_view>& lines, s
         if (lines[i].substr(0, 11) == "COMMENTS 2,") {
             const size_t at = lines[i].find("Irradiance Time Offset (h):");
             double offset;
-            if (at != std::string_view::npos &&
-                ParseTableNumber(lines[i].substr(at + 27, lines[i].find_first_of(",; ", at + 27) - (at + 27)), false, offset))
+            if (at != std::string_view::npos) {
+                if (!ParseTableNumber(lines[i].substr(at + 27, lines[i].find_first_of(",; ", at + 27) - (at + 27)), false,
+                                      offset)) {
+                    error = LineError(static_cast<int>(i) + 1, "The Irradiance Time Offset (h) holds no number of hours.");
+                    return std::nullopt;
+                }
                 pvgisOffset = offset;
+            }
         }
         if (lines[i].substr(0, 12) == "DATA PERIODS") first = i + 1;
     }
@@ -373,9 +399,10 @@ std::optional<WeatherFile> ReadEpw(const std::vector<std::string_view>& lines, s
         label.number = static_cast<int>(i) + 1;
         ok = ok && v[1] >= 1 && v[1] <= 12 && v[2] >= 1 && v[2] <= 31 && v[3] >= 1 && v[3] <= 24 && v[0] > 0 &&
              v[0] < 10000;
+        for (int k = 0; k < 4; ++k) ok = ok && v[k] == std::floor(v[k]);  // no year, month, day or hour 13.5
         if (!ok) {
             error = LineError(label.number,
-                              "A record needs year, month, day, hour 1 … 24, dry-bulb temperature, global, direct and "
+                              "A record needs a whole year, month, day and hour 1 … 24, dry-bulb temperature, global, direct and "
                               "diffuse irradiance (at least 0) and wind speed.");
             return std::nullopt;
         }
@@ -482,8 +509,78 @@ std::optional<WeatherFile> ReadRecords(const std::string& content, std::u16strin
 
 std::optional<WeatherFile> ReadWeatherFile(const std::string& content, std::u16string& error) {
     std::optional<WeatherFile> file = ReadRecords(content, error);
-    if (file) file->m_sun = SunOfRecords(*file);
+    if (!file) return file;
+    error = LocationRefusal(*file);
+    if (!error.empty()) return std::nullopt;
+    file->m_sun = SunOfRecords(*file);
+    file->m_aWarnings = DoubtfulRecords(*file);
     return file;
+}
+
+std::u16string LocationRefusal(const WeatherFile& file) {
+    const struct {
+        const char* name;
+        double value, lo, hi;
+        const char* unit;
+    } coordinates[] = {{"latitude", file.m_dLatitude, -90, 90, "°"},
+                       {"longitude", file.m_dLongitude, -180, 180, "°"},
+                       {"elevation", file.m_dElevation, kMinElevation, kMaxElevation, " m"}};
+    for (const auto& c : coordinates)
+        if (!(c.value >= c.lo && c.value <= c.hi))
+            return FormatText("The weather file's %s %g lies outside %g … %g%s.", c.name, c.value, c.lo, c.hi, c.unit);
+    return {};
+}
+
+std::vector<std::u16string> DoubtfulRecords(const WeatherFile& file) {
+    std::vector<std::u16string> warnings;
+    const std::vector<WeatherRecord>& records = file.m_aRecords;
+    const auto when = [&](size_t r) {
+        const CivilTime t = SecondsToCivil(records[r].stamp);
+        return FormatUtf8("%04d-%02d-%02d %02d:%02d UTC", t.year, t.month, t.day, t.hour, t.minute);
+    };
+    const auto note = [&](size_t count, size_t first, const char* what) {
+        if (count > 0)
+            warnings.push_back(FormatText("The weather file holds %zu %s %s (the first at %s).", count,
+                                          count == 1 ? "record" : "records", what, when(first).c_str()));
+    };
+    // Global light with the sun below the horizon by more than the refraction and the sun's
+    // semidiameter (0.833°) and the half-hour a record's light may come from (7.5°) allow.
+    std::vector<double> zenith, azimuth;
+    std::vector<size_t> lit;
+    for (size_t r = 0; r < records.size(); ++r)
+        if (records[r].ghi > 0) lit.push_back(r);
+    if (file.m_sun && !lit.empty()) {
+        SpaData site;
+        SetSpaInstant(site, records.front().sun);
+        site.latitude = file.m_dLatitude;
+        site.longitude = file.m_dLongitude;
+        site.elevation = file.m_dElevation;
+        site.pressure = 1013.25;
+        site.temperature = 15;
+        site.horizon_refraction = 0.5667;
+        zenith.resize(lit.size());
+        azimuth.resize(lit.size());
+        if (CSpa::SunAtGeocentric(site, file.m_sun->atInstants, lit.data(), static_cast<int>(lit.size()), zenith.data(),
+                                  azimuth.data()) == 0) {
+            size_t count = 0, first = 0;
+            for (size_t k = 0; k < lit.size(); ++k)
+                if (zenith[k] > 90 + 0.833 + 7.5 && count++ == 0) first = lit[k];
+            note(count, first, "of global light with the sun below the horizon");
+        }
+    }
+    // Diffuse light above the global beyond what rounding and the sensors' spread give.
+    size_t count = 0, first = 0;
+    for (size_t r = 0; r < records.size(); ++r)
+        if (records[r].dhi > records[r].ghi * 1.05 + 10 && count++ == 0) first = r;
+    note(count, first, "of diffuse light above the global by more than 5 % + 10 W/m²");
+    // An EPW's time zone far from its longitude's mean solar time: a file's hours may be read
+    // in the wrong zone (a few real zones are that far, western China's among them).
+    if (file.m_optZoneHours && std::fabs(*file.m_optZoneHours - file.m_dLongitude / 15) > 2)
+        warnings.push_back(FormatText("The weather file's time zone %+g h is %.1f h from its longitude's %+.1f h: are "
+                                      "its hours in that zone?",
+                                      *file.m_optZoneHours, std::fabs(*file.m_optZoneHours - file.m_dLongitude / 15),
+                                      file.m_dLongitude / 15));
+    return warnings;
 }
 
 std::u16string CheckWeatherRecords(const std::vector<WeatherRecord>& records) {

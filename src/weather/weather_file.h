@@ -40,7 +40,22 @@ struct WeatherFile {
     // The geocentric sun of the records, made once when the file is read, for every run of
     // it (a batch's sites, the window's runs); a run of records given another way makes its own.
     std::shared_ptr<const WeatherSun> m_sun;
+    std::optional<double> m_optZoneHours;    // an EPW's LOCATION time zone, hours east of UTC
+    std::vector<std::u16string> m_aWarnings;  // what the file holds that no sky gives, with counts
 };
+
+// The elevations a weather file's site may have, metres.
+inline constexpr double kMinElevation = -500, kMaxElevation = 10000;
+
+// Why the file's own site is none on the globe (latitude −90 … 90°, longitude −180 … 180°,
+// elevation kMinElevation … kMaxElevation), empty where it is one.
+std::u16string LocationRefusal(const WeatherFile& file);
+
+// The file's records that a real file may hold but no sky gives, a warning each kind with
+// their count and the first's time: global light with the sun well below the horizon,
+// diffuse light above the global by more than 5 % + 10 W/m²; and an EPW's time zone more
+// than 2 h from its longitude's.
+std::vector<std::u16string> DoubtfulRecords(const WeatherFile& file);
 
 // The geocentric sun of a file's records: its span over their instants (no ΔT, as every
 // weather run takes the sun) and its values at each record's instant, in the records' order.

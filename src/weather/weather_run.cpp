@@ -29,15 +29,36 @@ std::vector<CivilTime> LocalTimesOf(const WeatherFile& file, double zoneHours) {
     return times;
 }
 
-// CoverageRefusal from the records' local times.
+// The months of the flags as the messages name them: runs of months joined ("January to
+// March, June and December").
+std::string MonthsText(const bool (&months)[12]) {
+    std::vector<std::string> runs;
+    for (int m = 0; m < 12; ++m) {
+        if (!months[m]) continue;
+        int last = m;
+        while (last + 1 < 12 && months[last + 1]) ++last;
+        runs.push_back(last == m ? kMonthNames[m] : std::string(kMonthNames[m]) + " to " + kMonthNames[last]);
+        m = last;
+    }
+    std::string text;
+    for (size_t i = 0; i < runs.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == runs.size() ? " and " : ", ") + runs[i];
+    return text;
+}
+
+// CoverageRefusal from the records' local times. A month run needs every day of its month
+// (February's first 28: typical years leave the 29th out).
 std::u16string CoverageRefusalOf(const std::vector<CivilTime>& local, int kind, std::chrono::year_month_day date) {
     const int month = static_cast<int>(static_cast<unsigned>(date.month()));
     const int dayOfMonth = static_cast<int>(static_cast<unsigned>(date.day()));
-    bool months[12] = {}, day = false;
+    bool months[12] = {}, day = false, days[31] = {};
     for (const CivilTime& t : local) {
         months[t.month - 1] = true;
         day = day || (t.month == month && t.day == dayOfMonth);
+        if (t.month == month) days[t.day - 1] = true;
     }
+    constexpr int kDaysOfMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool wholeMonth = std::all_of(days, days + kDaysOfMonth[month - 1], [](bool d) { return d; });
     const size_t count = local.size();
     const bool allMonths = std::all_of(std::begin(months), std::end(months), [](bool m) { return m; });
     std::string needs;
@@ -45,11 +66,12 @@ std::u16string CoverageRefusalOf(const std::vector<CivilTime>& local, int kind, 
         needs = "a year needs all twelve months.";
     else if (kind == YIELD_MONTH && !months[month - 1])
         needs = FormatUtf8("a month run needs %s.", kMonthNames[month - 1]);
+    else if (kind == YIELD_MONTH && !wholeMonth)
+        needs = FormatUtf8("a month run needs every day of %s.", kMonthNames[month - 1]);
     else if (kind == YIELD_DAY && !day)
         needs = FormatUtf8("a day run needs %d %s.", dayOfMonth, kMonthNames[month - 1]);
     if (needs.empty()) return {};
-    return FormatText("The weather file covers %zu hours, %s to %s; %s", count, kMonthNames[local.front().month - 1],
-                      kMonthNames[local.back().month - 1], needs.c_str());
+    return FormatText("The weather file covers %zu hours of %s; %s", count, MonthsText(months).c_str(), needs.c_str());
 }
 
 }  // namespace
@@ -161,12 +183,15 @@ public:
     }
 
 private:
-    // A warning where the file's site is not the project's.
+    // The file's own warnings, and one where the file's site is not the project's, a line each.
     void CompareSites() {
+        std::vector<std::u16string> warnings = m_file.m_aWarnings;
         if (std::fabs(m_sun.Latitude() - m_file.m_dLatitude) > kSiteTolerance ||
             std::fabs(m_sun.Longitude() - m_file.m_dLongitude) > kSiteTolerance)
-            m_result.m_strWarning = u"The weather file is for " + SiteText(m_file.m_dLatitude, m_file.m_dLongitude) +
-                                    u"; the project's site is " + SiteText(m_sun.Latitude(), m_sun.Longitude()) + u".";
+            warnings.push_back(u"The weather file is for " + SiteText(m_file.m_dLatitude, m_file.m_dLongitude) +
+                               u"; the project's site is " + SiteText(m_sun.Latitude(), m_sun.Longitude()) + u".");
+        for (const std::u16string& warning : warnings)
+            m_result.m_strWarning += (m_result.m_strWarning.empty() ? u"" : u"\n") + warning;
     }
 
     // The slot of the run's series the record's sun instant falls in (the project's local

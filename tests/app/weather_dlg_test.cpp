@@ -191,7 +191,7 @@ TEST_F(WeatherDialogTest, ARunTakesTheShownInputsNeedsAYearAndItsFiguresFollowTh
     EXPECT_EQ(Label(2011), "");
     EXPECT_FALSE(Weather().m_view.m_aSeries[YIELD_YEAR].m_bFilled);
     Click(2008);
-    EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"The weather file covers 3600 hours, January to May; a "
+    EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"The weather file covers 3600 hours of January to May; a "
                                                            u"year needs all twelve months."});
     EXPECT_EQ(Label(2011), "");
 }

@@ -665,11 +665,11 @@ TEST_F(CliTest, YieldUnderATypicalYearsWeather) {
     // A day gives no year, nor another day: refused with what the file covers.
     result = Run("yield " + Path("p.heliora") + " --year --date 2019-06-21 --weather " + Path("day.csv"));
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "The weather file covers 24 hours, June to June; a year needs all twelve months.\n");
+    EXPECT_EQ(result.err, "The weather file covers 24 hours of June; a year needs all twelve months.\n");
     EXPECT_EQ(result.out, "");
     result = Run("yield " + Path("p.heliora") + " --day --date 2019-06-22 --weather " + Path("day.csv"));
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "The weather file covers 24 hours, June to June; a day run needs 22 June.\n");
+    EXPECT_EQ(result.err, "The weather file covers 24 hours of June; a day run needs 22 June.\n");
     EXPECT_EQ(Run("yield --day --weather " + Path("day.csv") + " --sky cloudy").status, 2);
     const std::string day = "yield " + Path("p.heliora") + " --day --date 2019-06-21 --weather " + Path("day.csv");
     // The coating factors' optics and the physical ones differ in every hour with light;

@@ -31,7 +31,7 @@ def weather_year(warmer=0.0):
         if 8 <= t.hour <= 15:
             ghi, dni, dhi = (700.0, 600.0, 150.0) if summer else (300.0, 200.0, 100.0)
             if cloudy:
-                ghi, dni, dhi = ghi / 3, dni / 10, dhi * 1.2
+                ghi, dni, dhi = ghi / 3, dni / 10, min(dhi * 1.2, ghi / 3)
         else:
             ghi = dni = dhi = 0.0
         lines.append(f"{t:%Y%m%d:%H%M},{10 + warmer + (8 if summer else 0):.1f},{ghi:.1f},{dni:.1f},{dhi:.1f},"

@@ -232,6 +232,29 @@ TEST(WeatherFile, ValuesOutOfTheirRangeMissingCodesAndBrokenSequencesAreRefused)
          u"Error in line 20:\nA blank line cuts the table before its last record."},
         {"a time offset of 1e300 h", Replaced(csv, "Irradiance Time Offset (h): 0.1761", "Irradiance Time Offset (h): 1e300"),
          u"The file's Irradiance Time Offset holds 1e+300 h.\nThe irradiance time offset must lie within -1 … 1 h."},
+        {"a time offset of no number", Replaced(csv, "Irradiance Time Offset (h): 0.1761", "Irradiance Time Offset (h): soon"),
+         u"Error in line 4:\nThe line names a value of the site but gives no number."},
+        {"a JSON time offset as a text", Replaced(PvgisJson(0), "\"irradiance_time_offset\": 0.1761", "\"irradiance_time_offset\": \"0.2\""),
+         u"inputs.location.irradiance_time_offset holds no number of hours."},
+        {"an EPW time offset of no number", Replaced(Epw(0, true), "Offset (h):0.1761", "Offset (h):soon"),
+         u"Error in line 7:\nThe Irradiance Time Offset (h) holds no number of hours."},
+        {"a column named twice", Replaced(csv, "time(UTC),T2m,RH,G(h),", "time(UTC),T2m,G(h),G(h),"),
+         u"Error in line 7:\nThe table names the column G(h) twice."},
+        {"an hour of 13.5", Replaced(epw, "2019,1,30,13,", "2019,1,30,13.5,"),
+         u"Error in line 21:\nA record needs a whole year, month, day and hour 1 … 24, dry-bulb temperature, global, "
+         u"direct and diffuse irradiance (at least 0) and wind speed."},
+        {"a month of 1.5", Replaced(epw, "2019,1,30,1,", "2019,1.5,30,1,"),
+         u"Error in line 9:\nA record needs a whole year, month, day and hour 1 … 24, dry-bulb temperature, global, "
+         u"direct and diffuse irradiance (at least 0) and wind speed."},
+        {"a year of 1996.9", Replaced(epw, "2019,1,30,1,", "1996.9,1,30,1,"),
+         u"Error in line 9:\nA record needs a whole year, month, day and hour 1 … 24, dry-bulb temperature, global, "
+         u"direct and diffuse irradiance (at least 0) and wind speed."},
+        {"a latitude of 95", Replaced(epw, "45.000,8.000,1.0,200.0", "95.000,8.000,1.0,200.0"),
+         u"The weather file's latitude 95 lies outside -90 … 90°."},
+        {"a longitude of 400", Replaced(csv, "Longitude (decimal degrees): 8.000", "Longitude (decimal degrees): 400"),
+         u"The weather file's longitude 400 lies outside -180 … 180°."},
+        {"an elevation of 1e308", Replaced(epw, "45.000,8.000,1.0,200.0", "45.000,8.000,1.0,1e308"),
+         u"The weather file's elevation 1e+308 lies outside -500 … 10000 m."},
     };
     for (const Case& c : cases) {
         std::u16string error;
@@ -244,6 +267,60 @@ TEST(WeatherFile, ValuesOutOfTheirRangeMissingCodesAndBrokenSequencesAreRefused)
     EXPECT_TRUE(ReadWeatherFile(epw, error)) << ToUtf8(error);
     EXPECT_TRUE(ReadWeatherFile(EpwDays({{2004, 2, 28}, {2011, 3, 1}}), error)) << ToUtf8(error);
     EXPECT_TRUE(ReadWeatherFile(EpwDays({{2011, 12, 31}, {2005, 1, 1}}), error)) << ToUtf8(error);
+}
+
+// What a real file may hold but no sky gives is read, with a warning of each kind and its
+// count: light at night, diffuse above global, an EPW's zone far from its longitude's.
+TEST(WeatherFile, DoubtfulRecordsAreCountedInWarnings) {
+    std::u16string error;
+    const std::optional<WeatherFile> clean = ReadWeatherFile(PvgisCsv(0), error);
+    ASSERT_TRUE(clean) << ToUtf8(error);
+    EXPECT_TRUE(clean->m_aWarnings.empty()) << ToUtf8(clean->m_aWarnings.front());
+
+    // Midnight UTC in June at 45° N, 8° E: the sun some 20° below the horizon.
+    std::string night = Replaced(PvgisCsv(0), "20190620:0000,20.0,50.0,0.00,0.00,0.00", "20190620:0000,20.0,50.0,40,0,40");
+    night = Replaced(night, "20190621:0100,20.0,50.0,0.00,0.00,0.00", "20190621:0100,20.0,50.0,30,0,30");
+    const std::optional<WeatherFile> lit = ReadWeatherFile(night, error);
+    ASSERT_TRUE(lit) << ToUtf8(error);
+    EXPECT_EQ(lit->m_aWarnings, std::vector<std::u16string>{u"The weather file holds 2 records of global light with "
+                                                            u"the sun below the horizon (the first at 2019-06-20 00:00 "
+                                                            u"UTC)."});
+    std::string diffuse = PvgisCsv(0);
+    std::string noon = diffuse.substr(diffuse.find("20190620:1200"));
+    noon = noon.substr(0, noon.find('\n'));
+    diffuse = Replaced(diffuse, noon, "20190620:1200,20.0,50.0,300,0,330,300.0,2.0,180.0,98000");
+    const std::optional<WeatherFile> bright = ReadWeatherFile(diffuse, error);
+    ASSERT_TRUE(bright) << ToUtf8(error);
+    EXPECT_EQ(bright->m_aWarnings, std::vector<std::u16string>{u"The weather file holds 1 record of diffuse light above "
+                                                               u"the global by more than 5 % + 10 W/m² (the first at "
+                                                               u"2019-06-20 12:00 UTC)."});
+    // 330 W/m² of diffuse under 315 of global is within 5 % + 10 W/m².
+    EXPECT_TRUE(ReadWeatherFile(Replaced(diffuse, ",300,0,330,", ",315,0,330,"), error)->m_aWarnings.empty());
+
+    const std::optional<WeatherFile> far = ReadWeatherFile(Replaced(Epw(0, false), ",1.0,", ",4.0,"), error);
+    ASSERT_TRUE(far) << ToUtf8(error);
+    EXPECT_EQ(far->m_aWarnings.back(), u"The weather file's time zone +4 h is 3.5 h from its longitude's +0.5 h: are "
+                                       u"its hours in that zone?");
+}
+
+// A month run needs every day of its month; the message names the months the file holds.
+TEST(WeatherFile, ARunNeedsTheWholeOfItsMonth) {
+    using namespace std::chrono;
+    std::vector<std::array<int, 3>> days;
+    for (int d = 10; d <= 31; ++d) days.push_back({2019, 1, d});
+    for (int d = 1; d <= 28; ++d) days.push_back({2019, 2, d});
+    for (int d = 1; d <= 31; ++d) days.push_back({2019, 3, d});
+    std::u16string error;
+    const std::optional<WeatherFile> file = ReadWeatherFile(EpwDays(days), error);
+    ASSERT_TRUE(file) << ToUtf8(error);
+    // (Zone +1, the file's own: its hours are the local ones.)
+    EXPECT_EQ(CoverageRefusal(*file, YIELD_MONTH, 2019y / 1 / 15, 1),
+              u"The weather file covers 1944 hours of January to March; a month run needs every day of "
+              u"January.");
+    EXPECT_EQ(CoverageRefusal(*file, YIELD_MONTH, 2019y / 2 / 15, 1), u"");
+    EXPECT_EQ(CoverageRefusal(*file, YIELD_MONTH, 2019y / 6 / 15, 1),
+              u"The weather file covers 1944 hours of January to March; a month run needs June.");
+    EXPECT_EQ(CoverageRefusal(*file, YIELD_DAY, 2019y / 1 / 15, 1), u"");
 }
 
 TEST(SkyModel, ThreeModelsOnAHandComputedHour) {
