@@ -127,6 +127,11 @@ WeatherFile WeatherOfArrays(const py::dict& given) {
         arrays["seconds"] = seconds("times");
         arrays["sun_seconds"] = given.contains("sun_times") ? seconds("sun_times") : arrays["seconds"];
     }
+    // (A list's length before it becomes an array, which a long one would take memory for.)
+    if (arrays.contains("seconds") && PyList_Check(arrays["seconds"].ptr()) &&
+        static_cast<size_t>(py::len(arrays["seconds"])) > kMaxWeatherRecords)
+        throw InputError{FormatUtf8("the weather holds %zu records: at most %zu are read",
+                                    static_cast<size_t>(py::len(arrays["seconds"])), kMaxWeatherRecords)};
     const size_t n = static_cast<size_t>(ArrayOfKey(arrays, "seconds").size());
     if (n > kMaxWeatherRecords)
         throw InputError{FormatUtf8("the weather holds %zu records: at most %zu are read", n, kMaxWeatherRecords)};
