@@ -313,10 +313,12 @@ private:
             RearHour(group, surface, record, sun, sunlit, hour);
             cells += bifacial.bifaciality * hour.poaBackEffective * (1 - bifacial.rearLossPercent / 100);
         }
-        // Faiman's heat balance takes the front's light and the rear's weighted by the
-        // bifaciality, as pvlib's bifacial plane of array (front + φ·back) gives it: a rear
-        // of bifaciality 0 is a monofacial panel's, whose rear light the model takes none of.
-        const double rearHeat = m_rearOptics ? bifacial.bifaciality * hour.poaBack : 0;
+        // Faiman's heat balance takes the front's light and the rear's share that the cells
+        // take (φ, less the rear's loss), as pvlib's bifacial plane of array (front + φ·back)
+        // gives it: a rear of bifaciality 0 or of a loss of 100 % is a monofacial panel's,
+        // whose rear light the model takes none of.
+        const double rearHeat =
+            m_rearOptics ? bifacial.bifaciality * (1 - bifacial.rearLossPercent / 100) * hour.poaBack : 0;
         hour.cellTemperature = FaimanCellTemperature(record.airTemperature, hour.poaGlobal + rearHeat,
                                                      record.windSpeed, m_options.u0, m_options.u1);
         hour.dcEnergy = y.m_nSystemType == 1 ? CollectorEnergy(group, record, hour)

@@ -622,12 +622,19 @@ TEST(WeatherRun, TheRearOfBifacialPanels) {
     const WeatherResult none = DayRun(inputs, file, options);
     EXPECT_EQ(none.m_dEnergy, mono.m_dEnergy);
     for (size_t k = 0; k < mono.m_aHours.size(); ++k) EXPECT_EQ(none.m_aHours[k].cellTemperature, mono.m_aHours[k].cellTemperature);
-    // Nor does the least bifaciality jump: the rear heats the cells by its share of light.
+    // Nor does the least bifaciality jump: the rear heats the cells by its share of light;
+    // a rear that loses all its light is a monofacial panel's.
     options.bifacial.bifaciality = 1e-9;
     const WeatherResult least = DayRun(inputs, file, options);
     EXPECT_NEAR(least.m_dEnergy, mono.m_dEnergy, 1e-6 * mono.m_dEnergy);
     for (size_t k = 0; k < mono.m_aHours.size(); ++k)
         EXPECT_NEAR(least.m_aHours[k].cellTemperature, mono.m_aHours[k].cellTemperature, 1e-6);
+    options.bifacial.bifaciality = 0.7;
+    options.bifacial.rearLossPercent = 100;
+    const WeatherResult lost = DayRun(inputs, file, options);
+    EXPECT_GT(lost.m_dPoaBack, 0);
+    EXPECT_EQ(lost.m_dEnergy, mono.m_dEnergy);
+    options.bifacial.rearLossPercent = BifacialOptions{}.rearLossPercent;
 
     options.bifacial.bifaciality = 0.7;
     const auto rearAt = [&](double height, double pitch) {
