@@ -114,14 +114,27 @@ void CYieldDlg::DoDataExchange(DataExchange& dx) {
     dx.Index(1119, y.m_nScaling);
     if (m_pWeatherChoices) {
         // The mount, kept beside the project with the weather choices.
-        FieldMount& mount = m_pWeatherChoices->m_mount;
+        // The fields of the chosen mount only are taken, into a copy that becomes the mount's
+        // only when all of them hold: a refused one stops the command and changes nothing
+        // (the Part's own fields go on to the yield checks, as they always did).
+        FieldMount mount = m_pWeatherChoices->m_mount;
         int kind = static_cast<int>(mount.mount), backtrack = mount.axis.backtrack ? 1 : 0;
+        const bool before = dx.Succeeded();
         dx.Index(1131, kind, 0, 2);
         mount.mount = static_cast<Mount>(kind);
-        dx.Number(1132, mount.axis.maxAngleDegrees, 0, 90);
-        dx.Check(1133, backtrack);
-        mount.axis.backtrack = backtrack == 1;
-        dx.Number(1134, mount.axis.crossAxisTiltDegrees, -30, 30);
+        const bool tracked = !dx.IsSaving() || mount.mount != Mount::kFixed;
+        const bool single = !dx.IsSaving() || mount.mount == Mount::kSingleAxis;
+        if (tracked) dx.Number(1132, mount.axis.maxAngleDegrees, 0, 90);
+        if (single) {
+            dx.Number(1137, mount.axis.tiltDegrees, 0, 45);
+            dx.Check(1133, backtrack);
+            mount.axis.backtrack = backtrack == 1;
+            dx.Number(1134, mount.axis.crossAxisTiltDegrees, -30, 30);
+        }
+        if (dx.IsSaving()) {
+            m_bMountRefused = before && !dx.Succeeded();
+            if (before && !m_bMountRefused) m_pWeatherChoices->m_mount = mount;
+        }
     }
     if (!dx.IsSaving() || !dx.Succeeded()) return;
     if (y.m_nSystemType == 0) {
@@ -146,15 +159,17 @@ void CYieldDlg::ShowConfiguration() {
 }
 
 void CYieldDlg::ShowMountLabels() {
-    // On trackers the panel's azimuth and elevation fields stand for the axis's.
+    // On trackers the panel's azimuth field stands for the axis's, and the panel's elevation
+    // is the tracker's to set: its field is greyed, as are the fields the mount does not use.
     const Mount mount = Mount(Controls().Get<QComboBox>(1131)->currentIndex());
     const bool single = mount == Mount::kSingleAxis, dual = mount == Mount::kTwoAxis;
     Controls().Get<QLabel>(1128)->setText(single ? QStringLiteral("Axis Azimuth")
                                           : dual ? QStringLiteral("Azimuth at Rest")
                                                  : QString::fromStdU16String(m_strAzimuthLabel));
-    Controls().Get<QLabel>(1135)->setText(single ? QStringLiteral("Axis Tilt")
-                                          : dual ? QStringLiteral("Elevation (unused)")
-                                                 : QStringLiteral("Elevation"));
+    Controls().Get<QLabel>(1135)->setText(QStringLiteral("Elevation"));
+    for (const int id : {1032, 1135}) Controls().Get<QWidget>(id)->setEnabled(mount == Mount::kFixed);
+    Controls().Get<QWidget>(1132)->setEnabled(single || dual);
+    for (const int id : {1133, 1134, 1137, 1138}) Controls().Get<QWidget>(id)->setEnabled(single);
 }
 
 FieldMount CYieldDlg::PanelMount() const {
@@ -187,6 +202,9 @@ void CYieldDlg::ShowNote() {
     std::u16string note = u"Clear sky \u00d7 sunshine hours of " + m_pYParam->m_strSunshineLocation;
     if (FacesAwayFromEquator(*m_pYParam, m_pAParam->m_latitude.m_nHemisphere == 1))
         note += u"\nThe panels face away from the equator.";
+    const FieldMount mount = PanelMount();
+    if (mount.mount == Mount::kSingleAxis && mount.axis.tiltDegrees > 0)
+        note += FormatText("\nThe tracker's axis tilts %g\u00b0.", mount.axis.tiltDegrees);
     Controls().Get<QLabel>(1130)->setText(QString::fromStdU16String(note));
 }
 
@@ -201,10 +219,7 @@ bool CYieldDlg::Validate() {
     ShowConfiguration();
     UpdateData(false);
     ShowNote();
-    // A single-axis tracker's axis tilts 0 … 45°.
-    const bool axisChecked = PanelMount().mount != Mount::kSingleAxis || m_pYParam->m_nPanelElevation <= 45;
-    if (validation.Ok() && !axisChecked) ReportChecks({u"0 <= Axis Tilt <= 45"}, true);
-    return validation.Ok() && axisChecked;
+    return validation.Ok() && !m_bMountRefused;
 }
 
 void CYieldDlg::OnDayYield() {

@@ -78,9 +78,9 @@ private:
     void ShowConfiguration();
     // The labels of the type-dependent fields (1120 … 1123).
     void ShowTypeLabels();
-    // The azimuth and elevation labels (1128, 1135) for the mount the window shows.
+    // The azimuth label (1128) for the mount the window shows; the fields it does not use greyed.
     void ShowMountLabels();
-    // The panels' mount as the window holds it, its axis from the panel azimuth and elevation.
+    // The panels' mount as the window holds it, its axis azimuth from the panel azimuth.
     FieldMount PanelMount() const;
     // The note under the result (1130): the model of the figures, and panels that face away
     // from the equator.
@@ -96,4 +96,5 @@ private:
     ChartView* m_pChartView = nullptr;
     std::optional<SolarAccessResult> m_access;
     std::u16string m_strAzimuthLabel = u"Azimuth South";  // the fixed layout's azimuth label
+    bool m_bMountRefused = false;  // the last taking of the inputs refused a field of the mount
 };

@@ -15,14 +15,15 @@ namespace {
 constexpr const char* kSkyNames[3] = {"perez", "haydavies", "isotropic"};
 constexpr const char* kOpticsNames[2] = {"physical", "part"};
 constexpr const char* kMountNames[3] = {"fixed", "single", "dual"};
-constexpr int kFormatVersion = 2;  // 2: with the mount
+constexpr int kFormatVersion = 3;  // 2: with the mount; 3: the tracker axis's own tilt
 
 nlohmann::ordered_json MountJson(const FieldMount& mount) {
     const TrackerAxis& a = mount.axis;
     return {{"type", kMountNames[static_cast<int>(mount.mount)]},
             {"max_angle", a.maxAngleDegrees},
             {"backtrack", a.backtrack},
-            {"cross_axis_tilt", a.crossAxisTiltDegrees}};
+            {"cross_axis_tilt", a.crossAxisTiltDegrees},
+            {"axis_tilt", a.tiltDegrees}};
 }
 
 constexpr const char* kModuleNames[3] = {"lumped", "simple", "huld"};
@@ -55,7 +56,6 @@ nlohmann::ordered_json BifacialJson(const BifacialOptions& bifacial) {
 FieldMount WeatherChoices::MountFor(const CYParam& y) const {
     FieldMount mount = m_mount;
     mount.axis.azimuthDegrees = y.m_nPanelAzimuth;
-    mount.axis.tiltDegrees = y.m_nPanelElevation;
     return mount;
 }
 
@@ -207,6 +207,7 @@ void ReadMount(const nlohmann::json& json, FieldMount& mount, std::vector<std::u
     TrackerAxis& a = mount.axis;
     read.Number("max_angle", a.maxAngleDegrees, 0, 90);
     read.Number("cross_axis_tilt", a.crossAxisTiltDegrees, -30, 30);
+    read.Number("axis_tilt", a.tiltDegrees, 0, 45);
     read.Flag("backtrack", a.backtrack);
 }
 

@@ -20,8 +20,8 @@ struct WeatherChoices {
     int m_nOptics = 0;              // 0 the physical model, 1 the coating factors
     double m_dU0 = kFaimanU0;       // W/m²K
     double m_dU1 = kFaimanU1;       // W·s/m³K
-    FieldMount m_mount;             // the yield window's mount: fixed rows or trackers; its axis
-                                    // azimuth and tilt come from the panel fields (MountFor)
+    FieldMount m_mount;             // the yield window's mount: fixed rows or trackers, its axis's
+                                    // own tilt (0° unless set); its azimuth is the panel field's (MountFor)
     BifacialOptions m_bifacial;     // the weather window's bifacial panels
     ElectricalChain m_chain;        // photovoltaic: the module model, DC losses and inverter (off: lumped losses)
     bool m_bCollectorCurve = false;  // thermal: the collector's curve instead of the constant efficiency
@@ -29,8 +29,8 @@ struct WeatherChoices {
     double m_dFluidTemperature = 50;  // °C
 
     bool operator==(const WeatherChoices&) const = default;
-    // The panels' mount for the record: on trackers, the panel azimuth and elevation fields
-    // stand for the axis's azimuth and tilt.
+    // The panels' mount for the record: on trackers, the panel azimuth field stands for the
+    // axis's azimuth; the axis's tilt is its own, never the panel's elevation.
     FieldMount MountFor(const CYParam& y) const;
     // The run's options of these choices, for the record.
     WeatherOptions Options(const CYParam& y) const;
@@ -44,7 +44,7 @@ inline constexpr size_t kMaxWeatherChoicesBytes = size_t{1} << 20;
 
 // The choices as JSON, and back: nothing for a text that is no JSON object; a value of the
 // wrong kind or out of its range (albedo 0 … 1, loss 0 … 100 %, γ −1 … 0 %/K, u0 5 … 100 W/m²K, u1 0 … 50 W·s/m³K, sky perez,
-// haydavies or isotropic, optics physical or part, u0 1 … 100 W/m²K, u1 0 … 50 W·s/m³K;
+// haydavies or isotropic, optics physical or part;
 // bifacial: bifaciality 0 … 1, height_above_ground 0.01 … 100 m, rear_loss_percent 0 … 100;
 // chain: module lumped, simple or huld, cell_type csi, cis or cdte, soiling_percent,
 // wiring_percent, mismatch_percent and other_dc_loss_percent 0 … 100 (a file's older

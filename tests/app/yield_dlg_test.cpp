@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 #include "main_window_fixture.h"
 #include "project/project_data.h"
@@ -84,8 +85,9 @@ TEST_F(YieldDialogTest, ASingleAxisTrackerIsChosenRunAndKept) {
     mount->setCurrentIndex(1);
     mount->activated(1);
     EXPECT_EQ(Label(1128), "Axis Azimuth");
-    EXPECT_EQ(Label(1135), "Axis Tilt");
-    Type(1032, "0");
+    EXPECT_FALSE(Dialog().Controls().Get<QWidget>(1032)->isEnabled()) << "the tracker sets the panel's elevation";
+    EXPECT_TRUE(Dialog().Controls().Get<QWidget>(1137)->isEnabled());
+    EXPECT_EQ(Shown(1137), "0") << "the axis's own tilt, not the panel's";
     Click(1035);
     EXPECT_TRUE(prompts.messages.empty()) << ToUtf8(prompts.messages[0].text);
     EXPECT_NE(Shown(1036), fixedDay);
@@ -98,10 +100,25 @@ TEST_F(YieldDialogTest, ASingleAxisTrackerIsChosenRunAndKept) {
             EXPECT_EQ(*rotation.m_aTheta[i] > 0, rotation.m_adAzimuth[i] > 180) << i;
         }
     }
-    Type(1032, "50");
+    // A refused field of the mount stops the run: the figure stays.
+    const QString tracked = Shown(1036);
+    for (const auto& [id, text, message] : {std::tuple{1137, "50", u"Enter a number between 0 and 45."},
+                                            std::tuple{1132, "95", u"Enter a number between 0 and 90."},
+                                            std::tuple{1132, "-5", u"Enter a number between 0 and 90."},
+                                            std::tuple{1134, "40", u"Enter a number between -30 and 30."}}) {
+        const QString before = Shown(id);
+        Type(id, text);
+        prompts.messages.clear();
+        Click(1040);
+        EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{message}) << text;
+        EXPECT_EQ(Shown(1036), tracked) << "no run with " << text;
+        Type(id, before);
+    }
+    Type(1137, "10");
     Click(1035);
-    EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"0 <= Axis Tilt <= 45"});
-    Type(1032, "0");
+    EXPECT_NE(Label(1130).toStdString().find("The tracker's axis tilts 10°."), std::string::npos);
+    Type(1137, "0");
+    Click(1035);
 
     main.Controls().Get<QLineEdit>(1037)->setText("Tracked");
     prompts.fileAnswers = {(dir / "Tracked.heliora").string()};
@@ -109,13 +126,23 @@ TEST_F(YieldDialogTest, ASingleAxisTrackerIsChosenRunAndKept) {
     std::ifstream in(dir / "Tracked.heliora-weather");
     const std::string json((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(json.find("\"type\": \"single\""), std::string::npos) << json;
-    EXPECT_NE(json.find("\"format_version\": 2"), std::string::npos);
+    EXPECT_NE(json.find("\"format_version\": 3"), std::string::npos);
     mount->setCurrentIndex(0);
     prompts.fileAnswers = {(dir / "Tracked.heliora").string()};
     prompts.saveAnswers = {Prompts::SaveChoice::kDiscard};
     main.Controls().Get<QAbstractButton>(1056)->click();
     EXPECT_EQ(mount->currentIndex(), 1);
     EXPECT_EQ(Label(1128), "Axis Azimuth") << "the labels follow the mount read back";
+
+    // Fixed rows use none of the tracker's fields: greyed, and what they hold blocks nothing.
+    mount->setCurrentIndex(0);
+    mount->activated(0);
+    for (const int id : {1132, 1133, 1134, 1137}) EXPECT_FALSE(Dialog().Controls().Get<QWidget>(id)->isEnabled()) << id;
+    Type(1132, "abc");
+    prompts.messages.clear();
+    Click(1035);
+    EXPECT_TRUE(prompts.messages.empty()) << ToUtf8(prompts.messages[0].text);
+    EXPECT_EQ(Shown(1036), fixedDay);
 }
 
 TEST_F(YieldDialogTest, AnInvalidRecordIsReportedAtOnceAndNotRun) {
