@@ -20,6 +20,19 @@
 
 namespace fs = std::filesystem;
 
+// Whether the programs run under AddressSanitizer (gcc says so by a macro, clang by a feature).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 namespace {
 
 struct CliResult {
@@ -998,9 +1011,7 @@ TEST_F(CliTest, AWeatherBatchKeepsFewFilesResident) {
     ASSERT_EQ(lines.size(), kSites + 1u);
     EXPECT_EQ(SplitCsv(lines[1])[2], SplitCsv(lines[kSites])[2]) << "one weather, one yield";
     EXPECT_EQ(SplitCsv(lines[kSites])[0], FormatUtf8("%d", kSites + 1)) << "in the table's order";
-#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
-    GTEST_SKIP() << "AddressSanitizer's shadow memory and quarantine are no measure of the program's own";
-#endif
+    if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer's shadow memory and quarantine are no measure of the program's own";
     rusage usage{};
     ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
     EXPECT_LT(usage.ru_maxrss, 300 * 1024) << "peak KB of the largest run";
