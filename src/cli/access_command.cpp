@@ -29,22 +29,24 @@ int RunAccessCommand(std::vector<std::string> args) {
         "usage: heliora-cli access [FILE] [--date YYYY-MM-DD] [--weather W [--sky perez|haydavies|isotropic] "
         "[--albedo A]] [--json]\n"
         "         [--tracker single|dual [--axis-tilt T] [--axis-azimuth A] [--max-angle M] [--backtrack 0|1]\n"
-        "         [--cross-axis-tilt S]]";
-    const CommandLine line(usage, args, WithTrackerOptions({"date", "weather", "sky", "albedo"}), {"json"});
+        "         [--cross-axis-tilt S]] [--no-settings]";
+    const CommandLine line(usage, args, WithTrackerOptions({"date", "weather", "sky", "albedo"}), {"json", "no-settings"});
     const ProjectOptions options = ProjectOptionsOf(line);
     const std::optional<std::string> weatherPath = line.Value("weather");
     if (!weatherPath && (line.IsSet("sky") || line.IsSet("albedo"))) line.Refuse();
     WeatherOptions weather;
     weather.sky = SkyOption(CommandLineOptions(line));
     weather.albedo = NumberOption(line.Value("albedo"), weather.albedo, 0, 1, "--albedo");
-    weather.mount = TrackerOptionsOf(line);
+    if (!SettingsMayApply(options)) weather.mount = TrackerOptionsOf(line);
 
     std::optional<WeatherFile> file;
     if (weatherPath && !(file = ReadWeatherReporting(*weatherPath))) return kExitError;
     StderrMessages messages;
     SunWorkspace workspace(messages);
-    if (!PrepareProject(options, workspace)) return kExitError;
+    std::optional<WeatherChoices> settings;
+    if (!PrepareProject(options, workspace, &settings)) return kExitError;
     CProjectData& project = workspace.m_project;
+    weather = WeatherOptionsOn(CommandLineOptions(line), settings, project.m_YParam);
     if (!CheckYieldReporting(project)) return kExitError;
     const YieldInputs inputs{project.m_AParam, project.m_RParam, project.m_YParam,
                              project.m_aCurveSamples[CURVE_HORIZON]};

@@ -26,11 +26,12 @@ constexpr Rect kYieldDialogClient{0, 0, 888, 865};
 
 // The tracker options of the sun chart: single-axis trackers, whose rotation it draws and
 // exports; nothing without --tracker.
-FieldMount RotationMountOf(const CommandLine& line) {
-    const FieldMount mount = TrackerOptionsOf(line);
-    if (mount.mount == Mount::kTwoAxis)
-        throw UsageError{"the sun chart shows a single-axis tracker's rotation: --tracker single"};
-    return mount;
+FieldMount RotationMountOf(const CommandLine& line, const std::optional<WeatherChoices>& settings = std::nullopt,
+                           const CYParam& yield = CYParam()) {
+    const FieldMount mount = TrackerOptionsOn(CommandLineOptions(line), settings, yield);
+    if (mount.mount != Mount::kTwoAxis) return mount;
+    if (line.IsSet("tracker")) throw UsageError{"the sun chart shows a single-axis tracker's rotation: --tracker single"};
+    return {};  // a two-axis tracker of the settings turns no rotation to draw
 }
 
 bool EndsWith(const std::string& text, const std::string& suffix) {
@@ -42,16 +43,18 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 int RunSunpathCommand(std::vector<std::string> args) {
     const char* usage =
         "usage: heliora-cli sunpath [FILE] [--date YYYY-MM-DD] [--dst 0|1] [--csv [--shading-lines] [--tracker single "
-        "[--axis-tilt T] [--axis-azimuth A] [--max-angle M] [--backtrack 0|1] [--cross-axis-tilt S]]]";
-    const CommandLine line(usage, args, WithTrackerOptions({"date", "dst"}), {"csv", "shading-lines"});
+        "[--axis-tilt T] [--axis-azimuth A] [--max-angle M] [--backtrack 0|1] [--cross-axis-tilt S]]] [--no-settings]";
+    const CommandLine line(usage, args, WithTrackerOptions({"date", "dst"}), {"csv", "shading-lines", "no-settings"});
     const ProjectOptions options = ProjectOptionsOf(line);
     const bool csv = line.IsSet("csv");
-    const FieldMount mount = RotationMountOf(line);
-    if (!csv && (mount.mount != Mount::kFixed || line.IsSet("shading-lines"))) throw UsageError{usage};
+    const bool tracked = SettingsMayApply(options) ? line.IsSet("tracker") : RotationMountOf(line).mount != Mount::kFixed;
+    if (!csv && (tracked || line.IsSet("shading-lines"))) throw UsageError{usage};
     StderrMessages messages;
     SunWorkspace workspace(messages);
     workspace.CreateChart(kDialogClient);
-    if (!PrepareProject(options, workspace) || !CheckSiteReporting(workspace)) return kExitError;
+    std::optional<WeatherChoices> settings;
+    if (!PrepareProject(options, workspace, &settings) || !CheckSiteReporting(workspace)) return kExitError;
+    const FieldMount mount = RotationMountOf(line, settings, workspace.m_project.m_YParam);
     if (csv) {
         // The CSV carries the rotation and the lines the chart would show.
         workspace.m_chart.m_trackerRotation.m_bVisible = true;
@@ -108,10 +111,11 @@ int RunRenderCommand(std::vector<std::string> args) {
         "usage: heliora-cli render [FILE] --chart sun|refraction|yield [--day|--month|--year] [--polar] "
         "--out PATH.png|.svg|.pdf [--date YYYY-MM-DD]\n"
         "       [--shading-lines] [--tracker single [--axis-tilt T] [--axis-azimuth A] [--max-angle M] [--backtrack 0|1] "
-        "[--cross-axis-tilt S]] (the sun chart's rows' shading lines and tracker rotation)";
+        "[--cross-axis-tilt S]] (the sun chart's rows' shading lines and tracker rotation) [--no-settings]";
     const CommandLine line(usage, args, WithTrackerOptions({"date", "dst", "chart", "out"}),
-                           {"day", "month", "year", "polar", "shading-lines"});
-    const FieldMount mount = RotationMountOf(line);
+                           {"day", "month", "year", "polar", "shading-lines", "no-settings"});
+    FieldMount mount = SettingsMayApply(ProjectOptionsOf(line)) ? FieldMount{} : RotationMountOf(line);
+    if (line.IsSet("tracker")) mount.mount = Mount::kSingleAxis;  // (its kind for the checks below)
     const ProjectOptions options = ProjectOptionsOf(line);
     const std::string chartName = line.Value("chart").value_or("");
     const std::string out = line.Value("out").value_or("");
@@ -140,7 +144,9 @@ int RunRenderCommand(std::vector<std::string> args) {
     StderrMessages messages;
     SunWorkspace workspace(messages);
     workspace.CreateChart(kDialogClient);
-    if (!PrepareProject(options, workspace)) return kExitError;
+    std::optional<WeatherChoices> settings;
+    if (!PrepareProject(options, workspace, &settings)) return kExitError;
+    if (chartName == "sun" && !polar) mount = RotationMountOf(line, settings, workspace.m_project.m_YParam);
     if (const std::optional<std::u16string> refusal = OutputTargetRefusal(
             out, {options.file.value_or(""), ToUtf8(workspace.m_project.m_AParam.m_strHorizonPath)})) {
         PrintMessage(*refusal);
@@ -174,7 +180,10 @@ int RunRenderCommand(std::vector<std::string> args) {
         chart.m_pYParam = &workspace.m_project.m_YParam;
         chart.m_pView = &view;
         chart.OnCreate(ClientRectOf(window));
-        if (!RunYieldOnProject(workspace, kind, chart.m_layout.m_nPlotHeight, view)) return kExitError;
+        // (The mount of the project's settings: the line gives none for this chart.)
+        if (!RunYieldOnProject(workspace, kind, chart.m_layout.m_nPlotHeight, view,
+                               TrackerOptionsOn(CommandLineOptions(line), settings, workspace.m_project.m_YParam)))
+            return kExitError;
         result = write(chart, 2, window);
     } else {
         // As the refraction dialog shows it after its Calculate, at 96 dpi.

@@ -9,6 +9,7 @@
 #include "yield/panel_field.h"
 
 struct ProjectOptions;
+class OptionTexts;
 
 // The commands of heliora-cli. Each takes the arguments after its name and returns the
 // exit status; bad usage throws UsageError.
@@ -29,7 +30,8 @@ int RunYieldCommand(std::vector<std::string> args);
 // What yield --weather is given besides the run kind and the project.
 struct WeatherCommand {
     std::string path;        // the weather file
-    WeatherOptions options;  // the run's choices
+    WeatherOptions options;  // the run's choices as given, checked before any file is read
+    const OptionTexts* texts = nullptr;  // the options given, to apply on the project's settings
     bool hourly = false;     // a CSV line per record and group
     bool csv = false;        // the bars as CSV
     bool losses = false;     // the loss diagram as CSV
@@ -42,6 +44,7 @@ struct SitesOptions {
     int shardCount = 1;
     bool quiet = false;   // no progress line
     FieldMount mount;     // fixed rows, or trackers, for every site but those whose row names its own
+    const OptionTexts* texts = nullptr;     // the options given, to apply on the project's settings
     std::optional<std::string> weatherDir;  // --weather-dir: each site under its weather file, found there
     WeatherOptions weather;                 // the weather runs' choices
     std::optional<std::string> out;         // --out: the table into this file, complete or not at all

@@ -16,12 +16,14 @@
 #include "project/site_checks.h"
 #include "project/text.h"
 #include "charts/sun_workspace.h"
+#include "weather/weather_choices.h"
 
 ProjectOptions ProjectOptionsOf(const CommandLine& line) {
     ProjectOptions options;
     const std::vector<std::string>& positional = line.Positional();
     if (positional.size() > 1) line.Refuse();
     if (!positional.empty()) options.file = positional.front();
+    options.settings = !line.IsSet("no-settings");
     if (const std::optional<std::string> date = line.Value("date")) options.date = ParseDate(*date);
     if (const std::optional<std::string> dst = line.Value("dst")) {
         if (*dst != "0" && *dst != "1") throw UsageError{"--dst takes 0 or 1, not '" + *dst + "'"};
@@ -169,16 +171,33 @@ bool CommandLineOptions::IsSet(std::string_view name) const { return m_line.IsSe
 
 FieldMount TrackerOptionsOf(const CommandLine& line) { return TrackerOptionsOf(CommandLineOptions(line)); }
 
-bool PrepareProject(const ProjectOptions& options, SunWorkspace& workspace) {
+bool PrepareProject(const ProjectOptions& options, SunWorkspace& workspace, std::optional<WeatherChoices>* choices) {
     CAParam& site = workspace.m_project.m_AParam;
     if (options.file) {
         if (!workspace.OpenProject(*options.file).m_bOk) return false;
+        const std::string path = WeatherChoicesPath(*options.file);
+        std::error_code error;
+        if (choices && options.settings && std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+            const WeatherChoicesReading reading = ReadWeatherChoicesFile(path);
+            if (!reading.m_strProblem.empty()) PrintMessage(reading.m_strProblem);
+            *choices = reading.m_choices;
+        }
     } else {
         SetCalendarDate(site.m_date, Today());
     }
     if (options.date) SetCalendarDate(site.m_date, *options.date);
     if (options.dst) site.m_timeZone.m_bDST = *options.dst;
     return true;
+}
+
+WeatherOptions WeatherOptionsOn(const OptionTexts& options, const std::optional<WeatherChoices>& choices,
+                                const CYParam& yield) {
+    return WeatherOptionsOf(options, choices ? choices->Options(yield) : WeatherOptions{});
+}
+
+FieldMount TrackerOptionsOn(const OptionTexts& options, const std::optional<WeatherChoices>& choices,
+                            const CYParam& yield) {
+    return TrackerOptionsOf(options, choices ? choices->MountFor(yield) : FieldMount{});
 }
 
 void StderrMessages::ShowMessage(const std::u16string& text) { PrintMessage(text); }

@@ -7,6 +7,7 @@
 
 #include "project/message_sink.h"
 #include "weather/run_options.h"
+#include "weather/weather_choices.h"
 #include "yield/yield_calc.h"
 
 class CDate;
@@ -36,11 +37,12 @@ struct ProjectOptions {
     std::optional<std::string> file;
     std::optional<std::chrono::year_month_day> date;  // --date YYYY-MM-DD
     std::optional<int> dst;            // --dst 0|1
+    bool settings = true;              // the settings kept beside FILE are read (--no-settings: not)
 };
 
 // The project options of a command line: its one positional argument, when given, is the
-// FILE; --date and --dst where the command takes them. More positional arguments are
-// refused.
+// FILE; --date, --dst and --no-settings where the command takes them. More positional
+// arguments are refused.
 ProjectOptions ProjectOptionsOf(const CommandLine& line);
 
 // "YYYY-MM-DD" naming a date that exists; throws UsageError otherwise.
@@ -72,8 +74,23 @@ inline std::vector<std::string> WithTrackerOptions(std::vector<std::string> valu
 
 // Loads the options' file into the workspace as the open command does (its horizon file
 // read again), or sets today's date on the constructed default project; then applies
-// --date and --dst. False when the project file cannot be read (the message printed).
-bool PrepareProject(const ProjectOptions& options, SunWorkspace& workspace);
+// --date and --dst. With `choices`, the settings kept beside the file where there is one (its
+// mount, weather and model choices, as the windows read them) into them, unless
+// --no-settings; what of them cannot be read is printed, the rest taken. False when the
+// project file cannot be read (the message printed).
+bool PrepareProject(const ProjectOptions& options, SunWorkspace& workspace,
+                    std::optional<WeatherChoices>* choices = nullptr);
+
+// Whether the settings beside the project file may hold the mount and weather choices that
+// the options given apply on: then those are checked once the settings are read.
+inline bool SettingsMayApply(const ProjectOptions& options) { return options.file && options.settings; }
+
+// The run's weather options: the options given on the settings read beside the project
+// (their defaults where none were), the tracker's axis azimuth the panel's as the windows take it.
+WeatherOptions WeatherOptionsOn(const OptionTexts& options, const std::optional<WeatherChoices>& choices,
+                                const CYParam& yield);
+FieldMount TrackerOptionsOn(const OptionTexts& options, const std::optional<WeatherChoices>& choices,
+                            const CYParam& yield);
 
 // Shows the core's messages on standard error, one line each ("\n" breaks lines).
 class CRParam;

@@ -12,15 +12,17 @@
 int RunShadingCommand(std::vector<std::string> args) {
     const char* usage =
         "usage: heliora-cli shading [FILE] [--csv] [--tracker single|dual [--axis-tilt T] [--axis-azimuth A]\n"
-        "         [--max-angle M] [--backtrack 0|1] [--cross-axis-tilt S]]";
-    const CommandLine line(usage, args, kTrackerOptions, {"csv"});
+        "         [--max-angle M] [--backtrack 0|1] [--cross-axis-tilt S]] [--no-settings]";
+    const CommandLine line(usage, args, kTrackerOptions, {"csv", "no-settings"});
     const ProjectOptions options = ProjectOptionsOf(line);
     const bool csv = line.IsSet("csv");
-    const FieldMount mount = TrackerOptionsOf(line);
+    if (!SettingsMayApply(options)) TrackerOptionsOf(line);  // checked before any file is read
     StderrMessages messages;
     SunWorkspace workspace(messages);
-    if (!PrepareProject(options, workspace)) return kExitError;
+    std::optional<WeatherChoices> settings;
+    if (!PrepareProject(options, workspace, &settings)) return kExitError;
     CProjectData& project = workspace.m_project;
+    const FieldMount mount = TrackerOptionsOn(CommandLineOptions(line), settings, project.m_YParam);
     // The grid holds for any date; the yield checks look at one.
     SetCalendarDate(project.m_AParam.m_date, Today());
     if (!CheckYieldReporting(project)) return kExitError;

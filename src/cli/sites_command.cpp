@@ -101,7 +101,8 @@ int RunYieldSitesCommand(const SitesOptions& sites, int kind, const ProjectOptio
 
     StderrMessages messages;
     SunWorkspace workspace(messages);
-    if (!PrepareProject(options, workspace)) return kExitError;
+    std::optional<WeatherChoices> settings;
+    if (!PrepareProject(options, workspace, &settings)) return kExitError;
 
     // The files each site reads, which --out may not replace.
     std::vector<std::string> inputs = {sites.path == "-" ? "" : sites.path, options.file.value_or(""),
@@ -125,9 +126,10 @@ int RunYieldSitesCommand(const SitesOptions& sites, int kind, const ProjectOptio
     SiteBatch batch;
     batch.project = &workspace.m_project;
     batch.kind = kind;
-    batch.mount = sites.mount;
+    const CYParam& y = workspace.m_project.m_YParam;
+    batch.mount = sites.texts ? TrackerOptionsOn(*sites.texts, settings, y) : sites.mount;
     batch.weatherDir = sites.weatherDir;
-    batch.weather = sites.weather;
+    batch.weather = sites.texts && weatherRun ? WeatherOptionsOn(*sites.texts, settings, y) : sites.weather;
     batch.maxDistanceKm = sites.maxDistanceKm;
     batch.allowDistantWeather = sites.allowDistantWeather;
     // The sites share the project's stack: its ratios are made once.

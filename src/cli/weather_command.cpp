@@ -84,13 +84,15 @@ std::optional<WeatherFile> ReadWeatherReporting(const std::string& path) {
 }
 
 int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const ProjectOptions& options) {
-    const WeatherOptions& weather = command.options;
     const std::optional<WeatherFile> file = ReadWeatherReporting(command.path);
     if (!file) return kExitError;
     StderrMessages messages;
     SunWorkspace workspace(messages);
-    if (!PrepareProject(options, workspace)) return kExitError;
+    std::optional<WeatherChoices> settings;
+    if (!PrepareProject(options, workspace, &settings)) return kExitError;
     CProjectData& project = workspace.m_project;
+    const WeatherOptions weather =
+        command.texts ? WeatherOptionsOn(*command.texts, settings, project.m_YParam) : command.options;
     if (!CheckYieldReporting(project)) return kExitError;
     const bool thermal = project.m_YParam.m_nSystemType != 0;
     if (const std::u16string refusal = WeatherChoicesRefusal(weather, project.m_YParam, command.losses); !refusal.empty()) {

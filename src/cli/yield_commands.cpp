@@ -119,13 +119,15 @@ int RunYieldCommand(std::vector<std::string> args) {
         "         [--tracker single|dual [--axis-tilt T] [--axis-azimuth A] [--max-angle M] [--backtrack 0|1]\n"
         "         [--cross-axis-tilt S]] [--bifacial [--bifaciality F] [--height-above-ground H] [--rear-loss L]]\n"
         "         [--module simple|huld [--cell-type csi|cis|cdte]] [--dc-loss P] [--dc-ac R]\n"
-        "         [--collector ETA0,A1,A2 [--fluid-temperature T]] [--date YYYY-MM-DD]";
+        "         [--collector ETA0,A1,A2 [--fluid-temperature T]] [--date YYYY-MM-DD]\n"
+        "       (FILE's settings kept beside it, FILE.heliora-weather, are read as the windows read them: the mount,\n"
+        "       the weather and model choices; the options given apply on them; --no-settings reads none)";
     std::vector<std::string> valued = WithTrackerOptions(
         {"date", "dst", "height", "sites", "shard", "weather", "weather-dir", "shard-count", "out", "cache-files",
          "max-distance"});
     valued.insert(valued.end(), kWeatherValuedOptions.begin(), kWeatherValuedOptions.end());
     std::vector<std::string> switches = {"day", "month", "year", "csv", "quiet", "hourly", "losses",
-                                         "allow-distant-weather"};
+                                         "allow-distant-weather", "no-settings"};
     switches.insert(switches.end(), kWeatherFlags.begin(), kWeatherFlags.end());
     const CommandLine line(usage, args, valued, switches);
     const ProjectOptions options = ProjectOptionsOf(line);
@@ -139,9 +141,11 @@ int RunYieldCommand(std::vector<std::string> args) {
     bool weatherOptions = line.IsSet("hourly") || line.IsSet("losses");
     for (const std::vector<std::string>* names : {&kWeatherValuedOptions, &kWeatherFlags})
         for (const std::string& name : *names) weatherOptions = weatherOptions || line.IsSet(name);
-    const WeatherOptions weatherChoices = WeatherOptionsOf(CommandLineOptions(line));
+    const CommandLineOptions given(line);
+    const bool deferred = SettingsMayApply(options);  // the options are checked on the settings
+    const WeatherOptions weatherChoices = deferred ? WeatherOptions{} : WeatherOptionsOf(given);
     const auto weatherCommand = [&](const std::string& path) {
-        return WeatherCommand{path, weatherChoices, line.IsSet("hourly"), csv, line.IsSet("losses")};
+        return WeatherCommand{path, weatherChoices, &given, line.IsSet("hourly"), csv, line.IsSet("losses")};
     };
     const bool batchOptions = line.IsSet("shard") || line.IsSet("shard-count") || line.IsSet("quiet") ||
                               line.IsSet("out") || line.IsSet("weather-dir") || line.IsSet("cache-files") ||
@@ -152,7 +156,7 @@ int RunYieldCommand(std::vector<std::string> args) {
             line.Refuse();
         return RunYieldWeatherCommand(weatherCommand(*weather), kind, options);
     }
-    const FieldMount mount = TrackerOptionsOf(line);
+    const FieldMount mount = deferred ? FieldMount{} : TrackerOptionsOf(line);
     if (sites) {
         // A CSV line a site: --height and --csv have nothing to change there, nor the hourly
         // table and the loss diagram; weather options need the sites' weather.
@@ -163,7 +167,8 @@ int RunYieldCommand(std::vector<std::string> args) {
             ((weatherOptions || weatherBatchOptions) && !weatherDir) ||
             (line.IsSet("max-distance") && line.IsSet("allow-distant-weather")))
             line.Refuse();
-        SitesOptions batch{.path = *sites, .quiet = line.IsSet("quiet"), .mount = mount, .weatherDir = weatherDir,
+        SitesOptions batch{.path = *sites, .quiet = line.IsSet("quiet"), .mount = mount, .texts = &given,
+                           .weatherDir = weatherDir,
                            .weather = weatherChoices, .out = line.Value("out")};
         if (const std::optional<std::string> files = line.Value("cache-files")) {
             int number = 0;
@@ -189,9 +194,11 @@ int RunYieldCommand(std::vector<std::string> args) {
     StderrMessages messages;
     SunWorkspace workspace(messages);
     workspace.CreateChart({0, 0, 870, 0});
-    if (!PrepareProject(options, workspace)) return kExitError;
+    std::optional<WeatherChoices> settings;
+    if (!PrepareProject(options, workspace, &settings)) return kExitError;
     CYieldView view;
-    const std::optional<YieldResult> result = RunYieldOnProject(workspace, kind, plotHeight, view, mount);
+    const std::optional<YieldResult> result = RunYieldOnProject(
+        workspace, kind, plotHeight, view, TrackerOptionsOn(given, settings, workspace.m_project.m_YParam));
     if (!result) return kExitError;
 
     if (csv) {

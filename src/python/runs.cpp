@@ -1,6 +1,7 @@
 // read_weather, weather_yield, clear_sky_yield, read_sites and site_line: the runs of
 // heliora-cli yield on a project, a site's row and a weather file or its records.
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <type_traits>
 
@@ -14,6 +15,7 @@
 #include "python/bindings.h"
 #include "weather/run_options.h"
 #include "weather/site_batch.h"
+#include "weather/weather_choices.h"
 #include "weather/weather_file.h"
 #include "weather/weather_tables.h"
 #include "yield/yield_calc.h"
@@ -74,6 +76,25 @@ WeatherFile WeatherFileAt(const std::string& path) {
     std::optional<WeatherFile> file = ReadWeatherFile(*content, error);
     if (!file) throw InputError{ToUtf8(error)};
     return std::move(*file);
+}
+
+// The settings kept beside the project file, as the windows read them: nothing without a
+// project file, with use_settings false, or where there is no such file; `problem` says
+// what of them could not be read.
+std::optional<WeatherChoices> SettingsOf(const std::optional<std::string>& projectPath, bool useSettings,
+                                         std::string& problem) {
+    if (!projectPath || !useSettings) return std::nullopt;
+    const std::string path = WeatherChoicesPath(*projectPath);
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return std::nullopt;
+    const WeatherChoicesReading reading = ReadWeatherChoicesFile(path);
+    problem = ToUtf8(reading.m_strProblem);
+    return reading.m_choices;
+}
+
+// A problem of the settings as a Python UserWarning.
+void WarnOfSettings(const std::string& problem) {
+    if (!problem.empty() && PyErr_WarnEx(PyExc_UserWarning, problem.c_str(), 1) != 0) throw py::error_already_set();
 }
 
 int KindOf(const std::string& kind) {
@@ -326,7 +347,8 @@ py::dict FiguresOf(const WeatherResult& result, const std::u16string& format, bo
 py::dict WeatherYield(const std::optional<std::string>& projectPath, const std::optional<py::dict>& rowDict,
                       const std::optional<std::string>& weatherPath, const std::optional<py::dict>& weatherArrays,
                       const std::optional<std::string>& weatherDir, const Options& options, const std::string& kind,
-                      const std::optional<std::vector<int>>& date, const std::optional<int>& dst, bool hourly) {
+                      const std::optional<std::vector<int>>& date, const std::optional<int>& dst, bool hourly,
+                      bool useSettings) {
     SiteBatch batch;
     batch.kind = KindOf(kind);
     batch.weather = WeatherOptionsOfKeywords(options);
@@ -338,10 +360,19 @@ py::dict WeatherYield(const std::optional<std::string>& projectPath, const std::
     SiteResult result;
     std::u16string format;
     bool photovoltaic = true, fileProblem = false;
+    std::string settingsProblem;
     {
         py::gil_scoped_release release;
         LoadedProject loaded(projectPath, date, dst);
         const CProjectData& project = loaded.Project();
+        if (const std::optional<WeatherChoices> settings = SettingsOf(projectPath, useSettings, settingsProblem)) {
+            try {
+                batch.weather = WeatherOptionsOf(KeywordOptions(options), settings->Options(project.m_YParam));
+            } catch (const OptionError& error) {
+                throw InputError{error.message};
+            }
+            batch.mount = batch.weather.mount;
+        }
         if (weatherPath) given = WeatherFileAt(*weatherPath);
         batch.project = &project;
         batch.weatherFile = given ? &*given : nullptr;
@@ -380,6 +411,7 @@ py::dict WeatherYield(const std::optional<std::string>& projectPath, const std::
             result.weather = std::move(run);
         }
     }
+    WarnOfSettings(settingsProblem);
     if (!result.yield) {
         if (fileProblem) throw FileError{ToUtf8(result.message)};
         throw InputError{ToUtf8(result.message)};
@@ -390,7 +422,7 @@ py::dict WeatherYield(const std::optional<std::string>& projectPath, const std::
 // clear_sky_yield: the Part's yield run on the project, as heliora-cli yield --day, --month
 // or --year gives it.
 py::dict ClearSkyYield(const std::optional<std::string>& projectPath, const std::string& kind,
-                       const std::optional<std::vector<int>>& date, const Options& options) {
+                       const std::optional<std::vector<int>>& date, const Options& options, bool useSettings) {
     const int runKind = KindOf(kind);
     FieldMount mount;
     try {
@@ -403,6 +435,15 @@ py::dict ClearSkyYield(const std::optional<std::string>& projectPath, const std:
             throw InputError{"clear_sky_yield takes no option '" + name + "'"};
     LoadedProject loaded(projectPath, date, std::nullopt);
     CProjectData& project = loaded.Project();
+    std::string settingsProblem;
+    if (const std::optional<WeatherChoices> settings = SettingsOf(projectPath, useSettings, settingsProblem)) {
+        try {
+            mount = TrackerOptionsOf(KeywordOptions(options), settings->MountFor(project.m_YParam));
+        } catch (const OptionError& error) {
+            throw InputError{error.message};
+        }
+    }
+    WarnOfSettings(settingsProblem);
     YieldResult result;
     CYieldView view;
     {
@@ -453,8 +494,9 @@ void AddRunFunctions(py::module_& module) {
     module.def("read_sites", &ReadSites, py::arg("path"));
     module.def("weather_yield", &WeatherYield, py::arg("project"), py::arg("row"), py::arg("weather_path"),
                py::arg("weather_arrays"), py::arg("weather_dir"), py::arg("options"), py::arg("kind"), py::arg("date"),
-               py::arg("dst"), py::arg("hourly"));
-    module.def("clear_sky_yield", &ClearSkyYield, py::arg("project"), py::arg("kind"), py::arg("date"), py::arg("options"));
+               py::arg("dst"), py::arg("hourly"), py::arg("use_settings"));
+    module.def("clear_sky_yield", &ClearSkyYield, py::arg("project"), py::arg("kind"), py::arg("date"), py::arg("options"),
+               py::arg("use_settings"));
     module.def("site_line", &SiteLine, py::arg("row"), py::arg("yield_kwh"), py::arg("poa_global_kwh_m2"),
                py::arg("message"));
     module.attr("SITES_HEADER") = SitesCsvHeader(true);

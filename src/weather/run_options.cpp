@@ -87,16 +87,17 @@ bool IsWeatherOption(std::string_view name) {
     return false;
 }
 
-FieldMount TrackerOptionsOf(const OptionTexts& options) {
-    FieldMount mount;
-    if (!options.IsSet("tracker")) {
+FieldMount TrackerOptionsOf(const OptionTexts& options, const FieldMount& base) {
+    FieldMount mount = base;
+    if (!options.IsSet("tracker") && base.mount == Mount::kFixed) {
         for (const std::string& name : kTrackerOptions)
             if (options.IsSet(name))
                 throw OptionError{options.Shown(name) + " needs " + options.Shown("tracker") + " single or dual"};
         return mount;
     }
     const char* const names[2] = {"single", "dual"};
-    mount.mount = NameOption(options, "tracker", names, 0, "single or dual") == 0 ? Mount::kSingleAxis : Mount::kTwoAxis;
+    const int fallback = base.mount == Mount::kTwoAxis ? 1 : 0;
+    mount.mount = NameOption(options, "tracker", names, fallback, "single or dual") == 0 ? Mount::kSingleAxis : Mount::kTwoAxis;
     TrackerAxis& axis = mount.axis;
     axis.tiltDegrees = Number(options, "axis-tilt", axis.tiltDegrees, 0, 45);
     axis.azimuthDegrees = Number(options, "axis-azimuth", axis.azimuthDegrees, 0, 360);
@@ -107,14 +108,14 @@ FieldMount TrackerOptionsOf(const OptionTexts& options) {
     return mount;
 }
 
-SkyModel SkyOption(const OptionTexts& options) {
+SkyModel SkyOption(const OptionTexts& options, SkyModel base) {
     const char* const names[3] = {"perez", "haydavies", "isotropic"};
-    return static_cast<SkyModel>(NameOption(options, "sky", names, 0, "perez, haydavies or isotropic"));
+    return static_cast<SkyModel>(NameOption(options, "sky", names, static_cast<int>(base), "perez, haydavies or isotropic"));
 }
 
-BifacialOptions BifacialOptionsOf(const OptionTexts& options) {
-    BifacialOptions bifacial;
-    bifacial.on = options.IsSet("bifacial");
+BifacialOptions BifacialOptionsOf(const OptionTexts& options, const BifacialOptions& base) {
+    BifacialOptions bifacial = base;
+    bifacial.on = base.on || options.IsSet("bifacial");
     for (const char* companion : {"bifaciality", "height-above-ground", "rear-loss"})
         if (!bifacial.on && options.IsSet(companion))
             throw OptionError{options.Shown(companion) + " needs " + options.Shown("bifacial")};
@@ -124,35 +125,37 @@ BifacialOptions BifacialOptionsOf(const OptionTexts& options) {
     return bifacial;
 }
 
-ElectricalChain ChainOptionsOf(const OptionTexts& options) {
-    ElectricalChain chain;
-    chain.on = options.IsSet("module") || options.IsSet("dc-loss") || options.IsSet("dc-ac");
+ElectricalChain ChainOptionsOf(const OptionTexts& options, const ElectricalChain& base) {
+    ElectricalChain chain = base;
+    chain.on = base.on || options.IsSet("module") || options.IsSet("dc-loss") || options.IsSet("dc-ac");
     if (chain.on && options.IsSet("loss"))
         throw OptionError{options.Shown("loss") + " is the lumped loss without the chain: give " + options.Shown("dc-loss")};
     const char* const modules[2] = {"simple", "huld"};
-    chain.module = NameOption(options, "module", modules, 0, "simple or huld") == 1 ? ModuleModel::kHuld
-                                                                                     : ModuleModel::kSimple;
+    chain.module = NameOption(options, "module", modules, static_cast<int>(base.module), "simple or huld") == 1
+                       ? ModuleModel::kHuld
+                       : ModuleModel::kSimple;
     if (options.IsSet("cell-type") && chain.module != ModuleModel::kHuld)
         throw OptionError{options.Shown("cell-type") + " needs " + options.Shown("module") + " huld"};
     const char* const cells[3] = {"csi", "cis", "cdte"};
-    chain.cell = static_cast<CellType>(NameOption(options, "cell-type", cells, 0, "csi, cis or cdte"));
+    chain.cell = static_cast<CellType>(NameOption(options, "cell-type", cells, static_cast<int>(base.cell), "csi, cis or cdte"));
     if (const std::optional<std::string> dc = options.Value("dc-loss")) chain.dcLosses = DcLossOption(*dc, options.Shown("dc-loss"));
     chain.dcAcRatio = Number(options, "dc-ac", chain.dcAcRatio, 0.5, 3);
     return chain;
 }
 
-WeatherOptions WeatherOptionsOf(const OptionTexts& options) {
-    WeatherOptions weather;
-    weather.sky = SkyOption(options);
+WeatherOptions WeatherOptionsOf(const OptionTexts& options, const WeatherOptions& base) {
+    WeatherOptions weather = base;
+    weather.sky = SkyOption(options, base.sky);
     const char* const optics[2] = {"physical", "part"};
-    weather.optics = NameOption(options, "optics", optics, 0, "physical or part") == 1 ? OpticsModel::kCoatingFactors
-                                                                                       : OpticsModel::kPhysical;
+    const int opticsBase = base.optics == OpticsModel::kCoatingFactors ? 1 : 0;
+    weather.optics = NameOption(options, "optics", optics, opticsBase, "physical or part") == 1 ? OpticsModel::kCoatingFactors
+                                                                                                : OpticsModel::kPhysical;
     weather.u0 = Number(options, "u0", weather.u0, 5, 100);
     weather.u1 = Number(options, "u1", weather.u1, 0, 50);
     weather.albedo = Number(options, "albedo", weather.albedo, 0, 1);
-    weather.mount = TrackerOptionsOf(options);
-    weather.bifacial = BifacialOptionsOf(options);
-    weather.chain = ChainOptionsOf(options);
+    weather.mount = TrackerOptionsOf(options, base.mount);
+    weather.bifacial = BifacialOptionsOf(options, base.bifacial);
+    weather.chain = ChainOptionsOf(options, base.chain);
     if (const std::optional<std::string> collector = options.Value("collector"))
         weather.collector = CollectorOption(*collector, options.Shown("collector"));
     if (options.IsSet("fluid-temperature") && !weather.collector)

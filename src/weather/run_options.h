@@ -37,10 +37,11 @@ std::vector<std::string> CommaFields(const std::string& text);
 
 // The options of a tracker: tracker single|dual with axis-tilt (0 … 45), axis-azimuth
 // (0 … 360), max-angle (0 … 90), backtrack 0|1 and cross-axis-tilt (−30 … 30); fixed rows
-// without tracker, whose companions it then refuses.
+// without tracker, whose companions it then refuses. Each option not given keeps the base's
+// value (a project's settings kept beside it); a base tracker takes the companions alone.
 inline const std::vector<std::string> kTrackerOptions = {"tracker", "axis-tilt", "axis-azimuth", "max-angle", "backtrack",
                                                          "cross-axis-tilt"};
-FieldMount TrackerOptionsOf(const OptionTexts& options);
+FieldMount TrackerOptionsOf(const OptionTexts& options, const FieldMount& base = {});
 
 // The options WeatherOptionsOf reads besides the tracker's, and its one flag.
 inline const std::vector<std::string> kWeatherValuedOptions = {
@@ -51,18 +52,18 @@ inline const std::vector<std::string> kWeatherFlags = {"bifacial"};
 bool IsWeatherOption(std::string_view name);
 
 // The sky model an option names (perez, haydavies, isotropic; Perez when not given).
-SkyModel SkyOption(const OptionTexts& options);
+SkyModel SkyOption(const OptionTexts& options, SkyModel base = SkyModel::kPerez);
 
 // Bifacial panels: bifacial with bifaciality (0 … 1), height-above-ground (0.01 … 100 m)
 // and rear-loss (0 … 100 %); the companions without bifacial are refused.
-BifacialOptions BifacialOptionsOf(const OptionTexts& options);
+BifacialOptions BifacialOptionsOf(const OptionTexts& options, const BifacialOptions& base = {});
 
 // The photovoltaic chain: on with module simple|huld (cell-type csi|cis|cdte with huld),
 // dc-loss (P, the others', or S,W,M,O: soiling, wiring, mismatch, others; each 0 … 100 %) or
 // dc-ac (0.5 … 3), which replace the lumped loss.
-ElectricalChain ChainOptionsOf(const OptionTexts& options);
+ElectricalChain ChainOptionsOf(const OptionTexts& options, const ElectricalChain& base = {});
 
 // Every choice of a weather run: sky, albedo, loss and gamma (per cent, their old fractions
 // refused), optics physical|part, u0, u1, the tracker, the bifacial panels, the chain, and a
 // thermal field's collector ETA0,A1,A2 with its fluid-temperature.
-WeatherOptions WeatherOptionsOf(const OptionTexts& options);
+WeatherOptions WeatherOptionsOf(const OptionTexts& options, const WeatherOptions& base = {});

@@ -1017,6 +1017,34 @@ TEST_F(CliTest, AWeatherBatchKeepsFewFilesResident) {
     EXPECT_LT(usage.ru_maxrss, 300 * 1024) << "peak KB of the largest run";
 }
 
+// The settings kept beside a project are read as the windows read them: its mount for the
+// clear-sky yield, its weather choices for a weather run, the options given on top of them;
+// --no-settings reads none.
+TEST_F(CliTest, TheSettingsBesideTheProjectAreRead) {
+    ASSERT_EQ(Run("project new " + Path("p.heliora") + " --date 2019-06-21").status, 0);
+    std::ofstream(Path("day.csv")) << WeatherYear(0);
+    std::ofstream(Path("p.heliora-weather"))
+        << "{\"format_version\": 3, \"albedo\": 0.5, \"mount\": {\"type\": \"single\", \"max_angle\": 50}}\n";
+    const auto yield = [&](const std::string& args) {
+        const CliResult result = Run("yield " + Path("p.heliora") + " " + args);
+        EXPECT_EQ(result.status, 0) << args << ": " << result.err;
+        const size_t at = result.out.find("\"yield_kwh\": ");
+        return at == std::string::npos ? std::string() : result.out.substr(at, result.out.find(',', at) - at);
+    };
+    EXPECT_EQ(yield("--day"), yield("--day --no-settings --tracker single --max-angle 50"));
+    EXPECT_NE(yield("--day"), yield("--day --no-settings"));
+    EXPECT_EQ(yield("--day --max-angle 30"), yield("--day --no-settings --tracker single --max-angle 30"))
+        << "an option given applies on the settings";
+    const std::string weather = "--year --weather " + Path("day.csv");
+    EXPECT_EQ(yield(weather), yield(weather + " --no-settings --tracker single --max-angle 50 --albedo 0.5"));
+    EXPECT_EQ(yield(weather + " --albedo 0.3"), yield(weather + " --no-settings --tracker single --max-angle 50 --albedo 0.3"));
+    // Settings that cannot all be read: what can be is taken, the rest said.
+    std::ofstream(Path("p.heliora-weather")) << "{\"format_version\": 3, \"albedo\": 7}\n";
+    const CliResult refused = Run("yield " + Path("p.heliora") + " " + weather);
+    EXPECT_EQ(refused.status, 0);
+    EXPECT_NE(refused.err.find("hold values that were refused"), std::string::npos) << refused.err;
+}
+
 TEST_F(CliTest, RenderTheSunChart) {
     ASSERT_EQ(Run("render --chart sun --date 2020-06-21 --out " + Path("sun.png")).status, 0);
     // Not onto the project it draws, even through a link named .pdf.

@@ -204,6 +204,17 @@ class Yields(WorkFolder):
         with self.assertRaisesRegex(ValueError, "null byte"):
             heliora.read_weather(weather + "\0.csv")
 
+    def test_the_settings_beside_the_project_are_read(self):
+        weather = self.path("weather/a.csv")
+        self.write("p.heliora-weather", '{"format_version": 3, "albedo": 0.5, "mount": {"type": "single"}}\n')
+        with_settings = heliora.weather_yield(self.project, weather)["yield_kwh"]
+        self.assertEqual(with_settings, json.loads(run_cli("yield", self.project, "--year", "--weather", weather)
+                                                   .stdout)["yield_kwh"])
+        self.assertEqual(with_settings, heliora.weather_yield(self.project, weather, no_settings=True, albedo=0.5,
+                                                              tracker="single")["yield_kwh"])
+        self.assertEqual(heliora.clear_sky_yield(self.project, kind="day")["yield_kwh"],
+                         heliora.clear_sky_yield(self.project, kind="day", no_settings=True, tracker="single")["yield_kwh"])
+
     def test_two_threads_at_once_give_what_one_gives(self):
         weather = self.path("weather/a.csv")
         alone = heliora.weather_yield(self.project, weather, tracker="single")

@@ -145,7 +145,7 @@ def _date(date):
 
 
 def weather_yield(settings=None, weather=None, *, weather_dir=None, project=None, kind="year", date=None, dst=None,
-                  hourly=False, **options):
+                  hourly=False, no_settings=False, **options):
     """The yield under a typical year's hourly weather, as heliora-cli yield --weather gives it.
 
     settings: a project file, or a site's row (a dict as read_sites gives it: the site,
@@ -157,6 +157,10 @@ def weather_yield(settings=None, weather=None, *, weather_dir=None, project=None
     u1, tracker, axis_tilt, axis_azimuth, max_angle, backtrack, cross_axis_tilt, bifacial,
     bifaciality, height_above_ground, rear_loss, module, cell_type, dc_loss (P or
     [S, W, M, O]), dc_ac, collector ([η0, a1, a2]), fluid_temperature.
+
+    The project file's settings kept beside it (NAME.heliora-weather: the mount, the weather
+    and model choices) are read as the windows read them, the keywords applying on them;
+    no_settings=True reads none.
 
     Returns a dict with the JSON's figures (yield_kwh, bars_kwh, ghi_kwh_m2,
     poa_global_kwh_m2, …, losses for photovoltaic fields) and warning; with hourly=True also
@@ -172,22 +176,23 @@ def weather_yield(settings=None, weather=None, *, weather_dir=None, project=None
     if project_path is None and date is None:
         date = _datetime.date.today()
     result = _heliora.weather_yield(project_path, row, weather_path, weather_arrays, _path(weather_dir),
-                                    _options(options), kind, _date(date), dst, bool(hourly))
+                                    _options(options), kind, _date(date), dst, bool(hourly), not no_settings)
     if "hourly" in result:
         for column in ("time_utc", "sun_time_utc"):
             result["hourly"][column] = result["hourly"][column].astype("datetime64[s]")
     return result
 
 
-def clear_sky_yield(project=None, kind="year", date=None, **options):
+def clear_sky_yield(project=None, kind="year", date=None, no_settings=False, **options):
     """The yield of the clear-sky model with the months' relative sunshine, as heliora-cli
     yield --day, --month or --year gives it, on the project file (or the default project on
     date, today where none is given); the keywords are the tracker's (tracker, axis_tilt, …).
     Returns a dict: kind, yield_kwh, text, unit, calibration, day_length, bars (in bars_unit)
-    and bars_raw."""
+    and bars_raw. The mount of the project's settings kept beside it is read as the windows
+    read it (no_settings=True: none)."""
     if project is None and date is None:
         date = _datetime.date.today()
-    return _heliora.clear_sky_yield(_path(project), kind, _date(date), _options(options))
+    return _heliora.clear_sky_yield(_path(project), kind, _date(date), _options(options), not no_settings)
 
 
 def site_line(row, figures=None, message=""):
