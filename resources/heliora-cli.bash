@@ -28,15 +28,15 @@ _heliora_cli() {
         project) [[ $COMP_CWORD -eq 2 ]] && { COMPREPLY=($(compgen -W "new show resave" -- "$cur")); return; }
                  options="--date" ;;
         sunrise|site) options="--date --dst" ;;
-        sunpath) options="--date --dst --csv --shading-lines $tracker" ;;
-        render) options="--chart --day --month --year --polar --shading-lines --out --date --dst $tracker" ;;
-        shading) options="--csv $tracker" ;;
-        access) options="--date --weather --sky --albedo --json $tracker" ;;
+        sunpath) options="--date --dst --csv --shading-lines --no-settings $tracker" ;;
+        render) options="--chart --day --month --year --polar --shading-lines --out --date --dst --no-settings $tracker" ;;
+        shading) options="--csv --no-settings $tracker" ;;
+        access) options="--date --weather --sky --albedo --json --no-settings $tracker" ;;
         optics) options="--from-texts --csv" ;;
         yield) options="--day --month --year --date --dst --height --csv --sites --shard --shard-count --out --quiet --weather --weather-dir --cache-files --max-distance --allow-distant-weather --sky
                         --albedo --loss --gamma --optics --u0 --u1 --hourly --bifacial --bifaciality
                         --height-above-ground --rear-loss --module --cell-type --dc-loss --dc-ac --collector
-                        --fluid-temperature --losses $tracker" ;;
+                        --fluid-temperature --losses --no-settings $tracker" ;;
     esac
     if [[ "$cur" == -* ]]; then
         COMPREPLY=($(compgen -W "$options --help" -- "$cur"))
