@@ -4,6 +4,7 @@
 
 #include "platform/chart_view.h"
 #include "platform/printing.h"
+#include "platform/prompts.h"
 
 namespace {
 
@@ -31,10 +32,21 @@ void CLossDlg::OnInitDialog() {
 
 void CLossDlg::Show(const std::optional<LossDiagram>& diagram) {
     m_wndChart.m_diagram = diagram;
+    // Without its run the diagram's titles go too: they named that run's file.
+    if (!diagram) {
+        m_wndChart.m_strTitle = u"Losses";
+        m_wndChart.m_strDateText.clear();
+        m_wndChart.m_strPageLine.clear();
+    }
     if (m_bOpen) m_pChartView->update();
 }
 
 void CLossDlg::OnPrint() {
+    if (!m_wndChart.m_diagram) {
+        m_prompts.Beep();
+        m_prompts.MessageBox(Window(), u"No loss diagram to print: run the year in the weather window first.", kAppName);
+        return;
+    }
     m_wndChart.m_bScreen = false;
     m_pPrinting->PrintChart(m_wndChart, 1, kChartName);
     m_wndChart.m_bScreen = true;

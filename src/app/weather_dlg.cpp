@@ -62,14 +62,8 @@ void CWeatherDlg::OnInitDialog() {
     Controls().KeepInView({2011, 2008, 2009, 2032, 2010});
     Controls().Get<QLabel>(2011)->setWordWrap(true);  // the totals over two lines where one is too short
     Controls().Get<QLabel>(2015)->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));  // a table
-    // Another sky or optics model makes the figures shown another model's: they go until the
-    // next run.
-    for (const int model : {2004, 2012, 2020, 2021})
-        QObject::connect(Controls().Get<QComboBox>(model), &QComboBox::currentIndexChanged, &window,
-                         [this] { ForgetRun(); });
-    for (const int model : {2016, 2024})
-        QObject::connect(Controls().Get<QAbstractButton>(model), &QAbstractButton::toggled, &window,
-                         [this] { ForgetRun(); });
+    // Another input makes the figures shown another model's: they go until the next run.
+    Controls().WhenEdited(&window, [this] { ForgetRun(); });
     m_dlgProgress.m_pOwner = &window;
     if (!m_file && !m_pChoices->m_strFile.empty()) LoadChosenFile();
     // The window opens on an empty chart, without the totals of a run it no longer shows.

@@ -40,6 +40,10 @@ public:
     // choices), then the window goes, and the loss diagram's with it.
     void OnClose() override;
 
+    // The last run's chart, totals and loss diagram gone: they belong to another file, model
+    // or field.
+    void ForgetRun();
+
     // The choices were replaced (a project was opened): the file they name is read again,
     // quietly (what cannot be read shows in the window), and the last run is forgotten.
     void ChoicesReplaced();
@@ -67,8 +71,6 @@ private:
     // The file's format, site and years, or why there is none; the last run's totals and
     // solar access table.
     void ShowFileInfo();
-    // The last run's chart, totals and loss diagram gone: they belong to another file or model.
-    void ForgetRun();
     // The last run's loss diagram into its window, for a photovoltaic field.
     void ShowLosses();
     // The printed page's block: the weather file and its site, the project's site, the

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLineEdit>
 
 #include "app/refraction_dlg.h"
 #include "app/solar_access_table.h"
@@ -39,6 +40,8 @@ void CYieldDlg::OnInitDialog() {
     QObject::connect(Controls().Get<QComboBox>(1124), &QComboBox::activated, &window, [this] { OnTypeChanged(); });
     // Another mount: the azimuth and elevation fields say what they stand for.
     QObject::connect(Controls().Get<QComboBox>(1131), &QComboBox::activated, &window, [this] { ShowMountLabels(); });
+    // Another input makes the figures shown another field's: they go until the next run.
+    Controls().WhenEdited(&window, [this] { InputsChanged(); }, {1036});
     Controls().SetEnterCommand(1035);
     Controls().KeepInView({1084, 1036, 1085, 1035, 1039, 1040, 1044, 1129, 1034});
     Controls().Get<QLabel>(1130)->setWordWrap(true);
@@ -193,7 +196,21 @@ void CYieldDlg::ShowLoadedRecord() {
     UpdateData(false);
     ShowMountLabels();
     ShowNote();
-    ShowAccess(std::nullopt);  // another project's figures
+    ForgetRun();  // another project's figures
+}
+
+void CYieldDlg::ForgetRun() {
+    m_view = CYieldView();
+    ShowAccess(std::nullopt);
+    if (m_pChartView) m_pChartView->update();
+}
+
+void CYieldDlg::InputsChanged() {
+    if (!m_bOpen) return;
+    ForgetRun();
+    m_pYParam->m_strYield.clear();
+    Controls().Get<QLineEdit>(1036)->clear();
+    m_dlgWeather.ForgetRun();
 }
 
 void CYieldDlg::ShowNote() {

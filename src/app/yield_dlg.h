@@ -85,6 +85,10 @@ private:
     // The note under the result (1130): the model of the figures, and panels that face away
     // from the equator.
     void ShowNote();
+    // The last run's chart and solar access table gone: they belong to other inputs.
+    void ForgetRun();
+    // An input was changed: this window's figures go, and the weather window's.
+    void InputsChanged();
     // A completed run: into the view, the record, the charts and the controls.
     void ShowRun(const YieldResult& result);
     // A month or year run on the worker thread; a year's with the field's solar access.

@@ -13,7 +13,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
+#include <QToolTip>
+#include <QValidator>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -33,6 +34,21 @@ namespace {
 
 constexpr double kComboHeightUnits = 14;  // a closed drop-down list is as high as an edit
 
+// A digits-only edit's check, as the platform's number edit makes it: a keystroke or a paste
+// that holds anything but digits is refused whole, and a tip at the field says why.
+class DigitsValidator : public QValidator {
+public:
+    explicit DigitsValidator(QLineEdit* edit) : QValidator(edit), m_pEdit(edit) {}
+    State validate(QString& input, int&) const override {
+        if (std::all_of(input.begin(), input.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) return Acceptable;
+        QToolTip::showText(m_pEdit->mapToGlobal(QPoint(0, m_pEdit->height())), QString::fromUtf8(kDigitsOnlyTip), m_pEdit);
+        return Invalid;
+    }
+
+private:
+    QLineEdit* m_pEdit;
+};
+
 QWidget* CreateControl(const ControlTemplate& control, QWidget& dialog) {
     if (control.kind == "defbutton" || control.kind == "button") {
         auto* button = new QPushButton(control.text, &dialog);
@@ -45,8 +61,7 @@ QWidget* CreateControl(const ControlTemplate& control, QWidget& dialog) {
         auto* edit = new QLineEdit(&dialog);
         if (control.HasStyle("right")) edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (control.HasStyle("readonly")) edit->setReadOnly(true);
-        if (control.HasStyle("number"))
-            edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
+        if (control.HasStyle("number")) edit->setValidator(new DigitsValidator(edit));
         return edit;
     }
     if (control.kind == "combo") {
@@ -192,6 +207,21 @@ void DialogControls::KeepInView(std::initializer_list<int> ids) const {
         QObject::connect(bar, &QScrollBar::rangeChanged, scroll, place);
     }
     place();
+}
+
+void DialogControls::WhenEdited(QObject* context, const std::function<void()>& changed,
+                                std::initializer_list<int> except) const {
+    for (const auto& [id, widget] : m_controls) {
+        if (std::find(except.begin(), except.end(), id) != except.end()) continue;
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            QObject::connect(edit, &QLineEdit::textEdited, context, [changed] { changed(); });
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            QObject::connect(combo, &QComboBox::activated, context, [changed] { changed(); });
+            if (combo->lineEdit()) QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, context, [changed] { changed(); });
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) {
+            QObject::connect(button, &QAbstractButton::clicked, context, [changed] { changed(); });
+        }
+    }
 }
 
 QWidget* DialogControls::Control(int id) const {

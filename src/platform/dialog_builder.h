@@ -46,6 +46,10 @@ public:
     // buttons and its result line).
     void KeepInView(std::initializer_list<int> ids) const;
 
+    // Calls `changed` whenever the user changes the value of a control (types into an edit,
+    // picks an item, ticks a box or a radio button), but for the controls of `except`.
+    void WhenEdited(QObject* context, const std::function<void()>& changed, std::initializer_list<int> except = {}) const;
+
     // Where the dialog's own windows (charts) go, in the template's pixels.
     DialogPage* Page() const { return m_pPage; }
     void SetPage(DialogPage* page) { m_pPage = page; }
@@ -54,6 +58,9 @@ private:
     std::map<int, QWidget*> m_controls;
     DialogPage* m_pPage = nullptr;
 };
+
+// The tip a digits-only field shows at a refused keystroke or paste.
+inline constexpr char kDigitsOnlyTip[] = "Unacceptable character \u2014 you can only type a number here.";
 
 // Pixels per dialog unit: a quarter of the font's average character width across,
 // an eighth of its character height down.

@@ -48,6 +48,12 @@ protected:
         return csv;
     }
     CWeatherDlg& Weather() { return main.YieldDialog().m_dlgWeather; }
+    // A list item picked as the user picks it.
+    void Pick(int id, int index) {
+        auto* combo = Weather().Controls().Get<QComboBox>(id);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
     QString Label(int id) { return Weather().Controls().Get<QLabel>(id)->text(); }
     QString Shown(int id) { return Weather().Controls().Get<QLineEdit>(id)->text(); }
     void Click(int id) { Weather().Controls().Get<QAbstractButton>(id)->click(); }
@@ -84,7 +90,7 @@ TEST_F(WeatherDialogTest, ReadsAFileRunsTheYearAndKeepsItsChoicesBesideTheProjec
     Weather().Controls().Get<QLineEdit>(2018)->setText("1.5");
 
     // Huld's module and the inverter: DC, AC and clipping with the totals.
-    Weather().Controls().Get<QComboBox>(2020)->setCurrentIndex(2);
+    Pick(2020, 2);
     EXPECT_EQ(Label(2011), "") << "another model's figures go";
     Weather().Controls().Get<QLineEdit>(2023)->setText("2.5");
     Click(2008);
@@ -177,7 +183,7 @@ TEST_F(WeatherDialogTest, ARunTakesTheShownInputsNeedsAYearAndItsFiguresFollowTh
     EXPECT_TRUE(Label(2015).startsWith("Solar access (weather)")) << Label(2015).toStdString();
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::u16string& t) { return t.starts_with(u"TSRF %"); }));
 
-    Weather().Controls().Get<QComboBox>(2004)->setCurrentIndex(2);
+    Pick(2004, 2);
     EXPECT_EQ(Label(2011), "");
     EXPECT_EQ(Label(2015), "") << "another model's figures";
     EXPECT_FALSE(Weather().m_view.m_aSeries[YIELD_YEAR].m_bFilled);
@@ -198,7 +204,7 @@ TEST_F(WeatherDialogTest, ARunTakesTheShownInputsNeedsAYearAndItsFiguresFollowTh
 
 // Esc keeps what the fields hold: they are the project's choices.
 TEST_F(WeatherDialogTest, EscKeepsTheChoicesTyped) {
-    Weather().Controls().Get<QComboBox>(2012)->setCurrentIndex(1);
+    Pick(2012, 1);
     Weather().Controls().Get<QLineEdit>(2013)->setText("30");
     QTest::keyClick(Weather().Controls().Get<QLineEdit>(2013), Qt::Key_Escape);
     Settle();
@@ -216,7 +222,7 @@ TEST_F(WeatherDialogTest, LossesShowsTheYearsDiagramInItsOwnWindow) {
     prompts.fileAnswers = {Path("weather.csv")};
     Click(2002);
     CLossDlg& losses = Weather().m_dlgLosses;
-    Weather().Controls().Get<QComboBox>(2020)->setCurrentIndex(2);
+    Pick(2020, 2);
     for (const auto& [id, text] : {std::pair{2022, "2"}, {2029, "1.5"}, {2030, "1"}, {2031, "3"}})
         Weather().Controls().Get<QLineEdit>(id)->setText(text);
     Click(2032);
@@ -237,8 +243,15 @@ TEST_F(WeatherDialogTest, LossesShowsTheYearsDiagramInItsOwnWindow) {
     Click(2008);
     EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"Enter a number."});
     Weather().Controls().Get<QLineEdit>(2030)->setText("1");
-    Weather().Controls().Get<QComboBox>(2004)->setCurrentIndex(1);
+    Pick(2004, 1);
     EXPECT_FALSE(losses.m_wndChart.m_diagram) << "another model's figures go";
+    EXPECT_EQ(losses.m_wndChart.m_strTitle, u"Losses") << "and the title that named their file";
+    prompts.messages.clear();
+    prompts.printTo = (dir / "losses.pdf").string();
+    losses.OnPrint();
+    EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"No loss diagram to print: run the year in the weather "
+                                                           u"window first."});
+    EXPECT_FALSE(std::filesystem::exists(dir / "losses.pdf"));
     Click(2032);
     Settle();
     EXPECT_TRUE(losses.m_wndChart.m_diagram) << "run again";

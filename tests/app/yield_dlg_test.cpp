@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QToolTip>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,10 +14,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <tuple>
 
 #include "main_window_fixture.h"
+#include "platform/dialog_builder.h"
 #include "project/project_data.h"
 #include "project/text.h"
 
@@ -217,7 +221,8 @@ TEST_F(YieldDialogTest, TypeChangeRelabelsBothDialogsWithoutAYieldRun) {
     EXPECT_EQ(refraction.Controls().Get<QLineEdit>(1114)->text(), "1.000");
     // Thermal: no coatings under the glass, the chart recomputed with air below it.
     EXPECT_NEAR(refraction.m_wndChart.m_aCurves[CRefrCurveWnd::kTransmission].m_adValue[0], 0.957, 0.001);
-    EXPECT_EQ(Y().m_strYield, yield) << "no yield run";
+    EXPECT_NE(yield, u"");
+    EXPECT_EQ(Y().m_strYield, u"") << "no yield run, and the last one's figure gone with its type";
 
     // The collector's 2.51 m² is read back as shown, whatever the desktop's locale (the
     // suite also runs under de_DE.UTF-8, where a comma once made it 2 m²).
@@ -280,6 +285,57 @@ TEST_F(YieldDialogTest, AYearRunShowsTheSolarAccess) {
     Click(1035);
     EXPECT_EQ(Label(1136), "");
     EXPECT_TRUE(Dialog().m_wndChart.m_aPageTable.empty());
+}
+
+// The last run's figures go when an input they depend on changes, and when another project
+// is opened: chart, solar access table and yield box.
+TEST_F(YieldDialogTest, ChangedInputsAndAnotherProjectClearTheLastRun) {
+    Open();
+    const auto filled = [&] { return Dialog().m_view.m_aSeries[Dialog().m_view.m_nCurrentSeries].m_bFilled; };
+    for (const auto& change : std::vector<std::function<void()>>{
+             [&] {
+                 auto* mount = Dialog().Controls().Get<QComboBox>(1131);
+                 mount->setCurrentIndex(1);
+                 emit mount->activated(1);
+             },
+             [&] { QTest::keyClicks(Dialog().Controls().Get<QLineEdit>(1063), "2"); },
+             [&] { Dialog().Controls().Get<QAbstractButton>(1055)->click(); }}) {
+        Click(1040);
+        ASSERT_TRUE(filled());
+        ASSERT_NE(Label(1136), "");
+        change();
+        EXPECT_FALSE(filled()) << "the chart of other inputs";
+        EXPECT_EQ(Label(1136), "");
+        EXPECT_EQ(Shown(1036), "");
+    }
+    prompts.fileAnswers = {(dir / "other.heliora").string()};
+    main.Controls().Get<QAbstractButton>(1057)->click();
+    Click(1040);
+    ASSERT_TRUE(filled());
+    prompts.fileAnswers = {(dir / "other.heliora").string()};
+    prompts.saveAnswers = {Prompts::SaveChoice::kDiscard};
+    main.Controls().Get<QAbstractButton>(1056)->click();
+    EXPECT_FALSE(filled()) << "another project's figures";
+    EXPECT_EQ(Label(1136), "");
+}
+
+// A digits-only field refuses a minus, a point or a paste of them with a tip at the field,
+// instead of dropping them silently.
+TEST_F(YieldDialogTest, DigitsOnlyFieldsSayWhatTheyRefuse) {
+    Open();
+    auto* azimuth = Dialog().Controls().Get<QLineEdit>(1031);
+    azimuth->clear();
+    QTest::keyClicks(azimuth, "-10");
+    EXPECT_EQ(azimuth->text(), "10");
+    EXPECT_EQ(QToolTip::text(), QString::fromUtf8(kDigitsOnlyTip));
+    QToolTip::hideText();
+    QApplication::clipboard()->setText("1.5");
+    auto* rows = Dialog().Controls().Get<QLineEdit>(1064);
+    rows->setText("3");
+    rows->selectAll();
+    rows->paste();
+    EXPECT_EQ(rows->text(), "3") << "a paste of other characters is refused whole";
+    EXPECT_EQ(QToolTip::text(), QString::fromUtf8(kDigitsOnlyTip));
 }
 
 TEST_F(YieldDialogTest, PrintsOneLandscapePage) {
