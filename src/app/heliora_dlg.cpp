@@ -156,6 +156,12 @@ void CHelioraDlg::ConnectCommands() {
     // Enter in a field shows; OK and the close box close.
     m_controls.SetEnterCommand(1009);
     m_controls.KeepInView({1009, 1029, 1045, 1010, 1061, 1});
+    // The site, its date and its horizon are the yield's inputs too: a change of them makes
+    // the yield windows' figures another site's.
+    const auto siteChanged = [this] { m_dlgYield.InputsChanged(); };
+    m_controls.WhenTheseEdited(this, siteChanged, {1002, 1003, 1012, 1000, 1001, 1013, 1018, 1007, 1008, 1004, 1005, 1006, 1087});
+    for (const int id : {1015, 1017, 1019, 1021, 1020})
+        connect(m_controls.Get<QAbstractButton>(id), &QAbstractButton::clicked, this, siteChanged);
     // A new cursor curve: the same as the show command.
     connect(m_controls.Get<QComboBox>(1011), &QComboBox::activated, this, &CHelioraDlg::OnShow);
 }

@@ -67,6 +67,10 @@ public:
     CYieldProgressDlg m_dlgProgress;
     CWeatherDlg m_dlgWeather;
 
+    // An input was changed (here, or the site in the main window): this window's figures go,
+    // and the weather window's.
+    void InputsChanged();
+
 protected:
     void OnInitDialog() override;
     void OnDpiChanged() override;
@@ -87,8 +91,6 @@ private:
     void ShowNote();
     // The last run's chart and solar access table gone: they belong to other inputs.
     void ForgetRun();
-    // An input was changed: this window's figures go, and the weather window's.
-    void InputsChanged();
     // A completed run: into the view, the record, the charts and the controls.
     void ShowRun(const YieldResult& result);
     // A month or year run on the worker thread; a year's with the field's solar access.

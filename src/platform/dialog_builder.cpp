@@ -209,19 +209,32 @@ void DialogControls::KeepInView(std::initializer_list<int> ids) const {
     place();
 }
 
+namespace {
+
+// Calls `changed` whenever the user changes the control's value.
+void ConnectEdited(QWidget* widget, QObject* context, const std::function<void()>& changed) {
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        QObject::connect(edit, &QLineEdit::textEdited, context, [changed] { changed(); });
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        QObject::connect(combo, &QComboBox::activated, context, [changed] { changed(); });
+        if (combo->lineEdit()) QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, context, [changed] { changed(); });
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) {
+        QObject::connect(button, &QAbstractButton::clicked, context, [changed] { changed(); });
+    }
+}
+
+}  // namespace
+
 void DialogControls::WhenEdited(QObject* context, const std::function<void()>& changed,
                                 std::initializer_list<int> except) const {
-    for (const auto& [id, widget] : m_controls) {
-        if (std::find(except.begin(), except.end(), id) != except.end()) continue;
-        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-            QObject::connect(edit, &QLineEdit::textEdited, context, [changed] { changed(); });
-        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-            QObject::connect(combo, &QComboBox::activated, context, [changed] { changed(); });
-            if (combo->lineEdit()) QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, context, [changed] { changed(); });
-        } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) {
-            QObject::connect(button, &QAbstractButton::clicked, context, [changed] { changed(); });
-        }
-    }
+    for (const auto& [id, widget] : m_controls)
+        if (std::find(except.begin(), except.end(), id) == except.end()) ConnectEdited(widget, context, changed);
+}
+
+void DialogControls::WhenTheseEdited(QObject* context, const std::function<void()>& changed,
+                                     std::initializer_list<int> ids) const {
+    for (const int id : ids)
+        if (QWidget* widget = Control(id)) ConnectEdited(widget, context, changed);
 }
 
 QWidget* DialogControls::Control(int id) const {

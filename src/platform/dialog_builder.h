@@ -49,6 +49,8 @@ public:
     // Calls `changed` whenever the user changes the value of a control (types into an edit,
     // picks an item, ticks a box or a radio button), but for the controls of `except`.
     void WhenEdited(QObject* context, const std::function<void()>& changed, std::initializer_list<int> except = {}) const;
+    // The same for the controls of `ids` only.
+    void WhenTheseEdited(QObject* context, const std::function<void()>& changed, std::initializer_list<int> ids) const;
 
     // Where the dialog's own windows (charts) go, in the template's pixels.
     DialogPage* Page() const { return m_pPage; }

@@ -299,7 +299,8 @@ TEST_F(YieldDialogTest, ChangedInputsAndAnotherProjectClearTheLastRun) {
                  emit mount->activated(1);
              },
              [&] { QTest::keyClicks(Dialog().Controls().Get<QLineEdit>(1063), "2"); },
-             [&] { Dialog().Controls().Get<QAbstractButton>(1055)->click(); }}) {
+             [&] { Dialog().Controls().Get<QAbstractButton>(1055)->click(); },
+             [&] { QTest::keyClicks(main.Controls().Get<QLineEdit>(1008), "0"); }}) {
         Click(1040);
         ASSERT_TRUE(filled());
         ASSERT_NE(Label(1136), "");
