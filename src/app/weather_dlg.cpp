@@ -16,6 +16,7 @@
 #include "project/project_data.h"
 #include "project/text.h"
 #include "weather/weather_run.h"
+#include "yield/panel_field.h"
 #include "yield/yield_progress.h"
 
 namespace {
@@ -123,6 +124,7 @@ void CWeatherDlg::ForgetRun() {
     if (!m_bOpen) return;
     Controls().Get<QLabel>(2011)->setText(QString());
     Controls().Get<QLabel>(2015)->setText(QString());
+    Controls().Get<QLabel>(2033)->setText(QString::fromStdU16String(FieldText()));
     m_pChartView->update();
 }
 
@@ -140,6 +142,22 @@ void CWeatherDlg::LoadChosenFile() {
     std::u16string error;
     m_file = LoadWeather(m_pChoices->m_strFile, error);
     m_strFileInfo = m_file ? u"" : error;
+}
+
+std::u16string CWeatherDlg::FieldText() const {
+    const CYParam& y = m_pProject->m_YParam;
+    const PanelField field(m_pProject->m_AParam, y, m_pProject->m_aCurveSamples[CURVE_HORIZON]);
+    constexpr const char16_t* kMounts[3] = {u"fixed", u"single-axis", u"two-axis"};
+    const std::u16string mount = kMounts[std::clamp(static_cast<int>(m_pChoices->m_mount.mount), 0, 2)];
+    const double gcr = y.m_dPitch > 0 ? y.m_dWidth / y.m_dPitch : 1;
+    // The rating the weather run takes: a panel's power at standard test conditions.
+    if (y.m_nSystemType == 0)
+        return FormatText("Rated power (STC) %d W \u00d7 %d = %.2f kWp, ", y.m_nPmpp, field.TotalPanels(),
+                          field.RatedPowerKw()) +
+               mount + FormatText(", GCR %.2f", gcr);
+    return FormatText("Gross surface %.2f m\u00b2 \u00d7 %d = %.1f m\u00b2, ", y.m_dGrossSurface, field.TotalPanels(),
+                      y.m_dGrossSurface * field.TotalPanels()) +
+           mount + FormatText(", GCR %.2f", gcr);
 }
 
 void CWeatherDlg::ShowFileInfo() {
@@ -160,6 +178,7 @@ void CWeatherDlg::ShowFileInfo() {
     }
     Controls().Get<QLabel>(2003)->setText(QString::fromStdU16String(m_strFileInfo).replace('\n', ' '));
     Controls().Get<QLabel>(2011)->setText(QString::fromStdU16String(m_strTotals));
+    Controls().Get<QLabel>(2033)->setText(QString::fromStdU16String(FieldText()));
     const std::u16string table = m_lastAccess ? TableText(SolarAccessTableLines(*m_lastAccess)) : u"";
     Controls().Get<QLabel>(2015)->setText(QString::fromStdU16String(table));
 }
@@ -270,6 +289,10 @@ void CWeatherDlg::OnYearYield() {
                              project.m_YParam.m_nSystemType == 0 ? " (Pmpp at 1000 W/m²)" : "", weather->m_dGhi,
                              weather->m_dPoaGlobal, weather->m_dPoaEffective, weather->m_dCellTemperature,
                              weather->m_dPerformanceRatio);
+    const double ratedKw =
+        PanelField(project.m_AParam, project.m_YParam, project.m_aCurveSamples[CURVE_HORIZON]).RatedPowerKw();
+    if (project.m_YParam.m_nSystemType == 0 && ratedKw > 0)
+        m_strTotals += FormatText("    specific yield %.0f kWh/kWp", weather->m_dEnergy / ratedKw);
     if (options.chain.on && project.m_YParam.m_nSystemType == 0)
         m_strTotals += FormatText("    DC %.1f kWh, AC %.1f kWh, clipped %.1f kWh", weather->m_dDcEnergy,
                                   weather->m_dEnergy, weather->m_dClipping);
@@ -320,6 +343,7 @@ void CWeatherDlg::OnClose() {
 void CWeatherDlg::OnPrint() {
     // The page tells the weather run's story: its file, sites, model, losses and totals.
     m_wndChart.m_strPageLine = m_file ? u"    Weather:   " + FromUtf8(FileNameOf(ToUtf8(m_pChoices->m_strFile))) : u"";
+    m_wndChart.m_strPageLine += u"    Field:   " + FieldText();
     if (m_lastRun && m_lastRun->m_dPoaBack > 0)
         m_wndChart.m_strPageLine += FormatText("    Bifacial: rear %.1f kWh/m2, gain %.1f %%", m_lastRun->m_dPoaBack,
                                                100 * m_lastRun->m_dBifacialGain);

@@ -68,6 +68,9 @@ protected:
 private:
     // The file the choices name, read again; why it cannot be read shows in the window.
     void LoadChosenFile();
+    // The field the runs rate: its panels' power at standard test conditions (or the
+    // collectors' surface), its kWp, mount and ground coverage ratio.
+    std::u16string FieldText() const;
     // The file's format, site and years, or why there is none; the last run's totals and
     // solar access table.
     void ShowFileInfo();

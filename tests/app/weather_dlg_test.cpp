@@ -176,8 +176,16 @@ TEST_F(WeatherDialogTest, ARunTakesTheShownInputsNeedsAYearAndItsFiguresFollowTh
     std::vector<std::u16string> texts;
     for (const RecordingCanvas::Item& item : page.Items()) texts.push_back(item.text);
     for (const char16_t* expected : {u" 2019", u"Sky Model", u"Perez", u"Albedo", u"0.20", u"Data Years", u"Year Yield",
-                                     u"Performance Ratio", u"Project:       Weather:   weather.csv"})
+                                     u"Performance Ratio"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << ToUtf8(expected);
+    // The page names the weather and the field as the run rated it.
+    const auto pageLine = std::find_if(texts.begin(), texts.end(), [](const std::u16string& t) {
+        return t.starts_with(u"Project:       Weather:   weather.csv    Field:   Rated power (STC) ");
+    });
+    ASSERT_NE(pageLine, texts.end());
+    EXPECT_NE(pageLine->find(u" kWp, fixed, GCR "), std::u16string::npos) << ToUtf8(*pageLine);
+    EXPECT_TRUE(Label(2033).startsWith("Rated power (STC) ")) << Label(2033).toStdString();
+    EXPECT_TRUE(Label(2011).contains(" kWh/kWp")) << "the specific yield";
     EXPECT_EQ(std::find(texts.begin(), texts.end(), u"Sunshine Data Location:"), texts.end());
     // The solar access under the same weather, shown and printed.
     EXPECT_TRUE(Label(2015).startsWith("Solar access (weather)")) << Label(2015).toStdString();
