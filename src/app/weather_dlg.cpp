@@ -63,8 +63,12 @@ void CWeatherDlg::OnInitDialog() {
     Controls().KeepInView({2011, 2008, 2009, 2032, 2010});
     Controls().Get<QLabel>(2011)->setWordWrap(true);  // the totals over two lines where one is too short
     Controls().Get<QLabel>(2015)->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));  // a table
-    // Another input makes the figures shown another model's: they go until the next run.
-    Controls().WhenEdited(&window, [this] { ForgetRun(); });
+    // Another input makes the figures shown another model's: they go until the next run;
+    // another module, option or type greys the fields it does not use.
+    Controls().WhenEdited(&window, [this] {
+        ForgetRun();
+        ShowModelFields();
+    });
     m_dlgProgress.m_pOwner = &window;
     if (!m_file && !m_pChoices->m_strFile.empty()) LoadChosenFile();
     // The window opens on an empty chart, without the totals of a run it no longer shows.
@@ -74,7 +78,10 @@ void CWeatherDlg::OnInitDialog() {
 }
 
 void CWeatherDlg::DoDataExchange(DataExchange& dx) {
-    WeatherChoices& c = *m_pChoices;
+    // Taken into a copy that becomes the choices only when every field holds: a refused
+    // value is never kept (nor saved beside the project). A refused field names itself.
+    WeatherChoices c = *m_pChoices;
+    dx.NameFields(true);
     dx.Text(2001, c.m_strFile);
     dx.Index(2004, c.m_nSky, 0, 2);
     dx.Number(2005, c.m_dAlbedo, 0, 1);
@@ -111,6 +118,27 @@ void CWeatherDlg::DoDataExchange(DataExchange& dx) {
     dx.Number(2026, c.m_collector.a1, 0, 20);
     dx.Number(2027, c.m_collector.a2, 0, 1);
     dx.Number(2028, c.m_dFluidTemperature, -30, 200);
+    if (!dx.IsSaving() || dx.Succeeded()) *m_pChoices = c;
+    if (!dx.IsSaving()) ShowModelFields();
+}
+
+void CWeatherDlg::ShowModelFields() {
+    const bool photovoltaic = m_pProject->m_YParam.m_nSystemType == 0;
+    const int module = Controls().Get<QComboBox>(2020)->currentIndex();  // lumped, simple, Huld
+    const bool bifacial = Controls().Get<QAbstractButton>(2016)->isChecked();
+    const bool collector = Controls().Get<QAbstractButton>(2024)->isChecked();
+    const auto enable = [this](std::initializer_list<int> ids, bool on) {
+        for (const int id : ids) Controls().Get<QWidget>(id)->setEnabled(on);
+    };
+    // Each field only where the chosen module, panel type and options use it.
+    enable({2006}, photovoltaic && module == 0);
+    enable({2007}, photovoltaic && module != 2);
+    enable({2016, 2020}, photovoltaic);
+    enable({2017, 2018, 2019}, photovoltaic && bifacial);
+    enable({2021}, photovoltaic && module == 2);
+    enable({2022, 2029, 2030, 2031, 2023}, photovoltaic && module != 0);
+    enable({2024}, !photovoltaic);
+    enable({2025, 2026, 2027, 2028}, !photovoltaic && collector);
 }
 
 void CWeatherDlg::ForgetRun() {

@@ -68,6 +68,8 @@ protected:
 private:
     // The file the choices name, read again; why it cannot be read shows in the window.
     void LoadChosenFile();
+    // The fields the chosen module, panel type and options use enabled, the others greyed.
+    void ShowModelFields();
     // The field the runs rate: its panels' power at standard test conditions (or the
     // collectors' surface), its kWp, mount and ground coverage ratio.
     std::u16string FieldText() const;

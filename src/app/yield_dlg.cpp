@@ -123,6 +123,7 @@ void CYieldDlg::DoDataExchange(DataExchange& dx) {
         FieldMount mount = m_pWeatherChoices->m_mount;
         int kind = static_cast<int>(mount.mount), backtrack = mount.axis.backtrack ? 1 : 0;
         const bool before = dx.Succeeded();
+        dx.NameFields(true);
         dx.Index(1131, kind, 0, 2);
         mount.mount = static_cast<Mount>(kind);
         const bool tracked = !dx.IsSaving() || mount.mount != Mount::kFixed;

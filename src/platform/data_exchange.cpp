@@ -52,13 +52,23 @@ void DataExchange::WriteText(int id, const QString& text) const {
     if (auto* combo = m_controls.Get<QComboBox>(id)) combo->setEditText(text);
 }
 
+bool DataExchange::Skip(int id) const {
+    if (!m_bSaveAndValidate) return false;
+    if (m_bFailed) return true;
+    // A field greyed by the window's own choice is not in use: its text is neither taken nor refused.
+    const QWidget* control = m_controls.Control(id);
+    return control && control->testAttribute(Qt::WA_ForceDisabled);
+}
+
 void DataExchange::Fail(int id, const std::u16string& message) {
     m_bFailed = true;
     if (m_bQuiet) return;
     QWidget* control = m_controls.Control(id);
     const bool named = m_bNameFields && control && !control->accessibleName().isEmpty();
-    m_prompts.MessageBox(m_pOwner, named ? control->accessibleName().toStdU16String() + u": " + message : message,
-                         kAppName);
+    std::u16string text = message;
+    if (named && m_bInSentence && !text.empty()) text = QString(QChar(text[0])).toLower().toStdU16String() + text.substr(1);
+    if (named) text = control->accessibleName().toStdU16String() + u": " + text;
+    m_prompts.MessageBox(m_pOwner, text, kAppName);
     if (control) {
         control->setFocus(Qt::OtherFocusReason);
         if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->selectAll();
@@ -67,7 +77,7 @@ void DataExchange::Fail(int id, const std::u16string& message) {
 }
 
 void DataExchange::Text(int id, std::u16string& value, int maxChars) {
-    if (Skip()) return;
+    if (Skip(id)) return;
     auto* edit = m_controls.Get<QLineEdit>(id);
     if (!m_bSaveAndValidate) {
         if (edit && maxChars > 0 && !edit->validator()) edit->setValidator(new MaxLengthValidator(maxChars, edit));
@@ -83,7 +93,7 @@ void DataExchange::Text(int id, std::u16string& value, int maxChars) {
 }
 
 void DataExchange::Int(int id, int& value) {
-    if (Skip()) return;
+    if (Skip(id)) return;
     if (!m_bSaveAndValidate) {
         WriteText(id, QString::number(value));
         return;
@@ -97,13 +107,14 @@ void DataExchange::Int(int id, int& value) {
 }
 
 void DataExchange::Int(int id, int& value, int lo, int hi) {
+    if (Skip(id)) return;
     Int(id, value);
     if (m_bSaveAndValidate && !m_bFailed && (value < lo || value > hi))
         Fail(id, Substitute(u"Enter an integer between %1 and %2.", QString::number(lo), QString::number(hi)));
 }
 
 void DataExchange::Number(int id, double& value) {
-    if (Skip()) return;
+    if (Skip(id)) return;
     if (!m_bSaveAndValidate) {
         WriteText(id, FormatNumber(value));
         return;
@@ -117,6 +128,7 @@ void DataExchange::Number(int id, double& value) {
 }
 
 void DataExchange::Number(int id, double& value, double lo, double hi) {
+    if (Skip(id)) return;
     Number(id, value);
     // Written so that a value that is not a number is refused too.
     if (m_bSaveAndValidate && !m_bFailed && !(value >= lo && value <= hi))
@@ -126,6 +138,7 @@ void DataExchange::Number(int id, double& value, double lo, double hi) {
 void DataExchange::Index(int id, int& value) { Index(id, value, u"Select an item from the list."); }
 
 void DataExchange::Index(int id, int& value, int lo, int hi) {
+    if (Skip(id)) return;
     const std::u16string range =
         Substitute(u"Enter an integer between %1 and %2.", QString::number(lo), QString::number(hi));
     Index(id, value, range);
@@ -133,7 +146,7 @@ void DataExchange::Index(int id, int& value, int lo, int hi) {
 }
 
 void DataExchange::Index(int id, int& value, const std::u16string& refusal) {
-    if (Skip()) return;
+    if (Skip(id)) return;
     auto* combo = m_controls.Get<QComboBox>(id);
     if (!combo) return;
     if (!m_bSaveAndValidate) {
@@ -157,7 +170,7 @@ void DataExchange::Index(int id, int& value, const std::u16string& refusal) {
 }
 
 void DataExchange::Check(int id, int& value) {
-    if (Skip()) return;
+    if (Skip(id)) return;
     auto* button = m_controls.Get<QAbstractButton>(id);
     if (!button) return;
     if (m_bSaveAndValidate)
@@ -167,7 +180,7 @@ void DataExchange::Check(int id, int& value) {
 }
 
 void DataExchange::Radio(int firstId, int& value) {
-    if (Skip()) return;
+    if (Skip(firstId)) return;
     if (m_bSaveAndValidate) value = -1;
     for (int i = 0;; ++i) {
         auto* button = m_controls.Get<QAbstractButton>(firstId + i);

@@ -20,8 +20,12 @@ public:
     void Quietly() { m_bQuiet = true; }
     bool IsQuiet() const { return m_bQuiet; }
     // A refused field's message begins with the field's name ("Longitude minutes: Enter an
-    // integer."), for a window of many fields that look alike.
-    void NameFields() { m_bNameFields = true; }
+    // integer."; with `inSentence` "Albedo: enter a number between 0 and 1."), for a window
+    // of many fields that look alike; for the fields after this call.
+    void NameFields(bool inSentence = false) {
+        m_bNameFields = true;
+        m_bInSentence = inSentence;
+    }
     // False once a field failed while taking the inputs.
     bool Succeeded() const { return !m_bFailed; }
 
@@ -46,7 +50,9 @@ private:
     void WriteText(int id, const QString& text) const;
     // Shows the message, focuses the control and ends the exchange.
     void Fail(int id, const std::u16string& message);
-    bool Skip() const { return m_bSaveAndValidate && m_bFailed; }
+    // Whether taking the inputs passes over the field: one failed before it, or the window
+    // greyed it (a field that the window's choices do not use).
+    bool Skip(int id) const;
 
     const DialogControls& m_controls;
     Prompts& m_prompts;
@@ -55,6 +61,7 @@ private:
     bool m_bFailed = false;
     bool m_bQuiet = false;
     bool m_bNameFields = false;
+    bool m_bInSentence = false;
 };
 
 // A number as the dialogs show it: the shortest form with up to 15 significant digits.

@@ -211,6 +211,32 @@ TEST_F(WeatherDialogTest, ARunTakesTheShownInputsNeedsAYearAndItsFiguresFollowTh
 }
 
 // Esc keeps what the fields hold: they are the project's choices.
+// The fields the module, the panel type and the options do not use are greyed and block
+// no run, whatever they hold.
+TEST_F(WeatherDialogTest, FieldsNotInUseAreGreyedAndBlockNothing) {
+    const auto enabled = [&](int id) { return Weather().Controls().Get<QWidget>(id)->isEnabled(); };
+    // Lumped losses: no DC-loss row, no cell type, no collector; the bifacial companions wait for their box.
+    for (const int id : {2022, 2029, 2030, 2031, 2023, 2021, 2024, 2025, 2017, 2018, 2019}) EXPECT_FALSE(enabled(id)) << id;
+    for (const int id : {2006, 2007, 2016, 2020}) EXPECT_TRUE(enabled(id)) << id;
+    prompts.fileAnswers = {Path("weather.csv")};
+    Click(2002);
+    Weather().Controls().Get<QLineEdit>(2030)->setText("abc");
+    Weather().Controls().Get<QLineEdit>(2017)->setText("abc");
+    prompts.messages.clear();
+    Click(2008);
+    Settle();
+    EXPECT_TRUE(prompts.messages.empty()) << ToUtf8(prompts.messages[0].text);
+    EXPECT_TRUE(Label(2011).startsWith("Year ")) << "run with the fields in use";
+    // Huld's module: the lumped losses and the temperature coefficient are its own.
+    Pick(2020, 2);
+    EXPECT_FALSE(enabled(2006));
+    EXPECT_FALSE(enabled(2007));
+    EXPECT_TRUE(enabled(2021));
+    EXPECT_TRUE(enabled(2030));
+    Weather().Controls().Get<QAbstractButton>(2016)->click();
+    EXPECT_TRUE(enabled(2017)) << "the bifacial box ticked";
+}
+
 TEST_F(WeatherDialogTest, EscKeepsTheChoicesTyped) {
     Pick(2012, 1);
     Weather().Controls().Get<QLineEdit>(2013)->setText("30");
@@ -249,7 +275,8 @@ TEST_F(WeatherDialogTest, LossesShowsTheYearsDiagramInItsOwnWindow) {
     Weather().Controls().Get<QLineEdit>(2030)->setText("abc");
     prompts.messages.clear();
     Click(2008);
-    EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"Enter a number."});
+    EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"Mismatch loss in per cent: enter a number."});
+    EXPECT_EQ(Weather().m_pChoices->m_chain.dcLosses.mismatchPercent, 1) << "a refused value is not kept";
     Weather().Controls().Get<QLineEdit>(2030)->setText("1");
     Pick(2004, 1);
     EXPECT_FALSE(losses.m_wndChart.m_diagram) << "another model's figures go";

@@ -106,10 +106,10 @@ TEST_F(YieldDialogTest, ASingleAxisTrackerIsChosenRunAndKept) {
     }
     // A refused field of the mount stops the run: the figure stays.
     const QString tracked = Shown(1036);
-    for (const auto& [id, text, message] : {std::tuple{1137, "50", u"Enter a number between 0 and 45."},
-                                            std::tuple{1132, "95", u"Enter a number between 0 and 90."},
-                                            std::tuple{1132, "-5", u"Enter a number between 0 and 90."},
-                                            std::tuple{1134, "40", u"Enter a number between -30 and 30."}}) {
+    for (const auto& [id, text, message] : {std::tuple{1137, "50", u"Tracker axis tilt in degrees: enter a number between 0 and 45."},
+                                            std::tuple{1132, "95", u"Tracker rotation limit in degrees: enter a number between 0 and 90."},
+                                            std::tuple{1132, "-5", u"Tracker rotation limit in degrees: enter a number between 0 and 90."},
+                                            std::tuple{1134, "40", u"Ground slope across the tracker axes in degrees: enter a number between -30 and 30."}}) {
         const QString before = Shown(id);
         Type(id, text);
         prompts.messages.clear();
