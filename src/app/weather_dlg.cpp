@@ -158,6 +158,7 @@ void CWeatherDlg::ForgetRun() {
 
 void CWeatherDlg::ChoicesReplaced() {
     m_file.reset();
+    m_strWarned.clear();
     m_strFileInfo.clear();
     ForgetRun();
     if (m_pChoices && !m_pChoices->m_strFile.empty()) LoadChosenFile();
@@ -170,6 +171,21 @@ void CWeatherDlg::LoadChosenFile() {
     std::u16string error;
     m_file = LoadWeather(m_pChoices->m_strFile, error);
     m_strFileInfo = m_file ? u"" : error;
+}
+
+double CWeatherDlg::CollectorEfficiency(const WeatherResult& run) const {
+    const CYParam& y = m_chartRecord;
+    const double surface =
+        y.m_dGrossSurface *
+        PanelField(m_pProject->m_AParam, y, m_pProject->m_aCurveSamples[CURVE_HORIZON]).TotalPanels();
+    return surface > 0 && run.m_dPoaGlobal > 0 ? run.m_dEnergy / (run.m_dPoaGlobal * surface) : 0;
+}
+
+std::u16string CWeatherDlg::CollectorTotals(const WeatherResult& run) const {
+    const std::u16string fluid = m_pChoices->m_bCollectorCurve
+                                     ? FormatText("mean fluid %.1f °C    ", m_pChoices->m_dFluidTemperature)
+                                     : std::u16string();
+    return fluid + FormatText("collector efficiency %.3f", CollectorEfficiency(run));
 }
 
 std::u16string CWeatherDlg::FieldText() const {
@@ -243,8 +259,15 @@ BarPageBlock CWeatherDlg::PageBlock() const {
         totals[1] = {u"Global Horizontal", FormatText("%.1f kWh/m2", m_lastRun->m_dGhi)};
         totals[2] = {u"On the Plane", FormatText("%.1f kWh/m2", m_lastRun->m_dPoaGlobal)};
         totals[3] = {u"Effective", FormatText("%.1f kWh/m2", m_lastRun->m_dPoaEffective)};
-        totals[4] = {u"Cell Temperature", FormatText("%.1f °C", m_lastRun->m_dCellTemperature)};
-        totals[5] = {u"Performance Ratio", FormatText("%.3f", m_lastRun->m_dPerformanceRatio)};
+        if (m_chartRecord.m_nSystemType == 0) {
+            totals[4] = {u"Cell Temperature", FormatText("%.1f °C", m_lastRun->m_dCellTemperature)};
+            totals[5] = {u"Performance Ratio", FormatText("%.3f", m_lastRun->m_dPerformanceRatio)};
+        } else {
+            totals[4] = {u"Fluid Temperature", m_pChoices->m_bCollectorCurve
+                                                   ? FormatText("%.1f °C", m_pChoices->m_dFluidTemperature)
+                                                   : std::u16string(u"not modelled")};
+            totals[5] = {u"Efficiency", FormatText("%.3f", CollectorEfficiency(*m_lastRun))};
+        }
     }
     return block;
 }
@@ -262,6 +285,7 @@ void CWeatherDlg::OnReadFile() {
     UpdateData(true);
     m_file = std::move(file);
     m_pChoices->m_strFile = FromUtf8(*path);
+    m_strWarned.clear();
     ForgetRun();
     ShowFileInfo();
     UpdateData(false);
@@ -299,7 +323,10 @@ void CWeatherDlg::OnYearYield() {
         },
         m_dlgProgress);
     if (!m_bOpen || !weather) return;  // stopped: the previous run stays
-    if (!weather->m_strWarning.empty()) m_prompts.MessageBox(Window(), weather->m_strWarning, kAppName);
+    // A file's warning is said once, not on every run of it.
+    if (!weather->m_strWarning.empty() && weather->m_strWarning != m_strWarned)
+        m_prompts.MessageBox(Window(), weather->m_strWarning, kAppName);
+    m_strWarned = weather->m_strWarning;
     if (!weather->m_strRefusal.empty()) {
         m_prompts.Beep();
         m_prompts.MessageBox(Window(), weather->m_strRefusal, kAppName);
@@ -311,12 +338,15 @@ void CWeatherDlg::OnYearYield() {
     m_view.ShowRun(*bars, m_chartRecord, m_scratchCurves, m_wndChart.m_layout.m_nPlotHeight);
     // The model is named with the figures, so that they are not taken for the clear sky's;
     // photovoltaic panels are rated at standard test conditions here.
+    const bool photovoltaic = project.m_YParam.m_nSystemType == 0;
     m_strTotals = FormatText("Year %.1f kWh from weather file %s%s    global horizontal %.1f kWh/m²    on the plane "
-                             "%.1f kWh/m², effective %.1f kWh/m²    cell %.1f °C    performance ratio %.3f",
+                             "%.1f kWh/m², effective %.1f kWh/m²    ",
                              weather->m_dEnergy, FileNameOf(ToUtf8(m_pChoices->m_strFile)).c_str(),
-                             project.m_YParam.m_nSystemType == 0 ? " (Pmpp at 1000 W/m²)" : "", weather->m_dGhi,
-                             weather->m_dPoaGlobal, weather->m_dPoaEffective, weather->m_dCellTemperature,
-                             weather->m_dPerformanceRatio);
+                             photovoltaic ? " (Pmpp at 1000 W/m²)" : "", weather->m_dGhi, weather->m_dPoaGlobal,
+                             weather->m_dPoaEffective) +
+                  (photovoltaic ? FormatText("cell %.1f °C    performance ratio %.3f", weather->m_dCellTemperature,
+                                             weather->m_dPerformanceRatio)
+                                : CollectorTotals(*weather));
     const double ratedKw =
         PanelField(project.m_AParam, project.m_YParam, project.m_aCurveSamples[CURVE_HORIZON]).RatedPowerKw();
     if (project.m_YParam.m_nSystemType == 0 && ratedKw > 0)

@@ -68,6 +68,10 @@ protected:
 private:
     // The file the choices name, read again; why it cannot be read shows in the window.
     void LoadChosenFile();
+    // A thermal run's collector figures: the share of the plane's light the gross surface
+    // turned into heat, and the mean fluid temperature of the collector's curve.
+    double CollectorEfficiency(const WeatherResult& run) const;
+    std::u16string CollectorTotals(const WeatherResult& run) const;
     // The fields the chosen module, panel type and options use enabled, the others greyed.
     void ShowModelFields();
     // The field the runs rate: its panels' power at standard test conditions (or the
@@ -85,6 +89,7 @@ private:
     std::optional<WeatherFile> m_file;
     std::u16string m_strFileInfo;
     std::u16string m_strTotals;
+    std::u16string m_strWarned;  // the warning said for the file read, not said again on its runs
     std::optional<WeatherResult> m_lastRun;
     std::optional<SolarAccessResult> m_lastAccess;  // the field's solar access under the same weather
     CYParam m_chartRecord;        // the yield record the chart's page shows, with the run's result

@@ -306,6 +306,31 @@ TEST_F(WeatherDialogTest, LossesShowsTheYearsDiagramInItsOwnWindow) {
     EXPECT_FALSE(losses.m_bOpen);
 }
 
+// A file for another site is said once, not at every run of it; a thermal field's figures
+// are a collector's.
+TEST_F(WeatherDialogTest, AnotherSitesFileIsSaidOnceAndCollectorsShowTheirOwnFigures) {
+    std::string far = Year(2019, 365);
+    far.replace(far.find("47.583"), 6, "46.000");
+    std::ofstream(Path("far.csv")) << far;
+    prompts.fileAnswers = {Path("far.csv")};
+    Click(2002);
+    for (int run = 0; run < 2; ++run) {
+        Click(2008);
+        Settle();
+    }
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].text.starts_with(u"The weather file is for 46.000 N")) << ToUtf8(prompts.messages[0].text);
+
+    auto* type = main.YieldDialog().Controls().Get<QComboBox>(1124);
+    type->setCurrentIndex(1);
+    emit type->activated(1);
+    Click(2008);
+    Settle();
+    EXPECT_TRUE(Label(2011).contains("collector efficiency 0.")) << Label(2011).toStdString();
+    EXPECT_FALSE(Label(2011).contains("cell")) << Label(2011).toStdString();
+    EXPECT_FALSE(Label(2011).contains("performance ratio"));
+}
+
 TEST_F(WeatherDialogTest, AYearNeedsAFileAndClosesWithTheYieldWindow) {
     Click(2008);
     EXPECT_EQ(prompts.Texts(), std::vector<std::u16string>{u"Read a weather file first."});
