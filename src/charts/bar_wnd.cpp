@@ -136,12 +136,22 @@ void CBarWnd::DrawBars(Canvas& canvas) const {
     canvas.SelectPen(m_apBarPen[series]);
     canvas.SelectBrush(m_apBarBrush[series]);
     const int b = W * 3 / (8 * s.m_nLabelDivisor);
+    // A fixed scale below the figures: the bars end at the plot's top, and a note says why.
+    const int H = m_layout.m_nPlotHeight;
     for (int i = 0; i < s.m_nSlots; ++i) {
-        const int h = s.m_aBar[i].m_nHeight;
+        const int h = std::min(s.m_aBar[i].m_nHeight, H);
         if (h == 0) continue;
         const int c = X0 + W * (2 * i + 1) / (2 * s.m_nLabelDivisor);
         canvas.Polygon({{c - b, Y0 - 1}, {c + b, Y0 - 1}, {c + b, Y0 - h}, {c - b, Y0 - h}});
     }
+}
+
+bool CBarWnd::ScaleTooSmall() const {
+    const CYieldSeries& s = m_pView->m_aSeries[m_pView->m_nCurrentSeries];
+    if (!s.m_bFilled) return false;
+    for (int i = 0; i < s.m_nSlots; ++i)
+        if (s.m_aBar[i].m_nHeight > m_layout.m_nPlotHeight) return true;
+    return s.m_nMeanHeight > m_layout.m_nPlotHeight;
 }
 
 std::u16string CBarWnd::EnergyText(double v) const {
@@ -156,6 +166,12 @@ void CBarWnd::DrawMeanLine(Canvas& canvas) const {
     CanvasSelection keep(canvas);
     canvas.SelectPen(&m_pResources->m_aPen[8]);
     canvas.SelectFont(&m_pResources->m_aFont[0]);
+    if (ScaleTooSmall()) {
+        DrawLabel(canvas, u"The scale is too small for these figures: the bars are cut at its top.",
+                  X0 + lp.m_nPlotWidth / 2, Y0 - lp.m_nPlotHeight + lp.Scale(10), lp.m_nPlotWidth / 2, lp.Scale(7),
+                  TextAlign::kCenter);
+        if (s.m_nMeanHeight > lp.m_nPlotHeight) return;  // the mean above the plot: no line over the title
+    }
     const int y = Y0 - s.m_nMeanHeight;
     canvas.MoveTo({X0 + 1, y});
     canvas.LineTo({X0 + lp.m_nPlotWidth, y});

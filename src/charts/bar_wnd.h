@@ -66,4 +66,6 @@ private:
     // An energy in the axis' unit as the cursor and mean labels write it: " %3.2f" up to an
     // axis top of 100, " %4d" of its whole part above.
     std::u16string EnergyText(double energy) const;
+    // Whether a bar or the mean reaches above the plot: a fixed scale below the figures.
+    bool ScaleTooSmall() const;
 };

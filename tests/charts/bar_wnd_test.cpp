@@ -118,6 +118,22 @@ TEST_F(BarWndTest, TheMeanLabelWritesTheMeanNotItsLinesHeight) {
     EXPECT_TRUE(canvas.Texts(u" 13.08").empty());
 }
 
+// A fixed scale of 1 kWh under bars of 5 and 0.5 kWh: the tall bar ends at the plot's top,
+// the mean (2.75 kWh) draws no line over the title, and a note says why.
+TEST_F(BarWndTest, AScaleBelowTheFiguresCutsTheBarsAndSaysSo) {
+    Fill(2, {5, 0.5}, 3);
+    ASSERT_EQ(view.m_aSeries[2].m_dAxisMax, 1);
+    const RecordingCanvas canvas = Draw();
+    const auto bars = canvas.WithPen(Kind::kPolygon, &resources.m_aPen[10]);
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_EQ(bars[0].points[2].y, Y0 - H);
+    EXPECT_EQ(bars[1].points[2].y, Y0 - 125);
+    EXPECT_TRUE(canvas.WithPen(Kind::kLine, &resources.m_aPen[8]).empty());
+    EXPECT_EQ(canvas.Texts(u"The scale is too small for these figures: the bars are cut at its top.").size(), 1u);
+    Fill(2, {0.5});
+    EXPECT_TRUE(Draw().Texts(u"The scale is too small for these figures: the bars are cut at its top.").empty());
+}
+
 TEST_F(BarWndTest, AnEmptySeriesDrawsTheMeanOnTheAxisAndNoBars) {
     Fill(0, std::vector<double>(24, 0.0));
     const RecordingCanvas canvas = Draw();
