@@ -172,6 +172,7 @@ void CHelioraDlg::showEvent(QShowEvent* event) {
     if (m_bWatchingScreen || !windowHandle()) return;
     m_bWatchingScreen = true;
     FitToScreen(*this);
+    LeaveRoomBeside(*this);  // for the tool windows, which open beside it
     connect(windowHandle(), &QWindow::screenChanged, this, &CHelioraDlg::OnDpiChanged);
     if (QScreen* screen = windowHandle()->screen())
         connect(screen, &QScreen::logicalDotsPerInchChanged, this, &CHelioraDlg::OnDpiChanged);

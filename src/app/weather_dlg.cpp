@@ -60,7 +60,8 @@ void CWeatherDlg::OnInitDialog() {
     m_pChartView->EnableExport(m_prompts, 2, m_exportFolder, kChartName);
     m_pChartView->EnableDataExport([this] { return m_view.SeriesCsv(); }, std::u16string(kChartName) + u".csv");
     Controls().SetEnterCommand(2008);
-    Controls().KeepInView({2011, 2008, 2009, 2032, 2010});
+    Controls().KeepInView({2008, 2009, 2032, 2010});
+    Controls().KeepInView({2011});
     Controls().Get<QLabel>(2011)->setWordWrap(true);  // the totals over two lines where one is too short
     Controls().Get<QLabel>(2015)->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));  // a table
     // Another input makes the figures shown another model's: they go until the next run;

@@ -181,32 +181,126 @@ int KeptPlace(int home, int size, int first, int last, int start, int view) {
 
 }  // namespace
 
-void DialogControls::KeepInView(std::initializer_list<int> ids) const {
-    auto* scroll = m_pPage ? qobject_cast<QScrollArea*>(m_pPage->parentWidget()->parentWidget()) : nullptr;
-    if (!scroll) return;
-    std::vector<std::pair<QWidget*, QRect>> kept;  // each control and its place on the page
-    QRect span;                                     // all of them
-    for (const int id : ids)
-        if (QWidget* control = Control(id)) {
-            // A button or field over other controls hides them; a label's text stays on what it lies on.
-            if (!qobject_cast<QLabel*>(control)) control->setAutoFillBackground(true);
-            kept.emplace_back(control, control->geometry());
-            span |= control->geometry();
-        }
-    const auto place = [scroll, kept, span] {
-        const QPoint offset(scroll->horizontalScrollBar()->value(), scroll->verticalScrollBar()->value());
-        const QSize view = scroll->viewport()->size();
-        for (const auto& [control, home] : kept) {
-            control->move(KeptPlace(home.x(), home.width(), span.left(), span.right() + 1, offset.x(), view.width()),
-                          KeptPlace(home.y(), home.height(), span.top(), span.bottom() + 1, offset.y(), view.height()));
-            control->raise();
-        }
-    };
-    for (QScrollBar* bar : {scroll->horizontalScrollBar(), scroll->verticalScrollBar()}) {
-        QObject::connect(bar, &QScrollBar::valueChanged, scroll, place);
-        QObject::connect(bar, &QScrollBar::rangeChanged, scroll, place);
+namespace {
+
+// The page's scroll area, whose view leaves room for the kept controls' strip.
+class PageScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    void SetViewportMargins(int right, int bottom) { setViewportMargins(0, 0, right, bottom); }
+};
+
+// The kept controls' own strips of a scroll area: beside its view (a group right of it where
+// it stands in the page's right half, else below it) when the window is smaller than its
+// page, so that they never lie over the page; on the page, where the template puts them,
+// when the whole page shows.
+class KeptStrips : public QObject {
+public:
+    KeptStrips(PageScrollArea* scroll, QWidget* page) : QObject(scroll), m_pScroll(scroll), m_pPage(page) {
+        // (The view shrinks too when a scroll bar comes or goes.)
+        scroll->installEventFilter(this);
+        scroll->viewport()->installEventFilter(this);
     }
-    place();
+
+    // The scroll area's strips, made with the first group.
+    static KeptStrips& Of(PageScrollArea* scroll, QWidget* page) {
+        for (QObject* child : scroll->children())
+            if (auto* strips = dynamic_cast<KeptStrips*>(child)) return *strips;
+        return *new KeptStrips(scroll, page);
+    }
+    static const KeptStrips* Find(const QScrollArea& scroll) {
+        for (const QObject* child : scroll.children())
+            if (const auto* strips = dynamic_cast<const KeptStrips*>(child)) return strips;
+        return nullptr;
+    }
+
+    void Add(std::vector<QWidget*> controls) {
+        Group& group = m_aGroups.emplace_back();
+        for (QWidget* control : controls) group.kept.emplace_back(control, QRect());
+        TakeHomes(group);
+        group.right = group.span.left() > m_pPage->width() / 2;
+        Place();
+    }
+
+    // The strips' room beside the view: their width right of it and their height below it.
+    QSize Room() const {
+        QSize room;
+        for (const Group& g : m_aGroups) {
+            if (g.right)
+                room.setWidth(std::max(room.width(), g.span.width() + 2 * Gap()));
+            else
+                room.setHeight(std::max(room.height(), g.span.height() + 2 * Gap()));
+        }
+        return room;
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize) Place();
+        return false;
+    }
+
+private:
+    struct Group {
+        std::vector<std::pair<QWidget*, QRect>> kept;  // each control and its place on the page
+        QRect span;                                    // all of them
+        bool right = true;                             // the strip right of the view, else below it
+    };
+
+    int Gap() const { return m_pScroll->fontMetrics().averageCharWidth(); }
+
+    // The controls' places on the page as they stand there now (their sizes follow the
+    // style and the font), and their span.
+    static void TakeHomes(Group& group) {
+        group.span = QRect();
+        for (auto& [control, home] : group.kept) {
+            home = control->geometry();
+            group.span |= home;
+        }
+    }
+
+    void Place() {
+        const bool whole = m_pScroll->width() >= m_pPage->width() && m_pScroll->height() >= m_pPage->height();
+        for (Group& group : m_aGroups)
+            if (!group.kept.empty() && group.kept.front().first->parentWidget() == m_pPage) TakeHomes(group);
+        const QSize room = whole ? QSize() : Room();
+        m_pScroll->SetViewportMargins(room.width(), room.height());
+        const QRect view = m_pScroll->viewport()->geometry();
+        const int gap = Gap();
+        for (const Group& group : m_aGroups)
+            for (const auto& [control, home] : group.kept) {
+                QWidget* parent = whole ? m_pPage : static_cast<QWidget*>(m_pScroll);
+                if (control->parentWidget() != parent) {
+                    control->setParent(parent);
+                    control->show();
+                }
+                const QRect& span = group.span;
+                if (whole)
+                    control->move(home.topLeft());
+                else if (group.right)
+                    control->move(view.right() + 1 + gap + home.left() - span.left(),
+                                  view.top() + KeptPlace(home.y(), home.height(), span.top(), span.bottom() + 1, 0,
+                                                         view.height()));
+                else
+                    control->move(view.left() + KeptPlace(home.x(), home.width(), span.left(), span.right() + 1, 0,
+                                                          view.width()),
+                                  view.bottom() + 1 + gap + home.top() - span.top());
+            }
+    }
+
+    PageScrollArea* m_pScroll;
+    QWidget* m_pPage;
+    std::vector<Group> m_aGroups;
+};
+
+}  // namespace
+
+void DialogControls::KeepInView(std::initializer_list<int> ids) const {
+    auto* scroll = m_pPage ? dynamic_cast<PageScrollArea*>(m_pPage->parentWidget()->parentWidget()) : nullptr;
+    if (!scroll) return;
+    std::vector<QWidget*> kept;
+    for (const int id : ids)
+        if (QWidget* control = Control(id)) kept.push_back(control);
+    KeptStrips::Of(scroll, m_pPage).Add(std::move(kept));
 }
 
 namespace {
@@ -291,7 +385,7 @@ DialogControls BuildDialog(const DialogTemplate& dialogTemplate, QDialog& dialog
 
     // The page in a frameless scroll area that fills the dialog: at the template's size it
     // shows exactly as the controls on the dialog itself would.
-    auto* scroll = new QScrollArea(&dialog);
+    auto* scroll = new PageScrollArea(&dialog);
     scroll->setObjectName(QStringLiteral("page-scroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -364,10 +458,14 @@ void FitToScreen(QWidget& dialog) {
     if (size.width() > room.width() || size.height() > room.height()) {
         // The scroll bar that one direction needs is added to the other where there is room,
         // so that the page does not scroll both ways for want of the bar's width.
+        // So does the strip of the controls kept in view, which then stand beside the page.
         const int bar = dialog.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const auto* scroll = dialog.findChild<QScrollArea*>(QStringLiteral("page-scroll"));
+        const KeptStrips* strips = scroll ? KeptStrips::Find(*scroll) : nullptr;
+        const QSize strip = strips ? strips->Room() : QSize();
         QSize fitted = size.boundedTo(room);
-        if (size.height() > room.height()) fitted.setWidth(std::min(size.width() + bar, room.width()));
-        if (size.width() > room.width()) fitted.setHeight(std::min(size.height() + bar, room.height()));
+        if (size.height() > room.height()) fitted.setWidth(std::min(size.width() + bar + strip.width(), room.width()));
+        if (size.width() > room.width()) fitted.setHeight(std::min(size.height() + bar + strip.height(), room.height()));
         dialog.setMinimumSize(std::min(size.width(), 160), std::min(size.height(), 120));
         dialog.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         dialog.resize(fitted);
@@ -377,6 +475,16 @@ void FitToScreen(QWidget& dialog) {
     const int x = std::clamp(frameRect.left(), available.left(), std::max(available.left(), available.right() + 1 - frameRect.width()));
     const int y = std::clamp(frameRect.top(), available.top(), std::max(available.top(), available.bottom() + 1 - frameRect.height()));
     if (x != frameRect.left() || y != frameRect.top()) dialog.move(x, y);
+}
+
+void LeaveRoomBeside(QWidget& window) {
+    const QScreen* screen = window.screen();
+    if (!screen) return;
+    const QRect available = screen->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    if (2 * frame.width() > available.width()) return;
+    const int x = available.left() + (available.width() - 2 * frame.width()) / 2;
+    window.move(window.pos() + QPoint(x - frame.left(), 0));
 }
 
 QPoint PlaceBeside(const QRect& owner, const QSize& frame, const QRect& keepVisible, const QRect& available) {

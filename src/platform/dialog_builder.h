@@ -41,9 +41,10 @@ public:
     void SetEnterCommand(int id) const;
 
     // The controls stay in view when the window is smaller than its page and scrolls: they
-    // move together, in their order, only as far as it takes to bring all of them into view
-    // (their spacing shrunk where they do not fit), over what lies there (a window's command
-    // buttons and its result line).
+    // go to a strip of their own beside the page's view (right of it, or below it where they
+    // stand in the page's left half), in their order and spacing (shrunk where they do not
+    // fit), never over the page; where the whole page shows they stand where the template
+    // puts them (a window's command buttons and its result line).
     void KeepInView(std::initializer_list<int> ids) const;
 
     // Calls `changed` whenever the user changes the value of a control (types into an edit,
@@ -93,6 +94,10 @@ void SetButtonCaption(QAbstractButton& button, const QString& caption);
 // its page scrolls; it can then be resized up to any size. The frame is kept inside the
 // free area either way. Nothing changes for a dialog that fits.
 void FitToScreen(QWidget& dialog);
+
+// A window that opens where its screen has room for another as wide beside it moves so
+// that the two would stand centred side by side: its tool windows then open beside it.
+void LeaveRoomBeside(QWidget& window);
 
 // Where a window of the frame size goes beside its owner (frame rectangles, global pixels):
 // right of it, else left, else below, where the free area has room; else the place within

@@ -61,8 +61,11 @@ void ToolWindow::Create(QWidget* parent) {
         OnPaint(canvas);
     };
     m_bOpen = true;
-    Place(parent);
     OnInitDialog();
+    // Placed at the size it opens at on this screen (fitted to it, its kept controls beside
+    // the page where it scrolls), so that beside its owner means beside it.
+    FitToScreen(*m_pWindow);
+    Place(parent);
     m_pWindow->show();
     m_pWindow->activateWindow();
     m_pWindow->setFocus(Qt::ActiveWindowFocusReason);

@@ -22,6 +22,32 @@ namespace {
 
 class WindowReachTest : public MainWindowFixture {
 protected:
+    // A tool window opens beside its owner, over none of it, where the screen has room for both.
+    static void BesideWhereThereIsRoom(const QWidget& owner, const QWidget& tool) {
+        const QRect available = owner.screen()->availableGeometry();
+        const QSize both(owner.frameGeometry().width() + tool.frameGeometry().width(),
+                         std::max(owner.frameGeometry().height(), tool.frameGeometry().height()));
+        if (both.width() > available.width()) return;
+        EXPECT_FALSE(owner.frameGeometry().intersects(tool.frameGeometry()))
+            << tool.windowTitle().toStdString() << " at " << tool.x() << "," << tool.y() << " " << tool.frameGeometry().width()
+            << "x" << tool.frameGeometry().height() << " over its owner at " << owner.frameGeometry().x() << ","
+            << owner.frameGeometry().y() << " " << owner.frameGeometry().width() << "x" << owner.frameGeometry().height();
+    }
+
+    // A control kept in view beside the page's view: whole within the scroll area, clear of
+    // its scroll bars, and over no part of the view.
+    static bool InItsStrip(const QScrollArea& scroll, const QWidget& control) {
+        if (control.parentWidget() != &scroll) return false;
+        QRect inside = scroll.rect();
+        // (The scroll bars stand in containers of their own: their places in the scroll area.)
+        const QScrollBar* vertical = scroll.verticalScrollBar();
+        const QScrollBar* horizontal = scroll.horizontalScrollBar();
+        if (vertical->isVisible()) inside.setRight(vertical->mapTo(&scroll, QPoint(0, 0)).x() - 1);
+        if (horizontal->isVisible()) inside.setBottom(horizontal->mapTo(&scroll, QPoint(0, 0)).y() - 1);
+        return inside.adjusted(-1, -1, 1, 1).contains(control.geometry()) &&
+               !scroll.viewport()->geometry().intersects(control.geometry());
+    }
+
     // The window lies within the screen's free area, every focusable control of it is
     // reached by Tab and is then whole in view, and each has a name.
     static void CheckWindow(QWidget& window) {
@@ -54,14 +80,24 @@ protected:
             QApplication::processEvents();
             // (A control that runs a pixel past its template's edge is whole where the page ends.)
             const QWidget* page = scroll->widget();
-            const QRect onPage = QRect(focus->mapTo(page, QPoint(0, 0)), focus->size()) & page->rect();
-            const QRect shown = onPage.translated(page->mapTo(viewport, QPoint(0, 0)));
-            // Whole in view (to a pixel of rounding at a fractional scale), or as much of it as
-            // the view can hold.
-            const bool larger = shown.width() > viewport->width() || shown.height() > viewport->height();
-            const QRect view = viewport->rect().adjusted(-1, -1, 1, 1);
-            EXPECT_TRUE(view.contains(shown) || (larger && view.intersects(shown)))
-                << focus->objectName().toStdString() << " not in view: " << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height() << " in " << viewport->width() << "x" << viewport->height();
+            if (page->isAncestorOf(focus)) {
+                const QRect onPage = QRect(focus->mapTo(page, QPoint(0, 0)), focus->size()) & page->rect();
+                const QRect shown = onPage.translated(page->mapTo(viewport, QPoint(0, 0)));
+                // Whole in view (to a pixel of rounding at a fractional scale), or as much of it as
+                // the view can hold.
+                const bool larger = shown.width() > viewport->width() || shown.height() > viewport->height();
+                const QRect view = viewport->rect().adjusted(-1, -1, 1, 1);
+                EXPECT_TRUE(view.contains(shown) || (larger && view.intersects(shown)))
+                    << focus->objectName().toStdString() << " not in view: " << shown.x() << "," << shown.y() << " "
+                    << shown.width() << "x" << shown.height() << " in " << viewport->width() << "x" << viewport->height();
+            } else {
+                // A control kept in view in its own strip beside the page's view.
+                EXPECT_TRUE(InItsStrip(*scroll, *focus))
+                    << focus->objectName().toStdString() << " at " << focus->x() << "," << focus->y() << " "
+                    << focus->width() << "x" << focus->height() << " in " << scroll->width() << "x" << scroll->height()
+                    << ", view at " << scroll->viewport()->x() << "," << scroll->viewport()->y() << " "
+                    << scroll->viewport()->width() << "x" << scroll->viewport()->height();
+            }
             reached.insert(focus);
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(focus);
             ASSERT_NE(accessible, nullptr);
@@ -90,6 +126,7 @@ TEST_F(WindowReachTest, EveryWindowFitsAndEveryControlIsReachable) {
     main.Controls().Get<QAbstractButton>(1045)->click();
     Settle();
     CheckWindow(*main.YieldDialog().Window());
+    BesideWhereThereIsRoom(main, *main.YieldDialog().Window());
     main.YieldDialog().Controls().Get<QAbstractButton>(1129)->click();
     Settle();
     CheckWindow(*main.YieldDialog().m_dlgWeather.Window());
@@ -166,9 +203,14 @@ TEST_F(WindowReachTest, CommandButtonsAndResultsStayInView) {
                 bar->setValue(end ? bar->maximum() : bar->minimum());
             for (const int id : k.ids) {
                 QWidget* control = k.controls.Control(id);
-                const QRect shown(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
-                EXPECT_TRUE(scroll->viewport()->rect().adjusted(-1, -1, 1, 1).contains(shown))
-                    << k.window.windowTitle().toStdString() << " " << id << " at " << shown.x() << "," << shown.y();
+                // On the page where it all shows; else in a strip of their own, over none of it.
+                if (scroll->widget()->isAncestorOf(control)) {
+                    const QRect shown(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+                    EXPECT_TRUE(scroll->viewport()->rect().adjusted(-1, -1, 1, 1).contains(shown))
+                        << k.window.windowTitle().toStdString() << " " << id << " at " << shown.x() << "," << shown.y();
+                } else {
+                    EXPECT_TRUE(InItsStrip(*scroll, *control)) << k.window.windowTitle().toStdString() << " " << id;
+                }
             }
             // None of them hides another.
             for (size_t a = 0; a < k.ids.size(); ++a)
