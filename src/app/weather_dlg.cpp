@@ -64,12 +64,14 @@ void CWeatherDlg::OnInitDialog() {
     Controls().KeepInView({2011});
     Controls().Get<QLabel>(2011)->setWordWrap(true);  // the totals over two lines where one is too short
     Controls().Get<QLabel>(2015)->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));  // a table
-    // Another input makes the figures shown another model's: they go until the next run;
-    // another module, option or type greys the fields it does not use.
-    Controls().WhenEdited(&window, [this] {
-        ForgetRun();
-        ShowModelFields();
-    });
+    // Another input makes the figures shown another model's: they go until the next run.
+    Controls().WhenEdited(&window, [this] { ForgetRun(); });
+    // Another module or option greys the fields it does not use, however it was chosen.
+    QObject::connect(Controls().Get<QComboBox>(2020), &QComboBox::currentIndexChanged, &window,
+                     [this] { ShowModelFields(); });
+    for (const int id : {2016, 2024})
+        QObject::connect(Controls().Get<QAbstractButton>(id), &QAbstractButton::toggled, &window,
+                         [this] { ShowModelFields(); });
     m_dlgProgress.m_pOwner = &window;
     if (!m_file && !m_pChoices->m_strFile.empty()) LoadChosenFile();
     // The window opens on an empty chart, without the totals of a run it no longer shows.
