@@ -75,16 +75,22 @@ def commands():
 def check_commands(build):
     from fixtures import weather_year
     faults = []
-    with tempfile.TemporaryDirectory() as folder:
+    with tempfile.TemporaryDirectory() as root:
+        # The README's tour runs from a checkout's root (examples/, build/); the other pages'
+        # examples in a copy of examples/, each with a typical year as weather.csv.
+        examples = os.path.join(root, "examples")
+        os.makedirs(examples)
         for name in os.listdir(os.path.join(ROOT, "examples")):
-            shutil.copy(os.path.join(ROOT, "examples", name), folder)
-        with open(os.path.join(folder, "weather.csv"), "w", encoding="utf-8") as file:
-            file.write(weather_year())
+            shutil.copy(os.path.join(ROOT, "examples", name), examples)
+        os.symlink(os.path.abspath(build), os.path.join(root, "build"))
+        for folder in (root, examples):
+            with open(os.path.join(folder, "weather.csv"), "w", encoding="utf-8") as file:
+                file.write(weather_year())
         environment = {**os.environ, "PATH": os.path.abspath(build) + ":/usr/bin:" + os.environ.get("PATH", ""),
                        "PYTHONPATH": os.path.join(os.path.abspath(build), "python")}
         for page, command in commands():
-            result = subprocess.run(["bash", "-c", command], cwd=folder, env=environment, capture_output=True,
-                                    text=True)
+            result = subprocess.run(["bash", "-c", command], cwd=root if page == "README.md" else examples,
+                                    env=environment, capture_output=True, text=True)
             if result.returncode != 0:
                 faults.append(f"{page}: {command}: exit {result.returncode}: {result.stderr.strip()}")
     return faults
