@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The guide's checks: `links` (every link and picture of the README and docs/ resolves, an
 anchor to a heading of its page), `commands BUILD` (every "$ " line of their sh blocks runs
-in a copy of examples/ with a weather file, and succeeds), `screenshots BUILD` (the
+in a copy of examples/ with a weather file, the README's from a checkout's root, and succeeds), `screenshots BUILD` (the
 screenshots script makes every picture the guide shows)."""
 
 import os
