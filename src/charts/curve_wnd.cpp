@@ -223,6 +223,12 @@ void CCurveWnd::DrawShadingLines(Canvas& canvas, bool polar) const {
     const CWndPar& lp = m_layout;
     const int W = lp.m_nPlotWidth, H = lp.m_nPlotHeight;
     const int ox = m_ptOrigin.x, oy = m_ptOrigin.y;  // (plain names: the lambdas below take them)
+    if (!m_shadingLines.m_strNote.empty()) {
+        CanvasSelection keepFont(canvas);
+        canvas.SelectFont(&m_pResources->m_aFont[0]);
+        canvas.DrawText(m_shadingLines.m_strNote, {ox + lp.Scale(10), oy - H - lp.Scale(4), ox + W, oy - H + lp.Scale(10)},
+                        TextAlign::kLeft, false);
+    }
     const auto place = [&](const std::pair<double, double>& point) {
         return polar ? PolarPoint(point.first, point.second)
                      : Point{ox + RoundToInt(point.first * W / 360), oy - RoundToInt(point.second * H / 90)};
@@ -232,6 +238,7 @@ void CCurveWnd::DrawShadingLines(Canvas& canvas, bool polar) const {
     canvas.SelectFont(&m_pResources->m_aFont[0]);
     const std::vector<ShadingLine>& lines = m_shadingLines.m_aLines;
     std::vector<Rect> labels;
+    std::vector<std::u16string> texts;  // each label's, drawn over all the lines
     for (size_t i = 0; i < lines.size(); ++i) {
         const ShadingLine& line = lines[i];
         const auto same = [&](const ShadingLine& other) { return other.m_aPoints == line.m_aPoints; };
@@ -247,9 +254,15 @@ void CCurveWnd::DrawShadingLines(Canvas& canvas, bool polar) const {
         const Rect box{middle.x - lp.Scale(18), middle.y - lp.Scale(12), middle.x + lp.Scale(18), middle.y};
         if (std::any_of(labels.begin(), labels.end(), [&](const Rect& other) { return other.Intersects(box); })) continue;
         labels.push_back(box);
-        const std::u16string text = upTo == line.m_nLossPercent ? FormatText("%d %%", upTo)
-                                                                : FormatText("%d\u2013%d %%", line.m_nLossPercent, upTo);
-        DrawLabel(canvas, text, middle.x, middle.y - lp.Scale(6), lp.Scale(18), lp.Scale(6), TextAlign::kCenter);
+        texts.push_back(upTo == line.m_nLossPercent ? FormatText("%d %%", upTo)
+                                                    : FormatText("%d\u2013%d %%", line.m_nLossPercent, upTo));
+    }
+    for (size_t k = 0; k < labels.size(); ++k) {
+        // On the polar diagram a label clears the rings and lines it lies on.
+        if (polar) canvas.FillRect(labels[k], m_pResources->m_aBrush[2]);
+        const Rect& box = labels[k];
+        DrawLabel(canvas, texts[k], (box.left + box.right) / 2, box.bottom - lp.Scale(6), lp.Scale(18), lp.Scale(6),
+                  TextAlign::kCenter);
     }
 }
 

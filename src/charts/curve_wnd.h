@@ -20,6 +20,7 @@ inline constexpr int kShadingLossPercents[] = {1, 5, 10, 20, 40};
 struct ShadingLines {
     bool m_bVisible = false;  // chosen in the chart's menu
     std::vector<ShadingLine> m_aLines;
+    std::u16string m_strNote;  // why none are drawn, when they are chosen and there are none
 };
 
 // A single-axis tracker's rotation along the date's path: degrees, 0 level, positive turning

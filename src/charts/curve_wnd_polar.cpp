@@ -37,7 +37,9 @@ Point CCurveWnd::PolarPlotPoint(const CurvePoint& point) const {
 void CCurveWnd::DrawPolarChart(Canvas& canvas) const {
     DrawPolarHorizon(canvas);
     DrawPolarGrid(canvas);
-    for (int i = 0; i < CURVE_RADIATION; ++i) DrawPolarCurve(canvas, i);
+    // The convertible power is no elevation: the polar diagram draws the paths and the horizon.
+    for (int i = 0; i < CURVE_RADIATION; ++i)
+        if (i != CURVE_POWER) DrawPolarCurve(canvas, i);
     DrawShadingLines(canvas, true);
     DrawPolarCursor(canvas);
 }

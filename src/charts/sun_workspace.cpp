@@ -99,13 +99,18 @@ void SunWorkspace::ComputeFieldCurves() {
 
 void SunWorkspace::ComputeShadingLines() {
     std::vector<ShadingLine>& lines = m_chart.m_shadingLines.m_aLines;
+    std::u16string& note = m_chart.m_shadingLines.m_strNote;
     lines.clear();
+    note.clear();
     if (!m_chart.m_shadingLines.m_bVisible) return;
     // The rows as a yield run would take them: on checked copies of the records.
     CAParam site = m_project.m_AParam;
     CRParam stack = m_project.m_RParam;
     CYParam y = m_project.m_YParam;
-    if (!ValidateYieldInputs(site, stack, y).Ok()) return;
+    if (!ValidateYieldInputs(site, stack, y).Ok()) {
+        note = u"No shading lines: the yield window's inputs do not hold.";
+        return;
+    }
     const PanelField field(site, y, m_project.m_aCurveSamples[CURVE_HORIZON], m_trackerMount);
     const ShadingGrid grid(field, false);
     // Columns 0 … 360°, the last north again.
@@ -120,6 +125,14 @@ void SunWorkspace::ComputeShadingLines() {
             lines.push_back(std::move(line));
         }
     }
+    // Said, where nothing is drawn: which of the field's choices leaves no shade to draw.
+    if (!lines.empty()) return;
+    if (m_trackerMount.mount == Mount::kSingleAxis && m_trackerMount.axis.backtrack)
+        note = u"No shading lines: backtracking turns the trackers so that no row shades the next.";
+    else if (y.m_nRows < 2 || !y.m_bRowShading)
+        note = u"No shading lines: row shading needs two rows or more and Apply Row Shading.";
+    else
+        note = u"No shading lines: the rows shade the direct light at no sun position.";
 }
 
 std::array<std::optional<double>, kCurvePoints> SunWorkspace::TrackerRotationOn(int curve) const {

@@ -301,6 +301,27 @@ TEST_F(PolarCurveWndTest, HourLabelsKeepClearOfTheRingLabels) {
     EXPECT_FALSE(ring.Intersects({label.x - 8, label.y - 7, label.x + 8, label.y + 7}));
 }
 
+// The convertible power is no elevation: the polar diagram draws no line of it (it ran to
+// the centre); a shading line's label clears what lies under it; the chosen shading lines
+// that are none say why.
+TEST_F(PolarCurveWndTest, NoPowerLineAndShadingLabelsClearTheRings) {
+    chart.m_aCurves[CURVE_POWER].m_bVisible = 1;
+    FillCurve(CURVE_POWER, 256, 0.9);
+    EXPECT_TRUE(Draw().WithPen(Kind::kLine, chart.m_aCurves[CURVE_POWER].m_pPen).empty());
+    chart.m_shadingLines.m_bVisible = true;
+    chart.m_shadingLines.m_aLines = {{10, {{90, 10}, {180, 20}, {270, 10}}}};
+    RecordingCanvas canvas = Draw();
+    ASSERT_EQ(canvas.Texts(u"10 %").size(), 1u);
+    std::vector<RecordingCanvas::Item> fills;
+    for (const RecordingCanvas::Item& item : canvas.Items())
+        if (item.kind == Kind::kFillRect) fills.push_back(item);
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_TRUE(fills[0].rect.Contains(BoxCentre(canvas.Texts(u"10 %")[0])));
+    chart.m_shadingLines.m_aLines.clear();
+    chart.m_shadingLines.m_strNote = u"No shading lines: backtracking turns the trackers so that no row shades the next.";
+    EXPECT_EQ(Draw().Texts(chart.m_shadingLines.m_strNote).size(), 1u);
+}
+
 TEST_F(PolarCurveWndTest, CursorFollowsThePressedMouse) {
     FillCurve(CURVE_DATE, 128, 45.0);
     EXPECT_TRUE(Draw().Texts(u"Elevation\r\n45.0°").empty()) << "hidden until pressed";

@@ -468,6 +468,10 @@ TEST_F(CliTest, ShadingLinesOnTheSunChart) {
     }
     EXPECT_EQ(Run("render --chart refraction --shading-lines --out " + Path("r.png")).status, 2);
     EXPECT_EQ(Run("sunpath --shading-lines").status, 2) << "the lines come with --csv";
+    // Backtracking trackers shade no row: the chart says why it draws no line.
+    ASSERT_EQ(Run(render + " --shading-lines --tracker single --out " + Path("t.svg")).status, 0);
+    EXPECT_NE(Read(dir / "t.svg").find("No shading lines: backtracking turns the trackers so that no row shades the next."),
+              std::string::npos);
 }
 
 // Solar access, TOF and TSRF: a table of the months and the year, or JSON naming its source.
