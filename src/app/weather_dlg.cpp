@@ -232,41 +232,52 @@ void CWeatherDlg::ShowFileInfo() {
 
 BarPageBlock CWeatherDlg::PageBlock() const {
     const WeatherChoices& c = *m_pChoices;
-    const CAParam& site = m_pProject->m_AParam;
+    const CAParam& project = m_pProject->m_AParam;
     constexpr const char16_t* kSkyNames[3] = {u"Perez", u"Hay-Davies", u"Isotropic"};
     // Cell by cell: clang 14 crashes on this block written as one initialiser.
+    // Each caption and its value fit their column of 27 characters of the page's font.
+    const auto site = [](double latitude, double longitude) {
+        return FormatText("%.2f %c, %.2f %c", std::fabs(latitude), latitude < 0 ? 'S' : 'N', std::fabs(longitude),
+                          longitude < 0 ? 'W' : 'E');
+    };
     BarPageBlock block;
     if (m_file) {
         auto& weather = block[0];
         weather[0] = {u"Weather Data", m_file->m_strFormat};
-        weather[1] = {u"Weather Site", SiteText(m_file->m_dLatitude, m_file->m_dLongitude)};
-        weather[2] = {u"Weather Elevation", FormatText("%.0f m", m_file->m_dElevation)};
+        weather[1] = {u"Data Site", site(m_file->m_dLatitude, m_file->m_dLongitude)};
+        weather[2] = {u"Data Elevation", FormatText("%.0f m", m_file->m_dElevation)};
         weather[3] = {u"Data Years", m_wndChart.m_strDateText.substr(1)};
-        weather[4] = {u"Project Site", SiteText(site.m_latitude.m_dValue, site.m_longitude.m_dValue)};
+        weather[4] = {u"Field Site", site(project.m_latitude.m_dValue, project.m_longitude.m_dValue)};
         weather[5] = {u"Records", FormatText("%zu h", m_file->m_aRecords.size())};
     }
     auto& model = block[1];
-    model[0] = {u"Sky Model", kSkyNames[std::clamp(c.m_nSky, 0, 2)]};
-    model[1] = {u"Albedo", FormatText("%.2f", c.m_dAlbedo)};
-    // With the chain: its module model, DC losses and DC/AC ratio in place of the lumped losses.
-    const char16_t* chainCaption = c.m_chain.module == ModuleModel::kHuld ? u"Huld, DC Loss / DC:AC" : u"DC Loss / DC:AC";
-    model[2] = c.m_chain.on
-                   ? BarPageCell{chainCaption, FormatText("%.1f %% / %.2f", c.m_chain.dcLosses.TotalPercent(), c.m_chain.dcAcRatio)}
-                   : BarPageCell{u"Losses", FormatText("%.1f %%", c.m_dLossPercent)};
-    model[3] = {u"Temp. Coefficient", FormatText("%.2f %%/K", c.m_dGammaPercent)};
-    model[4] = {u"Optics", c.m_nOptics == 1 ? u"Coating factors" : u"Physical"};
-    model[5] = {u"Faiman u0 / u1", FormatText("%.2f / %.2f", c.m_dU0, c.m_dU1)};
+    model[0] = {u"Sky, Albedo", std::u16string(kSkyNames[std::clamp(c.m_nSky, 0, 2)]) + FormatText(", %.2f", c.m_dAlbedo)};
+    model[1] = {u"Optics", c.m_nOptics == 1 ? u"Coating factors" : u"Physical"};
+    // The module model, its losses (the chain's DC losses, or the lumped ones) and the inverter's DC/AC ratio.
+    constexpr const char16_t* kCells[3] = {u"c-Si", u"CIS", u"CdTe"};
+    model[2] = {u"Module", !c.m_chain.on ? std::u16string(u"Lumped")
+                           : c.m_chain.module == ModuleModel::kHuld
+                               ? u"Huld, " + std::u16string(kCells[std::clamp(static_cast<int>(c.m_chain.cell), 0, 2)])
+                               : std::u16string(u"Simple")};
+    model[3] = c.m_chain.on ? BarPageCell{u"DC Losses", FormatText("%.1f %%", c.m_chain.dcLosses.TotalPercent())}
+                            : BarPageCell{u"Losses", FormatText("%.1f %%", c.m_dLossPercent)};
+    model[4] = {u"DC/AC Ratio", c.m_chain.on ? FormatText("%.2f", c.m_chain.dcAcRatio) : std::u16string(u"none")};
+    model[5] = {u"\u03b3, u0, u1", FormatText("%.2f, %.1f, %.2f", c.m_dGammaPercent, c.m_dU0, c.m_dU1)};
     if (m_lastRun) {
         auto& totals = block[2];
+        const double ratedKw =
+            PanelField(project, m_chartRecord, m_pProject->m_aCurveSamples[CURVE_HORIZON]).RatedPowerKw();
         totals[0] = {u"Year Yield", FormatText("%.1f kWh", m_lastRun->m_dEnergy)};
-        totals[1] = {u"Global Horizontal", FormatText("%.1f kWh/m2", m_lastRun->m_dGhi)};
-        totals[2] = {u"On the Plane", FormatText("%.1f kWh/m2", m_lastRun->m_dPoaGlobal)};
-        totals[3] = {u"Effective", FormatText("%.1f kWh/m2", m_lastRun->m_dPoaEffective)};
+        totals[1] = m_chartRecord.m_nSystemType == 0 && ratedKw > 0
+                        ? BarPageCell{u"Specific", FormatText("%.0f kWh/kWp", m_lastRun->m_dEnergy / ratedKw)}
+                        : BarPageCell{u"Effective", FormatText("%.1f kWh/m2", m_lastRun->m_dPoaEffective)};
+        totals[2] = {u"GHI", FormatText("%.1f kWh/m2", m_lastRun->m_dGhi)};
+        totals[3] = {u"POA Global", FormatText("%.1f kWh/m2", m_lastRun->m_dPoaGlobal)};
         if (m_chartRecord.m_nSystemType == 0) {
             totals[4] = {u"Cell Temperature", FormatText("%.1f °C", m_lastRun->m_dCellTemperature)};
             totals[5] = {u"Performance Ratio", FormatText("%.3f", m_lastRun->m_dPerformanceRatio)};
         } else {
-            totals[4] = {u"Fluid Temperature", m_pChoices->m_bCollectorCurve
+            totals[4] = {u"Fluid Temp.", m_pChoices->m_bCollectorCurve
                                                    ? FormatText("%.1f °C", m_pChoices->m_dFluidTemperature)
                                                    : std::u16string(u"not modelled")};
             totals[5] = {u"Efficiency", FormatText("%.3f", CollectorEfficiency(*m_lastRun))};

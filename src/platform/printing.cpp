@@ -21,6 +21,8 @@ bool CPrinting::PrintChart(CChartWnd& chart, int orientation, const std::u16stri
         printer.setOutputFileName(QString::fromStdString(m_pdfProposal(chartName)));
 
     if (!m_pPrompts->ChoosePrinter(printer)) return false;
+    // A page printed to a PDF file is titled by its chart (the job name titles it otherwise).
+    if (printer.outputFormat() == QPrinter::PdfFormat) printer.setDocName(QString::fromStdU16String(chartName));
     return PrintOnPrinter(chart, printer);
 }
 

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <tuple>
 
 #include "main_window_fixture.h"
 #include "recording_canvas.h"
@@ -175,9 +177,17 @@ TEST_F(WeatherDialogTest, ARunTakesTheShownInputsNeedsAYearAndItsFiguresFollowTh
     Weather().m_wndChart.m_bScreen = true;
     std::vector<std::u16string> texts;
     for (const RecordingCanvas::Item& item : page.Items()) texts.push_back(item.text);
-    for (const char16_t* expected : {u" 2019", u"Sky Model", u"Perez", u"Albedo", u"0.20", u"Data Years", u"Year Yield",
-                                     u"Performance Ratio"})
+    for (const char16_t* expected : {u" 2019", u"Sky, Albedo", u"Perez, 0.20", u"Module", u"Lumped", u"DC/AC Ratio",
+                                     u"Losses", u"14.0 %", u"Data Years", u"Data Site", u"47.58 N, 8.52 E", u"Year Yield",
+                                     u"Specific", u"Performance Ratio"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << ToUtf8(expected);
+    // A caption and its value share their box, with room between them in the page's fixed
+    // font (27 characters a column): no "Weather Sit45.000 N".
+    std::map<std::tuple<int, int, int, int>, size_t> inBox;
+    for (const RecordingCanvas::Item& item : page.Items())
+        if (item.kind == RecordingCanvas::Kind::kText && item.rect.right - item.rect.left < 300)
+            inBox[{item.rect.left, item.rect.top, item.rect.right, item.rect.bottom}] += item.text.size();
+    for (const auto& [box, characters] : inBox) EXPECT_LT(characters, 27u) << std::get<0>(box) << "," << std::get<1>(box);
     // The page names the weather and the field as the run rated it.
     const auto pageLine = std::find_if(texts.begin(), texts.end(), [](const std::u16string& t) {
         return t.starts_with(u"Project:       Weather:   weather.csv    Field:   Rated power (STC) ");
