@@ -77,12 +77,7 @@ CHelioraDlg::CHelioraDlg(Prompts& prompts, std::function<QDate()> clock)
     m_pChartView->EnableExport(m_prompts, 2, projectFolder, kSunChartName);
     m_pChartView->EnableDataExport([this] { return m_workspace.SunPathsCsv(); }, u"Sun Paths.csv");
     // The sun chart's view: the polar diagram or the cartesian chart.
-    m_pChartView->AddMenuEntry(
-        QStringLiteral("Polar Diagram"), [this] { return m_workspace.m_chart.m_bPolar; },
-        [this] {
-            m_workspace.m_chart.m_bPolar = !m_workspace.m_chart.m_bPolar;
-            m_pChartView->update();
-        });
+    m_pChartView->AddMenuToggle(QStringLiteral("Polar Diagram"), m_workspace.m_chart.m_bPolar);
     // A single-axis tracker's rotation over the date's path, on the cartesian chart.
     m_pChartView->AddMenuEntry(
         QStringLiteral("Tracker Rotation"), [this] { return m_workspace.m_chart.m_trackerRotation.m_bVisible; },

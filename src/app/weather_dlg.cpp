@@ -59,6 +59,7 @@ void CWeatherDlg::OnInitDialog() {
     m_pChartView->Create(chartWindow);
     m_pChartView->EnableExport(m_prompts, 2, m_exportFolder, kChartName);
     m_pChartView->EnableDataExport([this] { return m_view.SeriesCsv(); }, std::u16string(kChartName) + u".csv");
+    m_pChartView->AddMenuToggle(QStringLiteral("Bar Values"), m_wndChart.m_bBarValues);
     Controls().SetEnterCommand(2008);
     Controls().KeepInView({2008, 2009, 2032, 2010});
     Controls().KeepInView({2011});

@@ -58,6 +58,7 @@ void CYieldDlg::OnInitDialog() {
     m_pChartView->Create(chartWindow);
     m_pChartView->EnableExport(m_prompts, 2, m_exportFolder, u"Yield");
     m_pChartView->EnableDataExport([this] { return m_view.SeriesCsv(); }, u"Yield.csv");
+    m_pChartView->AddMenuToggle(QStringLiteral("Bar Values"), m_wndChart.m_bBarValues);
     // The progress window belongs to the window whose run it shows.
     m_dlgProgress.m_pOwner = &window;
 

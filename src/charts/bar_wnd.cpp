@@ -144,6 +144,16 @@ void CBarWnd::DrawBars(Canvas& canvas) const {
         const int c = X0 + W * (2 * i + 1) / (2 * s.m_nLabelDivisor);
         canvas.Polygon({{c - b, Y0 - 1}, {c + b, Y0 - 1}, {c + b, Y0 - h}, {c - b, Y0 - h}});
     }
+    if (!m_bBarValues) return;
+    // Each bar's energy above it, in the axis's unit as the mean's label writes it.
+    canvas.SelectFont(&m_pResources->m_aFont[0]);
+    for (int i = 0; i < s.m_nSlots; ++i) {
+        if (s.m_aBar[i].m_nHeight == 0) continue;
+        const int h = std::min(s.m_aBar[i].m_nHeight, H);
+        const int c = X0 + W * (2 * i + 1) / (2 * s.m_nLabelDivisor);
+        DrawLabel(canvas, EnergyText(s.m_aBar[i].m_dEnergy * s.m_dAxisMaxShown / s.m_dAxisMax), c,
+                  Y0 - h - m_layout.Scale(8), std::max(b, m_layout.Scale(20)), m_layout.Scale(7), TextAlign::kCenter);
+    }
 }
 
 bool CBarWnd::ScaleTooSmall() const {

@@ -42,6 +42,7 @@ public:
     std::u16string m_strPageLine;
     std::optional<BarPageBlock> m_pageBlock;
     std::vector<std::u16string> m_aPageTable;  // fixed-width lines under the block on paper
+    bool m_bBarValues = false;  // each bar's energy above it (the chart's menu)
     const PenDesc* m_apBarPen[3] = {};
     const BrushDesc* m_apBarBrush[3] = {};
     Point m_ptOrigin;  // (left + 40, bottom − 56) of the client area, unscaled

@@ -47,6 +47,13 @@ public:
     // says so and greyed while `enabled` (when given) says no; choosing it runs `toggle`.
     void AddMenuEntry(const QString& label, std::function<bool()> checked, std::function<void()> toggle,
                       std::function<bool()> enabled = {});
+    // An entry that turns the chart's flag on and off, the chart repainted.
+    void AddMenuToggle(const QString& label, bool& flag) {
+        AddMenuEntry(label, [&flag] { return flag; }, [this, &flag] {
+            flag = !flag;
+            update();
+        });
+    }
 
     void CaptureMouse() override { grabMouse(); }
     void ReleaseMouse() override { releaseMouse(); }

@@ -134,6 +134,18 @@ TEST_F(BarWndTest, AScaleBelowTheFiguresCutsTheBarsAndSaysSo) {
     EXPECT_TRUE(Draw().Texts(u"The scale is too small for these figures: the bars are cut at its top.").empty());
 }
 
+// With "Bar Values" each bar's energy stands above it (axis 10 kWh: a bar of 5 is 125
+// pixels high, its label 8 pixels above its top).
+TEST_F(BarWndTest, BarValuesStandAboveTheirBars) {
+    Fill(2, {5, 2.5});
+    EXPECT_TRUE(Draw().Texts(u" 5.00").empty());
+    chart.m_bBarValues = true;
+    const RecordingCanvas canvas = Draw();
+    ASSERT_EQ(canvas.Texts(u" 5.00").size(), 1u);
+    EXPECT_EQ(canvas.Texts(u" 5.00")[0].rect.bottom, Y0 - 125 - 8 + 7);
+    EXPECT_EQ(canvas.Texts(u" 2.50").size(), 1u);
+}
+
 TEST_F(BarWndTest, AnEmptySeriesDrawsTheMeanOnTheAxisAndNoBars) {
     Fill(0, std::vector<double>(24, 0.0));
     const RecordingCanvas canvas = Draw();
