@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <algorithm>
 
+#include "app/field_summary.h"
 #include "app/solar_access_table.h"
 #include "platform/background_run.h"
 #include "platform/chart_view.h"
@@ -192,21 +193,7 @@ std::u16string CWeatherDlg::CollectorTotals(const WeatherResult& run) const {
     return fluid + FormatText("collector efficiency %.3f", CollectorEfficiency(run));
 }
 
-std::u16string CWeatherDlg::FieldText() const {
-    const CYParam& y = m_pProject->m_YParam;
-    const PanelField field(m_pProject->m_AParam, y, m_pProject->m_aCurveSamples[CURVE_HORIZON]);
-    constexpr const char16_t* kMounts[3] = {u"fixed", u"single-axis", u"two-axis"};
-    const std::u16string mount = kMounts[std::clamp(static_cast<int>(m_pChoices->m_mount.mount), 0, 2)];
-    const double gcr = y.m_dPitch > 0 ? y.m_dWidth / y.m_dPitch : 1;
-    // The rating the weather run takes: a panel's power at standard test conditions.
-    if (y.m_nSystemType == 0)
-        return FormatText("Rated power (STC) %d W \u00d7 %d = %.2f kWp, ", y.m_nPmpp, field.TotalPanels(),
-                          field.RatedPowerKw()) +
-               mount + FormatText(", GCR %.2f", gcr);
-    return FormatText("Gross surface %.2f m\u00b2 \u00d7 %d = %.1f m\u00b2, ", y.m_dGrossSurface, field.TotalPanels(),
-                      y.m_dGrossSurface * field.TotalPanels()) +
-           mount + FormatText(", GCR %.2f", gcr);
-}
+std::u16string CWeatherDlg::FieldText() const { return FieldSummary(*m_pProject, m_pChoices->m_mount.mount); }
 
 void CWeatherDlg::ShowFileInfo() {
     m_wndChart.m_strDateText.clear();

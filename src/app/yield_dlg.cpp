@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "app/field_summary.h"
 #include "app/refraction_dlg.h"
 #include "app/solar_access_table.h"
 #include "platform/background_run.h"
@@ -308,6 +309,10 @@ void CYieldDlg::OnTypeChanged() {
 }
 
 void CYieldDlg::OnPrintYield() {
+    // The page names the field its figures rate, under its mount.
+    const bool ran = m_view.m_aSeries[m_view.m_nCurrentSeries].m_bFilled;
+    m_wndChart.m_strPageLine = u"    Field:   " + FieldSummary(*m_pProject, PanelMount().mount,
+                                                              ran ? std::optional<double>(m_pYParam->m_dYield) : std::nullopt);
     m_wndChart.m_bScreen = false;
     m_pPrinting->PrintChart(m_wndChart, 2, u"Yield");
     m_wndChart.m_bScreen = true;

@@ -349,6 +349,13 @@ TEST_F(YieldDialogTest, PrintsOneLandscapePage) {
     EXPECT_NE(pdf.find("/Count 1"), std::string::npos);
     EXPECT_NE(pdf.find("/MediaBox [0 0 842"), std::string::npos) << "landscape";
     EXPECT_TRUE(Dialog().m_wndChart.m_bScreen);
+    // The page names the field its figures rate: its kWp, mount and ground coverage, and the specific yield.
+    const std::u16string& line = Dialog().m_wndChart.m_strPageLine;
+    EXPECT_EQ(line.rfind(u"    Field:   Rated power (STC) 230 W \u00d7 1 = 0.23 kWp, fixed, GCR 0.10, ", 0), 0u) << ToUtf8(line);
+    EXPECT_TRUE(line.ends_with(u" kWh/kWp")) << ToUtf8(line);
+    // (The PDF's title in UTF-16, big-endian.)
+    EXPECT_NE(pdf.find(std::string("/Title (\xfe\xff\0Y\0i\0e\0l\0d)", 21)), std::string::npos)
+        << "the file titled by its chart";
 }
 
 TEST_F(YieldDialogTest, ReopensWithItsValuesAndSavesItsEdits) {
