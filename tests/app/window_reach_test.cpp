@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QDir>
 #include <QApplication>
 #include <QRadioButton>
 #include <QScreen>
@@ -52,6 +53,11 @@ protected:
     // reached by Tab and is then whole in view, and each has a name.
     static void CheckWindow(QWidget& window) {
         SCOPED_TRACE(window.windowTitle().toStdString());
+        // The window's picture for the eye, where the run asks for them.
+        if (const QString folder = qEnvironmentVariable("HELIORA_SCREENSHOT_DIR"); !folder.isEmpty()) {
+            QDir().mkpath(folder);
+            window.grab().save(QDir(folder).filePath(window.windowTitle().trimmed() + QStringLiteral(".png")));
+        }
         const QRect available = window.screen()->availableGeometry();
         EXPECT_TRUE(available.contains(window.geometry())) << "window " << window.geometry().x() << ","
                                                            << window.geometry().y() << " " << window.width() << "×"
