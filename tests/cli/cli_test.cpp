@@ -1049,6 +1049,72 @@ TEST_F(CliTest, TheSettingsBesideTheProjectAreRead) {
     EXPECT_NE(refused.err.find("hold values that were refused"), std::string::npos) << refused.err;
 }
 
+// Weather at Eglisau in UTC for a year with the seasons, clear and cloudy days and the air's
+// temperature following the day: a mix that reaches every part of the chain.
+std::string MixedWeatherYear() {
+    std::string csv = "Latitude (decimal degrees): 47.583\nLongitude (decimal degrees): 8.517\nElevation (m): 400\n"
+                      "Irradiance Time Offset (h): 0.1667\ntime(UTC),T2m,G(h),Gb(n),Gd(h),WS10m\n";
+    for (int d = 0; d < 365; ++d) {
+        const CivilTime day = SecondsToCivil(CivilToSeconds(2019, 1, 1 + d, 0, 0, 0));
+        const double season = std::sin((d - 80) * 2 * std::numbers::pi / 365);  // −1 in winter … 1 in summer
+        const bool cloudy = d % 3 == 0;
+        for (int h = 0; h < 24; ++h) {
+            const double light = std::max(0.0, std::sin((h - 5 - 1.5 * season) * std::numbers::pi / (13 + 3 * season)));
+            const double dni = light > 0 ? (cloudy ? 60 : 650 + 150 * season) * std::sqrt(light) : 0;
+            const double dhi = light > 0 ? (cloudy ? 180 : 90) * light : 0;
+            const double ghi = dni * light * (0.6 + 0.25 * season) + dhi;
+            csv += FormatUtf8("%04d%02d%02d:%02d00,%.2f,%.2f,%.2f,%.2f,%.1f\n", day.year, day.month, day.day, h,
+                              8 + 10 * season + 6 * light, ghi, dni, dhi, 1 + (d + h) % 6 * 0.7);
+        }
+    }
+    return csv;
+}
+
+// The figures of reference runs (three projects under a year of mixed weather, each with
+// the models the chain offers), to their last printed digit, as they were made before the
+// weather engine's physics moved into one function: tests/data/reference_runs.txt. (With
+// HELIORA_WRITE_REFERENCE=1 the run writes the file anew instead.)
+TEST_F(CliTest, TheReferenceRunsKeepTheirFigures) {
+    std::ofstream(Path("mixed.csv")) << MixedWeatherYear();
+    ASSERT_EQ(Run("project new " + Path("default.heliora") + " --date 2019-06-21").status, 0);
+    WriteRowsProject(4, u"1.70", u"5.0", 3);
+    const std::string examples = std::string(HELIORA_TEST_DATA) + "/../../examples/";
+    const std::vector<std::string> projects = {Path("default.heliora"), Path("p.heliora"), examples + "roof.heliora",
+                                               examples + "east-west.heliora"};
+    const std::vector<std::string> options = {"",
+                                              " --tracker single",
+                                              " --tracker single --backtrack 0 --max-angle 45",
+                                              " --tracker dual",
+                                              " --bifacial --bifaciality 0.7 --height-above-ground 1.2",
+                                              " --tracker single --bifacial",
+                                              " --module huld --cell-type cis --dc-loss 2,1.5,1,3 --dc-ac 1.3",
+                                              " --module simple --dc-ac 1.1 --gamma -0.35",
+                                              " --sky haydavies --albedo 0.35 --optics part",
+                                              " --sky isotropic --u0 20 --u1 4"};
+    std::string out;
+    for (const std::string& project : projects)
+        for (const std::string& option : options)
+            for (const char* kind : {" --year --date 2019-06-21", " --month --date 2019-03-10"}) {
+                const std::string args = "yield " + project + kind + " --no-settings --weather " + Path("mixed.csv") + option;
+                const CliResult result = Run(args);
+                out += "$ " + fs::path(project).filename().string() + kind + option + "\n" + result.out + result.err;
+            }
+    const CliResult losses = Run("yield " + Path("p.heliora") + " --year --date 2019-06-21 --no-settings --losses --module huld --weather " +
+                                 Path("mixed.csv"));
+    out += "$ losses\n" + losses.out;
+    const CliResult hourly = Run("yield " + Path("p.heliora") + " --day --date 2019-06-21 --no-settings --hourly "
+                                 "--bifacial --tracker single --weather " + Path("mixed.csv"));
+    out += "$ hourly\n" + hourly.out;
+    const std::string reference = std::string(HELIORA_TEST_DATA) + "/reference_runs.txt";
+    if (std::getenv("HELIORA_WRITE_REFERENCE")) {
+        std::ofstream(reference, std::ios::binary) << out;
+        GTEST_SKIP() << "written anew: " << reference;
+    }
+    const std::vector<std::string> expected = Lines(Read(reference)), got = Lines(out);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], expected[i]) << "line " << i + 1;
+}
+
 TEST_F(CliTest, RenderTheSunChart) {
     ASSERT_EQ(Run("render --chart sun --date 2020-06-21 --out " + Path("sun.png")).status, 0);
     // Not onto the project it draws, even through a link named .pdf.
