@@ -89,10 +89,10 @@ void BM_WeatherSites(benchmark::State& state) {
     }
     for (auto _ : state) {
         // The batch shares the project's stack, as yield --sites --weather-dir does.
-        WeatherOptions options;
-        ShareStackRatios(sites.front().m_refraction, options);
+        const WeatherOptions options;
+        const RunSetup setup = SharedStacks(sites.front().m_refraction, options);
         for (const YieldInputs& inputs : sites)
-            benchmark::DoNotOptimize(RunWeatherYield(inputs, file, YIELD_YEAR, options, false));
+            benchmark::DoNotOptimize(RunWeatherYield(inputs, file, YIELD_YEAR, options, false, nullptr, setup));
     }
 }
 BENCHMARK(BM_WeatherSites)->Unit(benchmark::kMillisecond)->UseRealTime();

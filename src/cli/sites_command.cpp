@@ -133,7 +133,7 @@ int RunYieldSitesCommand(const SitesOptions& sites, int kind, const ProjectOptio
     batch.maxDistanceKm = sites.maxDistanceKm;
     batch.allowDistantWeather = sites.allowDistantWeather;
     // The sites share the project's stack: its ratios are made once.
-    if (weatherRun) ShareStackRatios(workspace.m_project.m_RParam, batch.weather);
+    if (weatherRun) batch.setup = SharedStacks(workspace.m_project.m_RParam, batch.weather);
     batch.days = &days;
     batch.weatherFiles = &weatherFiles;
     batch.horizons = &horizons;

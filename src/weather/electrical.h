@@ -34,6 +34,14 @@ struct ElectricalChain {
     bool operator==(const ElectricalChain&) const = default;
 };
 
+// A module's power relative to its rating at 25 °C, by the linear temperature coefficient γ
+// (per cent per kelvin, PVWatts' model: A. P. Dobos, NREL/TP-6A20-62641 (2014), eq. 6):
+// 1 + γ/100 (T − 25 °C), never below 0.
+inline double TemperatureDerate(double gammaPercentPerKelvin, double cellTemperature) {
+    const double derate = 1 + gammaPercentPerKelvin / 100 * (cellTemperature - 25);
+    return derate > 0 ? derate : 0;
+}
+
 // A module's power at the effective irradiance and the module temperature by the model of
 // T. Huld, G. Friesen, A. Skoczek, R. P. Kenny, T. Sample, M. Field, E. D. Dunlop, "A
 // power-rating model for crystalline silicon PV modules", Sol. Energy Mater. Sol. Cells 95

@@ -164,7 +164,7 @@ SiteResult RunSite(const SiteRow& row, const SiteBatch& batch) {
     WeatherOptions options = batch.weather;
     options.mount = *mount;
     if (std::u16string refusal = WeatherChoicesRefusal(options, y, false); !refusal.empty()) return Refused(refusal);
-    std::optional<WeatherResult> result = RunWeatherYield(inputs, *weather->value, batch.kind, options, batch.hourly);
+    std::optional<WeatherResult> result = RunWeatherYield(inputs, *weather->value, batch.kind, options, batch.hourly, nullptr, batch.setup);
     if (!result->m_strRefusal.empty()) return Refused(OneLine({result->m_strRefusal}));
     const double energy = result->m_dEnergy, poa = result->m_dPoaGlobal;
     std::u16string warning = OneLine({result->m_strWarning});

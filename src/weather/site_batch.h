@@ -95,6 +95,7 @@ struct SiteBatch {
     std::optional<std::string> weatherDir;  // weather runs: each row's weather file under it
     const WeatherFile* weatherFile = nullptr;  // weather runs: every site's, in place of their rows'
     WeatherOptions weather;                 // weather runs' choices (their mount the site's)
+    RunSetup setup;                         // weather runs: the project's stack's ratios made once
     // A site farther from its weather file's than this (km), or without it more than 1° of
     // latitude or longitude away, is refused unless allowed.
     std::optional<double> maxDistanceKm;

@@ -1,6 +1,6 @@
 #include "weather/site_sun.h"
 
-#include "weather/weather_run.h"
+#include "solar/sun_at_instants.h"
 
 SiteSun::SiteSun(const CAParam& site) : m_site(site) {
     m_front.m_pParam = &m_site;

@@ -50,6 +50,12 @@ SkySun SkySunOf(SkyModel model, double zenithDegrees, int dayOfYear);
 SkyDiffuse SkyDiffuseOnPlane(SkyModel model, double dhi, double dni, const SkySun& sun, double cosIncidence,
                              const PlaneTilt& tilt);
 
+// The light a face takes from the ground it sees, W/m²: albedo × ((GHI − DHI) × the sunlit
+// ground's view factor + DHI × the ground's view times its own view of the sky).
+inline double GroundLight(double albedo, double ghi, double dhi, double beamSeen, double diffuseSeen) {
+    return albedo * ((ghi > dhi ? ghi - dhi : 0.0) * beamSeen + dhi * diffuseSeen);
+}
+
 // The light the ground reflects onto the plane: GHI × albedo × (1 − cos β)/2.
 double GroundReflected(double ghi, double albedo, double tiltDegrees);
 double GroundReflected(double ghi, double albedo, const PlaneTilt& tilt);

@@ -85,17 +85,6 @@ std::u16string SiteText(double latitude, double longitude) {
                       longitude < 0 ? 'W' : 'E');
 }
 
-double PhotovoltaicEnergy(int panels, double pmppWatts, double poaEffective, double cellTemperature,
-                          const WeatherOptions& options) {
-    return panels * pmppWatts * poaEffective / kStcIrradiance *
-           std::max(1 + options.gammaPercentPerKelvin / 100 * (cellTemperature - 25), 0.0) *
-           (1 - options.lossPercent / 100) / 1000;
-}
-
-double ThermalEnergy(int panels, double grossSurface, double efficiencyPercent, double poaEffective) {
-    return panels * grossSurface * efficiencyPercent / 100 * poaEffective / 1000;
-}
-
 std::u16string WeatherChoicesRefusal(const WeatherOptions& weather, const CYParam& yield, bool losses) {
     const bool thermal = yield.m_nSystemType != 0;
     if (thermal && (weather.bifacial.on || weather.chain.on))
@@ -111,32 +100,17 @@ std::u16string WeatherChoicesRefusal(const WeatherOptions& weather, const CYPara
 
 namespace {
 
-// The rear glass of a bifacial panel: the same stack without its coatings.
-CRParam RearStack(const CRParam& front) {
-    CRParam rear = front;
-    rear.m_bPanelArc = 0;
-    rear.m_bCellArc = 0;
-    return rear;
-}
-
-// The sun of one record at the site.
-struct RecordSun {
-    double zenith = 0, azimuth = 0;  // degrees (refraction included; from north through east)
-    int dayOfYear = 1;
-    int horizonIndex = 0;  // the half-degree index of its azimuth
-    SkySun sky;            // its terms of the sky model, for every group's plane
-};
-
 // One weather run: the project's field and its optics under a file's records, step by step.
 class WeatherRun {
 public:
-    WeatherRun(const YieldInputs& inputs, const WeatherFile& file, int kind, const WeatherOptions& options, bool hourly)
-        : m_inputs(inputs), m_file(file), m_nKind(kind), m_options(options), m_bHourly(hourly),
+    WeatherRun(const YieldInputs& inputs, const WeatherFile& file, int kind, const WeatherOptions& options, bool hourly,
+               const RunSetup& setup)
+        : m_inputs(inputs), m_file(file), m_nKind(kind), m_options(options), m_bHourly(hourly), m_path(setup.path),
           m_field(inputs.m_site, inputs.m_yield, inputs.m_horizon, options.mount),
-          m_optics(options.frontStack ? options.frontStack
-                                      : std::make_shared<const StackRatios>(inputs.m_refraction, options.optics,
-                                                                            options.glassAbsorption,
-                                                                            options.path == YieldPath::kFast),
+          m_optics(setup.frontStack ? setup.frontStack
+                                    : std::make_shared<const StackRatios>(inputs.m_refraction, options.optics,
+                                                                          options.glassAbsorption,
+                                                                          setup.path == YieldPath::kFast),
                    inputs.m_yield.m_dPanelElevation, m_field.Tracking(), m_field.SteepestTiltDegrees()),
 
           m_date(CalendarDateOf(inputs.m_site.m_date)),
@@ -148,18 +122,18 @@ public:
             m_inverter = InverterFor(m_field.RatedPowerKw() * 1000, options.chain.dcAcRatio);
         // A rear of no efficiency is a monofacial panel's: nothing of it is computed.
         if (options.bifacial.on && options.bifacial.bifaciality > 0 && inputs.m_yield.m_nSystemType == 0)
-            m_rearOptics.emplace(options.rearStack
-                                     ? options.rearStack
+            m_rearOptics.emplace(setup.rearStack
+                                     ? setup.rearStack
                                      : std::make_shared<const StackRatios>(RearStack(inputs.m_refraction),
                                                                            options.optics, options.glassAbsorption,
-                                                                           options.path == YieldPath::kFast),
+                                                                           setup.path == YieldPath::kFast),
                                  inputs.m_yield.m_dPanelElevation, m_field.Tracking(), m_field.SteepestTiltDegrees());
     }
 
     std::optional<WeatherResult> Run(IYieldProgress* progress) {
         CompareSites();
         // The file's sun keeps each zone's local times for the runs that share it.
-        if (m_options.path == YieldPath::kFast) {
+        if (m_path == YieldPath::kFast) {
             m_fileSun = m_file.m_sun;
             if (!m_fileSun || !m_fileSun->Holds(m_file)) m_fileSun = SunOfRecords(m_file);
         }
@@ -169,7 +143,7 @@ public:
         m_result.m_strRefusal = CoverageRefusalOf(*m_pLocal, m_nKind, m_date);
         if (!m_result.m_strRefusal.empty()) return m_result;
         const size_t count = m_file.m_aRecords.size();
-        if (m_options.path == YieldPath::kFast) TakeSunsFromSpan();
+        if (m_path == YieldPath::kFast) TakeSunsFromSpan();
         for (size_t r = 0; r < count; ++r) {
             if (progress && r % 24 == 23) {
                 progress->SetPosition(static_cast<int>((r + 1) * 100 / count));
@@ -224,18 +198,15 @@ private:
         if (!m_sun.AtGeocentric(sun->atInstants, lit, m_aZenith, m_aAzimuth)) m_aSunIndex.clear();
     }
 
-    std::optional<RecordSun> SunOf(const WeatherRecord& record, size_t index) {
-        RecordSun sun;
+    std::optional<IntervalSun> SunOf(const WeatherRecord& record, size_t index) {
+        double zenith = 0, azimuth = 0;
         if (index < m_aSunIndex.size()) {
-            sun.zenith = m_aZenith[m_aSunIndex[index]];
-            sun.azimuth = m_aAzimuth[m_aSunIndex[index]];
-        } else if (!m_sun.At(record.sun, sun.zenith, sun.azimuth)) {
+            zenith = m_aZenith[m_aSunIndex[index]];
+            azimuth = m_aAzimuth[m_aSunIndex[index]];
+        } else if (!m_sun.At(record.sun, zenith, azimuth)) {
             return std::nullopt;
         }
-        sun.dayOfYear = DayOfYear(record.sun);
-        sun.horizonIndex = PanelField::AzimuthIndex(sun.azimuth);
-        sun.sky = SkySunOf(m_options.sky, sun.zenith, sun.dayOfYear);
-        return sun;
+        return IntervalSunOf(zenith, azimuth, record.sun, m_options.sky);
     }
 
     void TakeRecord(const WeatherRecord& record, size_t index) {
@@ -244,184 +215,49 @@ private:
         // A dark hour gives nothing wherever the sun stands, and one without diffuse light
         // with the sun down nothing either: the fast path only counts them.
         const bool dark = index < m_aSunIndex.size() && m_aSunIndex[index] == kDark;
-        const std::optional<RecordSun> sun = dark ? std::optional<RecordSun>(RecordSun{}) : SunOf(record, index);
+        const std::optional<IntervalSun> sun = dark ? std::optional<IntervalSun>(IntervalSun{}) : SunOf(record, index);
         if (!sun) return;
         ++m_result.m_nRecords;
-        if (dark || (m_options.path == YieldPath::kFast && !m_bHourly && sun->zenith >= 90 && record.ghi == 0 &&
+        if (dark || (m_path == YieldPath::kFast && !m_bHourly && sun->zenith >= 90 && record.ghi == 0 &&
                      record.dhi == 0)) {
             m_result.m_nValues = std::max(m_result.m_nValues, *slot + 1);
             return;
         }
         m_result.m_dGhi += record.ghi / 1000;
-        std::array<std::optional<WeatherHour>, 2> hours;  // of the groups (S, or E and W; T)
-        double dc = 0;                                    // the field's DC energy of the hour, kWh
+        const PreparedField prepared{m_field, m_inputs.m_yield, m_optics, m_rearOptics ? &*m_rearOptics : nullptr,
+                                     m_inverter ? &*m_inverter : nullptr};
+        const IntervalStages stages = IntervalPhysics(record, *sun, prepared, m_options, m_bHourly);
+        m_result.m_dClipping += stages.clipped;
+        if (Photovoltaic()) m_result.m_losses[LossStage::kInverter] += stages.inverterUnclipped;
         for (size_t g = 0; g < m_field.Groups().size(); ++g) {
-            if (m_field.Groups()[g].panels == 0) continue;
-            hours[g].emplace(GroupHour(m_field.Groups()[g], record, *sun));
-            dc += hours[g]->dcEnergy;
-        }
-        // One inverter for the field: its AC energy shared by the groups as their DC.
-        const double ac = m_inverter ? m_inverter->AcPower(dc * 1000) / 1000 : dc;
-        if (m_inverter) m_result.m_dClipping += m_inverter->Clipped(dc * 1000) / 1000;
-        if (Photovoltaic()) m_result.m_losses[LossStage::kInverter] += m_inverter ? m_inverter->Unclipped(dc * 1000) / 1000 : dc;
-        for (size_t g = 0; g < m_field.Groups().size(); ++g) {
+            if (!stages.groups[g]) continue;
             const FieldGroup& group = m_field.Groups()[g];
-            if (group.panels == 0) continue;
-            WeatherHour& hour = *hours[g];
-            hour.energy = dc > 0 ? hour.dcEnergy * (ac / dc) : 0;
-            Accumulate(group, hour, *slot);
-            if (m_bHourly) KeepHour(hour, group, record, *sun);
+            if (Photovoltaic()) AddStages(group, *stages.groups[g]);
+            Accumulate(group, stages.groups[g]->hour, *slot);
+            if (m_bHourly) KeepHour(stages.groups[g]->hour, group, record, *sun);
         }
-    }
-
-    // The light on the group's plane, what the stack passes of it, the cell temperature and
-    // the energy of the hour.
-    WeatherHour GroupHour(const FieldGroup& group, const WeatherRecord& record, const RecordSun& sun) {
-        // The plane at this instant: fixed, or where the tracker turned it.
-        const GroupSurface surface = m_field.SurfaceFor(group, sun.zenith, sun.azimuth);
-        const double cosAoi = surface.cosIncidence;
-        const double lit = BeamShare(group, surface, sun);
-        WeatherHour hour;
-        hour.surfaceTilt = surface.tiltDegrees;
-        hour.surfaceAzimuth = surface.azimuthDegrees;
-        hour.trackerTheta = surface.thetaDegrees;
-        if (m_bHourly) hour.aoi = ToDegrees(std::acos(std::clamp(cosAoi, -1.0, 1.0)));
-        const double beamOpen = sun.zenith < 90 ? record.dni * std::max(cosAoi, 0.0) : 0;  // unshaded
-        hour.poaBeam = beamOpen * lit;
-        SkyDiffuse sky = SkyDiffuseOnPlane(m_options.sky, record.dhi, record.dni, sun.sky, cosAoi, surface.tilt);
-        const SkyDiffuse open = sky;  // before the horizon and the rows
-        sky.circumsolar *= lit;  // it comes from the sun's direction: shaded with the beam
-        const std::optional<SunlitGround> cell = m_field.RowCellOf(surface);
-        hour.skyView = m_field.SkyViewOf(group, surface, cell);
-        sky.isotropic *= hour.skyView;
-        sky.horizon *= m_field.BandShareOf(group, surface);
-        hour.poaSky = sky.Total();
-        // The ground's beam part where the sun reaches it past the horizon profile.
-        const bool sunlit = SunOnTheGround(sun);
-        const RowsGround ground = m_field.GroundOfRows(surface, cell, sun.zenith, sun.azimuth, sunlit);
-        const double groundOpen = GroundReflected(record.ghi, m_options.albedo, surface.tilt);
-        hour.poaGround = groundOpen * ground.openShare +
-                         m_options.albedo * (std::max(record.ghi - record.dhi, 0.0) * ground.beamSeen + record.dhi * ground.diffuseSeen);
-        hour.poaGlobal = hour.poaBeam + hour.poaSky + hour.poaGround;
-        const DiffuseOptics diffuse = m_optics.Diffuse(surface.tiltDegrees);
-        hour.poaEffective = hour.poaBeam * m_optics.BeamRatio(cosAoi) + hour.poaSky * diffuse.sky +
-                            hour.poaGround * diffuse.ground;
-        const CYParam& y = m_inputs.m_yield;
-        const BifacialOptions& bifacial = m_options.bifacial;
-        double cells = hour.poaEffective;  // what the cells take, W/m²
-        if (m_rearOptics) {
-            RearHour(group, surface, record, sun, sunlit, hour);
-            cells += bifacial.bifaciality * hour.poaBackEffective * (1 - bifacial.rearLossPercent / 100);
-        }
-        // Faiman's heat balance takes the front's light and the rear's share that the cells
-        // take (φ, less the rear's loss), as pvlib's bifacial plane of array (front + φ·back)
-        // gives it: a rear of bifaciality 0 or of a loss of 100 % is a monofacial panel's,
-        // whose rear light the model takes none of.
-        const double rearHeat =
-            m_rearOptics ? bifacial.bifaciality * (1 - bifacial.rearLossPercent / 100) * hour.poaBack : 0;
-        hour.cellTemperature = FaimanCellTemperature(record.airTemperature, hour.poaGlobal + rearHeat,
-                                                     record.windSpeed, m_options.u0, m_options.u1);
-        hour.dcEnergy = y.m_nSystemType == 1 ? CollectorEnergy(group, record, hour)
-                                             : ModuleEnergy(group, cells, hour.cellTemperature);
-        if (Photovoltaic()) {
-            // The direct and circumsolar light let through by the horizon, then by the rows too.
-            const auto shaded = [&](double share) {
-                SkyDiffuse through = open;
-                through.circumsolar *= share;
-                return beamOpen * share + through.Total() + groundOpen;
-            };
-            const LightStages light{record.ghi, shaded(1), shaded(SunOnTheGround(sun) ? 1 : 0), shaded(lit),
-                                    hour.poaGlobal, hour.poaEffective, cells};
-            AddStages(group, light, hour);
-        }
-        return hour;
     }
 
     bool Photovoltaic() const { return m_inputs.m_yield.m_nSystemType == 0; }
 
-    // The light of a group's hour at each irradiation stage of the loss diagram, W/m²: one
-    // effect more at each.
-    struct LightStages {
-        double ghi, plane, horizon, rows, diffuseShading, optics, cells;
-    };
-
-    // The group's hour into the loss diagram's stages up to the DC losses, kWh: the light as
-    // the energy of the group's panels at their rating, then the module's power at 25 °C and
-    // at its temperature, then the DC energy.
-    void AddStages(const FieldGroup& group, const LightStages& light, const WeatherHour& hour) {
+    // The group's interval into the loss diagram's stages up to the DC losses, kWh: the light
+    // as the energy of the group's panels at their rating, then the module's power at 25 °C
+    // and at its temperature, then the DC energy.
+    void AddStages(const FieldGroup& group, const GroupStages& stages) {
         const CYParam& y = m_inputs.m_yield;
-        const ElectricalChain& chain = m_options.chain;
         const double rated = group.panels * y.m_nPmpp / kStcIrradiance / 1000;  // kWh per W/m² of an hour
         LossDiagram& d = m_result.m_losses;
-        d[LossStage::kGlobalHorizontal] += rated * light.ghi;
-        d[LossStage::kPlane] += rated * light.plane;
-        d[LossStage::kHorizon] += rated * light.horizon;
-        d[LossStage::kRows] += rated * light.rows;
-        d[LossStage::kDiffuseShading] += rated * light.diffuseShading;
-        d[LossStage::kOptics] += rated * light.optics;
-        d[LossStage::kBifacial] += rated * light.cells;
-        d[LossStage::kNominal] += rated * light.cells;
-        const bool huld = chain.on && chain.module == ModuleModel::kHuld;
-        const double t = hour.cellTemperature;
-        d[LossStage::kIrradianceLevel] +=
-            huld ? group.panels * HuldPower(y.m_nPmpp, light.cells, 25, chain.cell) / 1000 : rated * light.cells;
-        d[LossStage::kTemperature] += huld ? group.panels * HuldPower(y.m_nPmpp, light.cells, t, chain.cell) / 1000
-                                           : rated * light.cells * (1 + m_options.gammaPercentPerKelvin / 100 * (t - 25));
-        d[LossStage::kDcLosses] += hour.dcEnergy;
-    }
-
-    // The group's photovoltaic energy of the hour, kWh: as before (rated power, γ, lumped
-    // losses), or through the chosen module model less the DC losses (its inverter after).
-    double ModuleEnergy(const FieldGroup& group, double irradiance, double cellTemperature) const {
-        const CYParam& y = m_inputs.m_yield;
-        const ElectricalChain& chain = m_options.chain;
-        if (!chain.on) return PhotovoltaicEnergy(group.panels, y.m_nPmpp, irradiance, cellTemperature, m_options);
-        const double module = chain.module == ModuleModel::kHuld
-                                  ? HuldPower(y.m_nPmpp, irradiance, cellTemperature, chain.cell)
-                                  : y.m_nPmpp * irradiance / kStcIrradiance *
-                                        (1 + m_options.gammaPercentPerKelvin / 100 * (cellTemperature - 25));
-        return group.panels * module * chain.dcLosses.Passed() / 1000;
-    }
-
-    // The group's thermal energy of the hour, kWh: the constant efficiency, or the
-    // collector's curve at the mean fluid temperature, per m² of the gross surface.
-    double CollectorEnergy(const FieldGroup& group, const WeatherRecord& record, const WeatherHour& hour) const {
-        const CYParam& y = m_inputs.m_yield;
-        if (!m_options.collector)
-            return ThermalEnergy(group.panels, y.m_dGrossSurface, y.m_nGrossEfficiency, hour.poaEffective);
-        return group.panels * y.m_dGrossSurface *
-               CollectorPower(*m_options.collector, hour.poaEffective, m_options.fluidTemperature, record.airTemperature) /
-               1000;
-    }
-
-    // The rear's light on bifacial panels and what their stack passes of it: the beam with
-    // the sun behind the plane, past the row behind; the isotropic sky through the gap
-    // behind; the ground's, sunlit and shaded (PanelField::RearOf). The rear's optics are
-    // the stack's without its coatings: the beam's ratio at its angle, the diffuse averages
-    // of the rear's plane, whose sky the front's plane at the same tilt sees as ground and
-    // whose ground it sees as sky.
-    void RearHour(const FieldGroup& group, const GroupSurface& surface, const WeatherRecord& record,
-                  const RecordSun& sun, bool sunlit, WeatherHour& hour) const {
-        const RearSide rear =
-            m_field.RearOf(group, surface, sun.zenith, sun.azimuth, sunlit, m_options.bifacial.heightAboveGround);
-        const double beam = sunlit ? record.dni * std::max(rear.cosIncidence, 0.0) * rear.beamLit : 0;
-        const double sky = record.dhi * rear.sky;
-        const double ground = m_options.albedo * (std::max(record.ghi - record.dhi, 0.0) * rear.beamSeen +
-                                                  record.dhi * rear.diffuseSeen);
-        hour.poaBack = beam + sky + ground;
-        const DiffuseOptics front = m_rearOptics->Diffuse(surface.tiltDegrees);
-        hour.poaBackEffective = beam * m_rearOptics->BeamRatio(rear.cosIncidence) + sky * front.ground + ground * front.sky;
-    }
-
-    bool SunOnTheGround(const RecordSun& sun) const {
-        return sun.zenith < 90 && !m_field.BehindHorizon(sun.horizonIndex, sun.zenith);
-    }
-
-    // The share of the group's panels the sun's direct light reaches: none with the sun
-    // down or behind the horizon, else what the rows leave lit.
-    double BeamShare(const FieldGroup& group, const GroupSurface& surface, const RecordSun& sun) const {
-        if (!SunOnTheGround(sun)) return 0;
-        return m_field.RowsLitShare(group, surface, sun.azimuth, sun.zenith);
+        d[LossStage::kGlobalHorizontal] += rated * stages.ghi;
+        d[LossStage::kPlane] += rated * stages.plane;
+        d[LossStage::kHorizon] += rated * stages.horizon;
+        d[LossStage::kRows] += rated * stages.rows;
+        d[LossStage::kDiffuseShading] += rated * stages.diffuseShading;
+        d[LossStage::kOptics] += rated * stages.optics;
+        d[LossStage::kBifacial] += rated * stages.cells;
+        d[LossStage::kNominal] += rated * stages.cells;
+        d[LossStage::kIrradianceLevel] += stages.powerAt25;
+        d[LossStage::kTemperature] += stages.powerAtTemperature;
+        d[LossStage::kDcLosses] += stages.hour.dcEnergy;
     }
 
     // The hour into the run's sums: the plane's irradiation as the mean of the groups by
@@ -442,7 +278,7 @@ private:
         m_result.m_nValues = std::max(m_result.m_nValues, slot + 1);
     }
 
-    void KeepHour(WeatherHour hour, const FieldGroup& group, const WeatherRecord& record, const RecordSun& sun) {
+    void KeepHour(WeatherHour hour, const FieldGroup& group, const WeatherRecord& record, const IntervalSun& sun) {
         hour.stamp = record.stamp;
         hour.sun = record.sun;
         hour.zenith = sun.zenith;
@@ -475,6 +311,7 @@ private:
     int m_nKind;
     WeatherOptions m_options;
     bool m_bHourly;
+    YieldPath m_path;
     PanelField m_field;
     FieldOptics m_optics;
     std::optional<FieldOptics> m_rearOptics;  // bifacial panels' rear: the stack without its coatings
@@ -495,14 +332,25 @@ private:
 
 }  // namespace
 
-void ShareStackRatios(const CRParam& stack, WeatherOptions& options) {
-    const bool tabulated = options.path == YieldPath::kFast;
-    options.frontStack = std::make_shared<const StackRatios>(stack, options.optics, options.glassAbsorption, tabulated);
-    options.rearStack =
+RunSetup SharedStacks(const CRParam& stack, const WeatherOptions& options, YieldPath path) {
+    const bool tabulated = path == YieldPath::kFast;
+    RunSetup setup;
+    setup.path = path;
+    setup.frontStack = std::make_shared<const StackRatios>(stack, options.optics, options.glassAbsorption, tabulated);
+    setup.rearStack =
         std::make_shared<const StackRatios>(RearStack(stack), options.optics, options.glassAbsorption, tabulated);
+    return setup;
+}
+
+CRParam RearStack(const CRParam& front) {
+    CRParam rear = front;
+    rear.m_bPanelArc = 0;
+    rear.m_bCellArc = 0;
+    return rear;
 }
 
 std::optional<WeatherResult> RunWeatherYield(const YieldInputs& inputs, const WeatherFile& file, int kind,
-                                             const WeatherOptions& options, bool hourly, IYieldProgress* progress) {
-    return WeatherRun(inputs, file, kind, options, hourly).Run(progress);
+                                             const WeatherOptions& options, bool hourly, IYieldProgress* progress,
+                                             const RunSetup& setup) {
+    return WeatherRun(inputs, file, kind, options, hourly, setup).Run(progress);
 }

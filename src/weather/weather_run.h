@@ -6,89 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "solar/sun_at_instants.h"
-#include "weather/electrical.h"
+#include "weather/interval_physics.h"
 #include "weather/loss_diagram.h"
-#include "weather/sky_model.h"
-#include "optics/physical_optics.h"
 #include "weather/weather_file.h"
-#include "yield/field_optics.h"
-#include "yield/panel_field.h"
+#include "weather/weather_options.h"
 #include "yield/yield_calc.h"
 
 class IYieldProgress;
-
-// Bifacial panels: their rear side's light adds to the front's, by the rows' view factors.
-struct BifacialOptions {
-    bool on = false;
-    double bifaciality = 0.70;         // the rear's efficiency over the front's, 0 … 1
-    double heightAboveGround = 1.5;    // metres, the rows' axis or panel centre
-    double rearLossPercent = 5;        // the rear's shading and mismatch loss
-
-    bool operator==(const BifacialOptions&) const = default;
-};
-
-// The choices of a weather run.
-struct WeatherOptions {
-    SkyModel sky = SkyModel::kPerez;
-    double albedo = 0.2;                 // the ground's reflectance, 0 … 1
-    double lossPercent = 14;             // photovoltaic system losses
-    double gammaPercentPerKelvin = -0.4;  // photovoltaic power per kelvin of cell temperature above 25 °C
-    OpticsModel optics = OpticsModel::kPhysical;  // the stack's transmission by physics, or by coating factors
-    double glassAbsorption = kDefaultGlassAbsorption;  // K·L of the physical model
-    double u0 = kFaimanU0;  // W/m²K, Faiman's constant heat loss
-    double u1 = kFaimanU1;  // W·s/m³K, Faiman's wind-dependent heat loss
-    FieldMount mount;       // fixed rows, or trackers
-    BifacialOptions bifacial;
-    ElectricalChain chain;                  // photovoltaic: module model, DC losses, inverter
-    std::optional<CollectorCurve> collector;  // thermal: the certified curve, or the constant efficiency
-    double fluidTemperature = 50;           // °C, the collector's mean fluid temperature
-    // The fast path takes each record's sun from the geocentric sun over the file's span and
-    // leaves out the hours of no light with the sun down; the reference computes the exact
-    // algorithm at every record and every hour, what the tests hold the fast path to.
-    YieldPath path = YieldPath::kFast;
-    // The stack's plane-free ratios (front, and the rear's without coatings), made once by
-    // ShareStackRatios for the runs of a batch, which share the project's stack; without them
-    // each run makes its own.
-    std::shared_ptr<const StackRatios> frontStack, rearStack;
-};
-
-// The stack's ratios into the options, for the runs of a batch on that stack.
-void ShareStackRatios(const CRParam& stack, WeatherOptions& options);
-
 
 // A site as the weather messages write it: "45.000 N, 8.000 E" (degrees, negative south and west).
 std::u16string SiteText(double latitude, double longitude);
 
 
-// The energy of one hour, kWh: photovoltaic panels of their Pmpp (W at standard test
-// conditions, 1000 W/m² and 25 °C) under the effective irradiance (W/m²), derated by the
-// cell temperature (°C) and the losses; thermal collectors of the gross surface (m²) and
-// efficiency (per cent).
-double PhotovoltaicEnergy(int panels, double pmppWatts, double poaEffective, double cellTemperature,
-                          const WeatherOptions& options);
-double ThermalEnergy(int panels, double grossSurface, double efficiencyPercent, double poaEffective);
-
 // Why the options do not fit the field (photovoltaic or thermal), empty where they do; with
 // `losses` the loss diagram asked for too.
 std::u16string WeatherChoicesRefusal(const WeatherOptions& weather, const CYParam& yield, bool losses);
-
-// One record for one panel group, as the run computed it.
-struct WeatherHour {
-    UtcSeconds stamp = 0, sun = 0;  // the record's time and its sun's instant, UTC
-    double zenith = 0, azimuth = 0;  // degrees (refraction included; from north through east)
-    double ghi = 0, dni = 0, dhi = 0, airTemperature = 0, windSpeed = 0;
-    char group = 'S';                // 'S', or 'E' and 'W' of an EW field, 'T' on trackers
-    double surfaceTilt = 0, surfaceAzimuth = 0;  // degrees: the plane at this instant
-    std::optional<double> trackerTheta;          // degrees: a single-axis tracker's rotation, the sun up
-    double aoi = 0;                  // angle of incidence, degrees
-    double poaBeam = 0, poaSky = 0, poaGround = 0, poaGlobal = 0, poaEffective = 0;  // W/m²
-    double skyView = 1;  // the factor on the isotropic sky: the horizon's and the rows' (field mean)
-    double poaBack = 0, poaBackEffective = 0;  // W/m² on the rear (bifacial panels; else 0)
-    double cellTemperature = 0;     // °C
-    double dcEnergy = 0;            // kWh of the group's panels before the inverter (thermal: the heat)
-    double energy = 0;              // kWh of the group's panels at the grid (without the chain: dcEnergy)
-};
 
 struct WeatherResult {
     int m_nKind = YIELD_YEAR;
@@ -128,4 +60,4 @@ std::u16string CoverageRefusal(const WeatherFile& file, int kind, std::chrono::y
 // twelve months (8760 at least), a month or day run its month or day.
 std::optional<WeatherResult> RunWeatherYield(const YieldInputs& inputs, const WeatherFile& file, int kind,
                                              const WeatherOptions& options, bool hourly,
-                                             IYieldProgress* progress = nullptr);
+                                             IYieldProgress* progress = nullptr, const RunSetup& setup = {});

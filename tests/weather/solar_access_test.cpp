@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "project/project_data.h"
+#include "solar/sun_at_instants.h"
 
 namespace {
 

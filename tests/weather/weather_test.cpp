@@ -16,6 +16,7 @@
 #include "weather/sky_model.h"
 #include "weather/weather_choices.h"
 #include "weather/weather_file.h"
+#include "solar/sun_at_instants.h"
 #include "weather/weather_run.h"
 #include "yield/field_optics.h"
 #include "yield/panel_field.h"
@@ -790,8 +791,9 @@ WeatherOptions FullChain() {
     return options;
 }
 
-WeatherResult YearRun(const YieldInputs& inputs, const WeatherFile& year, const WeatherOptions& options) {
-    const std::optional<WeatherResult> result = RunWeatherYield(inputs, year, YIELD_YEAR, options, false);
+WeatherResult YearRun(const YieldInputs& inputs, const WeatherFile& year, const WeatherOptions& options,
+                      YieldPath path = YieldPath::kFast) {
+    const std::optional<WeatherResult> result = RunWeatherYield(inputs, year, YIELD_YEAR, options, false, nullptr, {path});
     EXPECT_TRUE(result && result->m_strRefusal.empty());
     return result ? *result : WeatherResult{};
 }
@@ -938,9 +940,7 @@ TEST(WeatherRun, TheFastPathGivesTheReferencesFigures) {
         options.chain.dcAcRatio = 1.4;
         for (const SkyModel sky : {SkyModel::kPerez, SkyModel::kHayDavies, SkyModel::kIsotropic}) {
             options.sky = sky;
-            options.path = YieldPath::kReference;
-            const WeatherResult reference = YearRun(inputs, year, options);
-            options.path = YieldPath::kFast;
+            const WeatherResult reference = YearRun(inputs, year, options, YieldPath::kReference);
             for (const WeatherFile* file : {&year, static_cast<const WeatherFile*>(&shared), static_cast<const WeatherFile*>(&stale)}) {
                 const WeatherResult fast = YearRun(inputs, *file, options);
                 SCOPED_TRACE(testing::Message() << "field " << field << ", sky " << static_cast<int>(sky));
