@@ -21,7 +21,7 @@ struct DcLosses {
 };
 
 // The photovoltaic chain of a weather run. Off (the default), the module is rated power ×
-// irradiance / 1000 W/m² × (1 + γ (T − 25 °C)) less the run's lumped losses, as before.
+// irradiance / 1000 W/m² × (1 + γ (T − 25 °C)) less the run's lumped losses.
 enum class ModuleModel { kSimple, kHuld };
 enum class CellType { kCrystallineSilicon, kCis, kCdte };
 struct ElectricalChain {

@@ -3,11 +3,14 @@
 // Trackers: the orientation of a panel that turns with the sun. Angles in degrees; azimuths
 // from north through east.
 
+// A tracker's rotation limit where none is given, degrees: every front end's.
+inline constexpr double kDefaultMaxAngle = 60;
+
 // A single-axis tracker's axis and limits, or a two-axis tracker's tilt limit.
 struct TrackerAxis {
     double tiltDegrees = 0;        // the axis's tilt from the horizontal, 0 … 45, dipping toward its azimuth
     double azimuthDegrees = 180;   // the direction the axis points (the rest normal leans that way)
-    double maxAngleDegrees = 60;   // the rotation limit ±, 0 … 90 (two-axis: the largest tilt)
+    double maxAngleDegrees = kDefaultMaxAngle;  // the rotation limit ±, 0 … 90 (two-axis: the largest tilt)
     bool backtrack = true;         // rotate back so that no row shades the next
     double gcr = 0.35;             // ground coverage ratio: panel width across the axis / row pitch
     double crossAxisTiltDegrees = 0;  // the ground's slope across the axes, −30 … 30 (right-handed)
@@ -26,7 +29,7 @@ struct TrackerInput {
 };
 inline constexpr TrackerInput kTrackerInputs[] = {
     {"zenith", true, 0, 0, 180},      {"azimuth", true, 0, 0, 360},   {"axis_tilt", false, 0, 0, 45},
-    {"axis_azimuth", false, 180, 0, 360}, {"max_angle", false, 90, 0, 90}, {"backtrack", false, 1, 0, 1},
+    {"axis_azimuth", false, 180, 0, 360}, {"max_angle", false, kDefaultMaxAngle, 0, 90}, {"backtrack", false, 1, 0, 1},
     {"gcr", false, 0.35, 0.01, 1},    {"cross_axis_tilt", false, 0, -30, 30},
 };
 inline constexpr int kTrackerInputCount = sizeof(kTrackerInputs) / sizeof(kTrackerInputs[0]);

@@ -246,6 +246,9 @@ TEST_F(CliTest, TrackerTable) {
     EXPECT_EQ(lines[2], "95\t300\t1\tNA\tNA\tNA\tNA");
     EXPECT_EQ(SplitTabs(lines[3])[3], "-50");
     EXPECT_EQ(Run("tracker", "azimuth\n180\n").status, 1) << "the zenith is required";
+    // Without a limit given, the limit of every front end: 60°.
+    EXPECT_NEAR(std::stod(SplitTabs(Lines(Run("tracker", "zenith\tazimuth\tbacktrack\n80\t90\t0\n").out)[1])[3]), -60,
+                1e-12);
 }
 
 TEST_F(CliTest, ProjectNewShowResave) {
@@ -1068,6 +1071,25 @@ std::string MixedWeatherYear() {
         }
     }
     return csv;
+}
+
+// Each option of the chain given alone reaches the run: its yield is another.
+TEST_F(CliTest, EachChainOptionAloneReachesTheRun) {
+    std::ofstream(Path("mixed.csv")) << MixedWeatherYear();
+    ASSERT_EQ(Run("project new " + Path("p.heliora") + " --date 2019-06-21").status, 0);
+    const auto yield = [&](const std::string& options) {
+        const CliResult result = Run("yield " + Path("p.heliora") + " --year --weather " + Path("mixed.csv") + options);
+        EXPECT_EQ(result.status, 0) << options << ": " << result.err;
+        const size_t at = result.out.find("\"yield_kwh\": ");
+        return at == std::string::npos ? std::string() : result.out.substr(at, result.out.find(',', at) - at);
+    };
+    std::map<std::string, std::string> seen = {{yield(""), ""}};
+    for (const char* option : {" --dc-ac 1.6", " --dc-loss 5", " --dc-loss 1,2,3,4", " --module simple", " --module huld",
+                               " --module huld --cell-type cis", " --module huld --cell-type cdte"}) {
+        const std::string figure = yield(option);
+        const auto [at, added] = seen.emplace(figure, option);
+        EXPECT_TRUE(added) << option << " gives what" << at->second << " gives";
+    }
 }
 
 // The figures of reference runs (three projects under a year of mixed weather, each with

@@ -13,6 +13,20 @@ namespace {
 // (ln G′ = −1.6094379), T′ = 0: 0.2 (1 + 0.0277418 − 0.1048157) = 0.1845852. G′ = 1.2
 // (ln = 0.1823216), T′ = 25: 1.2 (1 − 0.0031427 − 0.0013451 − 0.11755 + 0.0006791 + 0.0001413
 // + 0.003125) = 1.2 × 0.8819076 = 1.0582891.
+// CIS and CdTe with PVGIS's coefficients: at 1000 W/m² and 60 °C (ln G′ = 0, T′ = 35) the
+// power is 1 + 35 k3 + 35² k6: CIS 1 − 0.130305 + 0.001225 = 0.87092, CdTe 1 − 0.07917 −
+// 0.00735 = 0.91348; at 500 W/m² and 40 °C (ln G′ = −0.6931472, T′ = 15) CIS 0.4649912 and
+// CdTe 0.4801802 by eq. 2 written out.
+TEST(Huld, ThinFilmsOnHandComputedPoints) {
+    struct Case {
+        CellType cell;
+        double g, t, relative;
+    };
+    for (const Case& c : {Case{CellType::kCis, 1000, 60, 0.87092}, Case{CellType::kCis, 500, 40, 0.4649912},
+                          Case{CellType::kCdte, 1000, 60, 0.91348}, Case{CellType::kCdte, 500, 40, 0.4801802}})
+        EXPECT_NEAR(HuldPower(250, c.g, c.t, c.cell) / 250, c.relative, 1e-7) << static_cast<int>(c.cell) << " " << c.g;
+}
+
 TEST(Huld, CrystallineSiliconOnHandComputedPoints) {
     const auto p = [](double g, double t) { return HuldPower(250, g, t, CellType::kCrystallineSilicon) / 250; };
     EXPECT_DOUBLE_EQ(p(1000, 25), 1);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
 #include <functional>
 #include <vector>
 
@@ -701,6 +702,57 @@ WeatherFile YearAtTheSite(bool mixed, const CAParam& site = CAParam()) {
         year.m_aRecords.push_back(record);
     }
     return year;
+}
+
+// The horizon shades the circumsolar part of the sky with the beam: with the sun behind a
+// horizon of 30° all around, the plane's sky is its isotropic part seen past the horizon
+// alone; above it the circumsolar part comes too, whole (one row shades none of it).
+TEST(IntervalPhysics, TheHorizonShadesTheCircumsolarWithTheBeam) {
+    YieldInputs inputs = InputsAt(6, 21);
+    inputs.m_site.m_bApplyHorizonShading = 1;
+    for (CurveSample& sample : inputs.m_horizon.m_aSamples) sample.m_dZenithDeg = 60;
+    const PanelField field(inputs.m_site, inputs.m_yield, inputs.m_horizon);
+    const FieldOptics optics(inputs.m_refraction, 30);
+    const PreparedField prepared{field, inputs.m_yield, optics};
+    WeatherOptions choices;
+    choices.sky = SkyModel::kHayDavies;  // (no horizon band)
+    const WeatherRecord record{0, 0, 400, 500, 100, 20, 2};
+    for (const auto& [zenith, behind] : {std::pair{70.0, true}, std::pair{40.0, false}}) {
+        const IntervalSun sun = IntervalSunOf(zenith, 180, CivilToSeconds(2019, 6, 21, 12, 0, 0), choices.sky);
+        const IntervalStages stages = IntervalPhysics(record, sun, prepared, choices, true);
+        ASSERT_TRUE(stages.groups[0]);
+        const WeatherHour& hour = stages.groups[0]->hour;
+        const SkyDiffuse sky = SkyDiffuseOnPlane(choices.sky, 100, 500, sun.sky, std::cos(hour.aoi * std::numbers::pi / 180),
+                                                 PlaneTiltOf(hour.surfaceTilt));
+        ASSERT_GT(sky.circumsolar, 10);
+        EXPECT_LT(hour.skyView, 1) << "the horizon hides some of the sky";
+        EXPECT_NEAR(hour.poaSky, sky.isotropic * hour.skyView + (behind ? 0 : sky.circumsolar), 1e-9) << zenith;
+        EXPECT_EQ(hour.poaBeam == 0, behind) << zenith;
+    }
+}
+
+// A tracker's diffuse optics are tabulated up to its steepest tilt: no tilt it takes over a
+// year lies beyond it, on a level and on a tilted axis, with and without backtracking.
+TEST(IntervalPhysics, NoTrackerTiltLiesBeyondItsSteepest) {
+    const WeatherFile year = YearAtTheSite(false);
+    YieldInputs inputs = InputsAt(6, 21);
+    inputs.m_yield.m_nRows = 4;
+    inputs.m_yield.m_bRowShading = 1;
+    inputs.m_yield.m_dPitch = 3;
+    for (const auto& [axisTilt, limit, backtrack] : {std::tuple{0.0, 60.0, true}, std::tuple{20.0, 60.0, false},
+                                                     std::tuple{40.0, 85.0, true}}) {
+        WeatherOptions options;
+        options.mount.mount = Mount::kSingleAxis;
+        options.mount.axis.tiltDegrees = axisTilt;
+        options.mount.axis.maxAngleDegrees = limit;
+        options.mount.axis.backtrack = backtrack;
+        const double steepest = PanelField(inputs.m_site, inputs.m_yield, inputs.m_horizon, options.mount).SteepestTiltDegrees();
+        const std::optional<WeatherResult> run = RunWeatherYield(inputs, year, YIELD_YEAR, options, true);
+        ASSERT_TRUE(run && !run->m_aHours.empty());
+        double highest = 0;
+        for (const WeatherHour& hour : run->m_aHours) highest = std::max(highest, hour.surfaceTilt);
+        EXPECT_LE(highest, steepest + 1e-9) << axisTilt << " " << limit;
+    }
 }
 
 TEST(WeatherRun, TheRearGetsATenthOfTheFrontOverAYear) {

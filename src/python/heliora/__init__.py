@@ -58,7 +58,7 @@ def solar_position(times_utc, latitude, longitude, elevation=0, pressure=1020, t
     return {"zenith": zenith, "azimuth": azimuth.reshape(shape), "elevation": 90 - zenith, "eot": eot.reshape(shape)}
 
 
-def tracker(zenith, azimuth, axis_tilt=0, axis_azimuth=180, max_angle=90, backtrack=True, gcr=0.35,
+def tracker(zenith, azimuth, axis_tilt=0, axis_azimuth=180, max_angle=60, backtrack=True, gcr=0.35,
             cross_axis_tilt=0):
     """A single-axis tracker's rotation for the sun's apparent zenith angle and azimuth, as
     heliora-cli tracker gives it. Inputs broadcast. Returns a dict of arrays tracker_theta,
