@@ -658,7 +658,14 @@ TEST(WeatherRun, TheRearOfBifacialPanels) {
     options.bifacial.heightAboveGround = 1000;
     const double c = std::cos(3.141592653589793 / 6);
     // (To 1e-4: the ground's mean sky view over the million-fold width a row alone is given.)
-    EXPECT_NEAR(DayRun(inputs, grey, options).m_aHours[0].poaBack, 200 * (1 - c) / 2 + 0.2 * 200 * (1 + c) / 2, 1e-4);
+    const WeatherHour overcast = DayRun(inputs, grey, options).m_aHours[0];
+    EXPECT_NEAR(overcast.poaBack, 200 * (1 - c) / 2 + 0.2 * 200 * (1 + c) / 2, 1e-4);
+    // Through the rear's glass (the stack without its coatings): the rear's sky is what the
+    // front's plane at the same tilt sees as ground, and its ground what it sees as sky.
+    const DiffuseOptics rearGlass = FieldOptics(RearStack(inputs.m_refraction), 30, OpticsModel::kPhysical,
+                                                kDefaultGlassAbsorption).Diffuse();
+    EXPECT_NEAR(overcast.poaBackEffective,
+                200 * (1 - c) / 2 * rearGlass.ground + 0.2 * 200 * (1 + c) / 2 * rearGlass.sky, 1e-3);
 
     // A level single-axis tracker (its limit 0) at noon: the sun in front, none on the rear.
     options.mount.mount = Mount::kSingleAxis;
