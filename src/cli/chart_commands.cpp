@@ -2,6 +2,7 @@
 // the sun chart as the program computes and draws them.
 #include <QGuiApplication>
 
+#include <functional>
 #include <iostream>
 
 #include "charts/bar_wnd.h"
@@ -36,6 +37,42 @@ FieldMount RotationMountOf(const CommandLine& line, const std::optional<WeatherC
 
 bool EndsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// A chart written to its file: by the chart, its page's orientation and its window.
+using ChartWriter = std::function<FileResult(CChartWnd& chart, int orientation, const Rect& window)>;
+
+// The yield chart as the yield dialog shows it after the run, at 96 dpi; nothing where the
+// run is refused (its messages printed).
+std::optional<FileResult> RenderYieldChart(SunWorkspace& workspace, int kind, const FieldMount& mount,
+                                           const ChartWriter& write) {
+    CYieldView view;
+    CBarWnd chart;
+    Rect window;
+    chart.m_layout.ComputeLayout(kYieldDialogClient, 250, 744, 0, window);
+    chart.m_pResources = &workspace.m_resources;
+    chart.m_pAParam = &workspace.m_project.m_AParam;
+    chart.m_pYParam = &workspace.m_project.m_YParam;
+    chart.m_pView = &view;
+    chart.OnCreate(ClientRectOf(window));
+    if (!RunYieldOnProject(workspace, kind, chart.m_layout.m_nPlotHeight, view, mount)) return std::nullopt;
+    return write(chart, 2, window);
+}
+
+// The refraction chart as the refraction dialog shows it after its Calculate, at 96 dpi;
+// nothing where the stack's texts are refused (their messages printed).
+std::optional<FileResult> RenderRefractionChart(SunWorkspace& workspace, const ChartWriter& write) {
+    CProjectData& project = workspace.m_project;
+    if (!TakeIndexTextsReporting(project.m_RParam)) return std::nullopt;
+    CRefrCurveWnd chart;
+    Rect window;
+    chart.m_layout.ComputeLayout(kRefractionDialogClient, 450, 450, 1, window);
+    chart.m_pResources = &workspace.m_resources;
+    chart.m_pAParam = &project.m_AParam;
+    chart.m_pRParam = &project.m_RParam;
+    chart.OnCreate(ClientRectOf(window));
+    FillRefractionCurves(project.m_RParam, chart);
+    return write(chart, 1, window);
 }
 
 }  // namespace
@@ -160,7 +197,7 @@ int RunRenderCommand(std::vector<std::string> args) {
                : EndsWith(out, ".png") ? ExportChartPng(chart, window, out)
                                        : ExportChartSvg(chart, window, title, out);
     };
-    FileResult result;
+    std::optional<FileResult> result;
     if (chartName == "sun") {
         if (!CheckSiteReporting(workspace)) return kExitError;
         workspace.m_chart.m_trackerRotation.m_bVisible = mount.mount != Mount::kFixed;
@@ -170,37 +207,15 @@ int RunRenderCommand(std::vector<std::string> args) {
         workspace.m_chart.m_bPolar = polar;
         result = write(workspace.m_chart, 2, workspace.m_rcChartWindow);
     } else if (yield) {
-        // As the yield dialog shows it after the run, at 96 dpi.
-        CYieldView view;
-        CBarWnd chart;
-        Rect window;
-        chart.m_layout.ComputeLayout(kYieldDialogClient, 250, 744, 0, window);
-        chart.m_pResources = &workspace.m_resources;
-        chart.m_pAParam = &workspace.m_project.m_AParam;
-        chart.m_pYParam = &workspace.m_project.m_YParam;
-        chart.m_pView = &view;
-        chart.OnCreate(ClientRectOf(window));
         // (The mount of the project's settings: the line gives none for this chart.)
-        if (!RunYieldOnProject(workspace, kind, chart.m_layout.m_nPlotHeight, view,
-                               TrackerOptionsOn(CommandLineOptions(line), settings, workspace.m_project.m_YParam)))
-            return kExitError;
-        result = write(chart, 2, window);
+        result = RenderYieldChart(workspace, kind, TrackerOptionsOn(CommandLineOptions(line), settings,
+                                                                     workspace.m_project.m_YParam), write);
     } else {
-        // As the refraction dialog shows it after its Calculate, at 96 dpi.
-        CProjectData& project = workspace.m_project;
-        if (!TakeIndexTextsReporting(project.m_RParam)) return kExitError;
-        CRefrCurveWnd chart;
-        Rect window;
-        chart.m_layout.ComputeLayout(kRefractionDialogClient, 450, 450, 1, window);
-        chart.m_pResources = &workspace.m_resources;
-        chart.m_pAParam = &project.m_AParam;
-        chart.m_pRParam = &project.m_RParam;
-        chart.OnCreate(ClientRectOf(window));
-        FillRefractionCurves(project.m_RParam, chart);
-        result = write(chart, 1, window);
+        result = RenderRefractionChart(workspace, write);
     }
-    if (!result.m_bOk) {
-        PrintMessage(result.m_strMessage);
+    if (!result) return kExitError;
+    if (!result->m_bOk) {
+        PrintMessage(result->m_strMessage);
         return kExitError;
     }
     return kExitOk;

@@ -76,74 +76,51 @@ std::vector<size_t> WorkOrder(const std::vector<SiteRow>& rows, const SitesOptio
     return order;
 }
 
-}  // namespace
-
-int RunYieldSitesCommand(const SitesOptions& sites, int kind, const ProjectOptions& options) {
+// The table's rows of the shard (its warning printed), or nothing with its message printed.
+std::optional<std::vector<SiteRow>> ReadSitesReporting(const SitesOptions& sites) {
     std::u16string error;
     const std::optional<std::string> content = sites.path == "-"
                                                    ? ReadStandardInput(kMaxTableFileBytes, error)
                                                    : ReadRegularFile(sites.path, kMaxTableFileBytes, error);
     if (!content) {
         PrintMessage(error);
-        return kExitError;
+        return std::nullopt;
     }
-    const bool weatherRun = sites.weatherDir.has_value();
     // A shard takes the lines whose number is K modulo N.
     std::u16string warning;
     const SitesReading reading{
         [&](int line) { return line % sites.shardCount == sites.shard % sites.shardCount; }, &warning};
-    std::optional<std::vector<SiteRow>> rows = ReadSitesTable(*content, error, weatherRun, reading);
-    if (!rows) {
-        PrintMessage(error);
-        return kExitError;
-    }
-    if (!warning.empty()) PrintMessage(warning);
+    std::optional<std::vector<SiteRow>> rows = ReadSitesTable(*content, error, sites.weatherDir.has_value(), reading);
+    if (!rows) PrintMessage(error);
+    if (rows && !warning.empty()) PrintMessage(warning);
+    return rows;
+}
 
-    StderrMessages messages;
-    SunWorkspace workspace(messages);
-    std::optional<WeatherChoices> settings;
-    if (!PrepareProject(options, workspace, &settings)) return kExitError;
-
-    // The files each site reads, which --out may not replace.
+// Whether --out may be written: it is none of the files the sites read (the message printed).
+bool OutputAllowed(const SitesOptions& sites, const ProjectOptions& options, const SunWorkspace& workspace,
+                   const std::vector<SiteRow>& rows) {
+    if (!sites.out) return true;
     std::vector<std::string> inputs = {sites.path == "-" ? "" : sites.path, options.file.value_or(""),
                                        ToUtf8(workspace.m_project.m_AParam.m_strHorizonPath)};
-    for (const SiteRow& row : *rows) {
+    for (const SiteRow& row : rows) {
         if (!row.error.empty()) continue;
-        if (weatherRun && !row.weather.empty()) inputs.push_back(WeatherPathOf(row, *sites.weatherDir));
+        if (sites.weatherDir && !row.weather.empty()) inputs.push_back(WeatherPathOf(row, *sites.weatherDir));
         if (!row.horizon.empty()) inputs.push_back(ToUtf8(row.horizon));
     }
-    if (sites.out)
-        if (const std::optional<std::u16string> refusal = OutputTargetRefusal(*sites.out, inputs)) {
-            PrintMessage(*refusal);
-            return kExitError;
-        }
+    const std::optional<std::u16string> refusal = OutputTargetRefusal(*sites.out, inputs);
+    if (refusal) PrintMessage(*refusal);
+    return !refusal;
+}
 
-    const size_t threads = std::max<size_t>(std::thread::hardware_concurrency(), 1);
-    SharedFiles<WeatherFile> weatherFiles(sites.cacheFiles.value_or(threads), LoadWeatherFile);
-    SharedFiles<CurveSamples> horizons(kResidentHorizons, LoadHorizonFile);
-    // The sites of a time zone share each date's geocentric sun.
-    CGeocentricDays days;
-    SiteBatch batch;
-    batch.project = &workspace.m_project;
-    batch.kind = kind;
-    const CYParam& y = workspace.m_project.m_YParam;
-    batch.mount = sites.texts ? TrackerOptionsOn(*sites.texts, settings, y) : sites.mount;
-    batch.weatherDir = sites.weatherDir;
-    batch.weather = sites.texts && weatherRun ? WeatherOptionsOn(*sites.texts, settings, y) : sites.weather;
-    batch.maxDistanceKm = sites.maxDistanceKm;
-    batch.allowDistantWeather = sites.allowDistantWeather;
-    // The sites share the project's stack: its ratios are made once.
-    if (weatherRun) batch.setup = SharedStacks(workspace.m_project.m_RParam, batch.weather);
-    batch.days = &days;
-    batch.weatherFiles = &weatherFiles;
-    batch.horizons = &horizons;
-
-    // Every core takes the next site of the work order in turn; this thread writes each line
-    // as soon as it and every line before it are done, in the table's order, so that a long batch shows
-    // its results as it goes and a failure loses nothing written before it. With --out the
-    // lines go to the file, which takes their place only when all are written.
-    const size_t count = rows->size();
-    const std::vector<size_t> order = WorkOrder(*rows, sites);
+// Every core takes the next site of the work order in turn; this thread writes each line as
+// soon as it and every line before it are done, in the table's order, so that a long batch
+// shows its results as it goes and a failure loses nothing written before it. With --out the
+// lines go to the file, which takes their place only when all are written. Whether every
+// site ran, and the file was written.
+bool RunSites(const std::vector<SiteRow>& rows, const SiteBatch& batch, const SitesOptions& sites, size_t threads,
+              bool& allRan) {
+    const size_t count = rows.size();
+    const std::vector<size_t> order = WorkOrder(rows, sites);
     std::vector<SiteResult> results(count);
     std::vector<char> done(count, 0);
     std::mutex mutex;
@@ -153,7 +130,7 @@ int RunYieldSitesCommand(const SitesOptions& sites, int kind, const ProjectOptio
     const auto work = [&] {
         for (size_t n; !stop && (n = next++) < count;) {
             const size_t i = order[n];
-            SiteResult result = RunSite((*rows)[i], batch);
+            SiteResult result = RunSite(rows[i], batch);
             {
                 std::lock_guard lock(mutex);
                 results[i] = std::move(result);
@@ -173,8 +150,9 @@ int RunYieldSitesCommand(const SitesOptions& sites, int kind, const ProjectOptio
         else
             std::cout << line << std::flush;
     };
+    const bool weatherRun = sites.weatherDir.has_value();
     write(SitesCsvHeader(weatherRun));
-    bool allRan = true;
+    allRan = true;
     for (size_t i = 0; i < count && std::cout; ++i) {
         SiteResult result;
         {
@@ -183,19 +161,51 @@ int RunYieldSitesCommand(const SitesOptions& sites, int kind, const ProjectOptio
             result = std::move(results[i]);
         }
         allRan = allRan && result.yield.has_value();
-        write(SiteCsvLine((*rows)[i], result, weatherRun));
+        write(SiteCsvLine(rows[i], result, weatherRun));
         progress.Show(i + 1);
     }
     // Output that cannot be written ends the batch; the caller reports it.
     stop = true;
     for (std::thread& thread : pool) thread.join();
     progress.End();
-    if (sites.out) {
-        const FileResult stored = ReplaceFileContents(*sites.out, table, LinkHandling::kReplace);
-        if (!stored.m_bOk) {
-            PrintMessage(stored.m_strMessage);
-            return kExitError;
-        }
-    }
+    if (!sites.out) return true;
+    const FileResult stored = ReplaceFileContents(*sites.out, table, LinkHandling::kReplace);
+    if (!stored.m_bOk) PrintMessage(stored.m_strMessage);
+    return stored.m_bOk;
+}
+
+}  // namespace
+
+int RunYieldSitesCommand(const SitesOptions& sites, int kind, const ProjectOptions& options) {
+    const std::optional<std::vector<SiteRow>> rows = ReadSitesReporting(sites);
+    if (!rows) return kExitError;
+    StderrMessages messages;
+    SunWorkspace workspace(messages);
+    std::optional<WeatherChoices> settings;
+    if (!PrepareProject(options, workspace, &settings) || !OutputAllowed(sites, options, workspace, *rows))
+        return kExitError;
+
+    const bool weatherRun = sites.weatherDir.has_value();
+    const size_t threads = std::max<size_t>(std::thread::hardware_concurrency(), 1);
+    SharedFiles<WeatherFile> weatherFiles(sites.cacheFiles.value_or(threads), LoadWeatherFile);
+    SharedFiles<CurveSamples> horizons(kResidentHorizons, LoadHorizonFile);
+    // The sites of a time zone share each date's geocentric sun.
+    CGeocentricDays days;
+    SiteBatch batch;
+    batch.project = &workspace.m_project;
+    batch.kind = kind;
+    const CYParam& y = workspace.m_project.m_YParam;
+    batch.mount = sites.texts ? TrackerOptionsOn(*sites.texts, settings, y) : sites.mount;
+    batch.weatherDir = sites.weatherDir;
+    batch.weather = sites.texts && weatherRun ? WeatherOptionsOn(*sites.texts, settings, y) : sites.weather;
+    batch.maxDistanceKm = sites.maxDistanceKm;
+    batch.allowDistantWeather = sites.allowDistantWeather;
+    // The sites share the project's stack: its ratios are made once.
+    if (weatherRun) batch.setup = SharedStacks(workspace.m_project.m_RParam, batch.weather);
+    batch.days = &days;
+    batch.weatherFiles = &weatherFiles;
+    batch.horizons = &horizons;
+    bool allRan = false;
+    if (!RunSites(*rows, batch, sites, threads, allRan)) return kExitError;
     return allRan ? kExitOk : kExitError;
 }

@@ -108,6 +108,36 @@ std::optional<YieldResult> RunYieldOnProject(SunWorkspace& workspace, int kind, 
     return result;
 }
 
+namespace {
+
+// yield --sites's options beside the run kind and the project: the table, the shard, the
+// output and the weather batch's own.
+SitesOptions SitesOptionsOf(const CommandLine& line, const std::string& sites, const FieldMount& mount,
+                            const OptionTexts& given, const WeatherOptions& weather) {
+    SitesOptions batch{.path = sites, .quiet = line.IsSet("quiet"), .mount = mount, .texts = &given,
+                       .weatherDir = line.Value("weather-dir"), .weather = weather, .out = line.Value("out")};
+    if (const std::optional<std::string> files = line.Value("cache-files")) {
+        int number = 0;
+        if (!ParseInteger(*files, number) || number < 1)
+            throw UsageError{"--cache-files takes a whole number from 1, not '" + *files + "'"};
+        batch.cacheFiles = static_cast<size_t>(number);
+    }
+    if (const std::optional<std::string> km = line.Value("max-distance")) {
+        double number = 0;
+        if (!ParseNumber(*km, number) || !(number >= 0 && number <= 20040))
+            throw UsageError{"--max-distance takes a distance in km from 0 to 20040, not '" + *km + "'"};
+        batch.maxDistanceKm = number;
+    }
+    batch.allowDistantWeather = line.IsSet("allow-distant-weather");
+    if (const std::optional<std::string> shard = line.Value("shard"))
+        ParseShard(*shard, line.Value("shard-count"), batch.shard, batch.shardCount);
+    else if (line.IsSet("shard-count"))
+        throw UsageError{"--shard-count goes with --shard auto"};
+    return batch;
+}
+
+}  // namespace
+
 int RunYieldCommand(std::vector<std::string> args) {
     const char* usage =
         "usage: heliora-cli yield [FILE] (--day | --month | --year) [--date YYYY-MM-DD] [--height H] [--csv]\n"
@@ -167,26 +197,7 @@ int RunYieldCommand(std::vector<std::string> args) {
             ((weatherOptions || weatherBatchOptions) && !weatherDir) ||
             (line.IsSet("max-distance") && line.IsSet("allow-distant-weather")))
             line.Refuse();
-        SitesOptions batch{.path = *sites, .quiet = line.IsSet("quiet"), .mount = mount, .texts = &given,
-                           .weatherDir = weatherDir,
-                           .weather = weatherChoices, .out = line.Value("out")};
-        if (const std::optional<std::string> files = line.Value("cache-files")) {
-            int number = 0;
-            if (!ParseInteger(*files, number) || number < 1)
-                throw UsageError{"--cache-files takes a whole number from 1, not '" + *files + "'"};
-            batch.cacheFiles = static_cast<size_t>(number);
-        }
-        if (const std::optional<std::string> km = line.Value("max-distance")) {
-            double number = 0;
-            if (!ParseNumber(*km, number) || !(number >= 0 && number <= 20040))
-                throw UsageError{"--max-distance takes a distance in km from 0 to 20040, not '" + *km + "'"};
-            batch.maxDistanceKm = number;
-        }
-        batch.allowDistantWeather = line.IsSet("allow-distant-weather");
-        if (const std::optional<std::string> shard = line.Value("shard"))
-            ParseShard(*shard, line.Value("shard-count"), batch.shard, batch.shardCount);
-        else if (line.IsSet("shard-count"))
-            throw UsageError{"--shard-count goes with --shard auto"};
+        const SitesOptions batch = SitesOptionsOf(line, *sites, mount, given, weatherChoices);
         return RunYieldSitesCommand(batch, kind, options);
     }
     if (weatherOptions || batchOptions) line.Refuse();

@@ -61,6 +61,25 @@ std::optional<std::u16string> DistantWeather(const SiteRow& row, const WeatherFi
            u"): give --allow-distant-weather to run it.";
 }
 
+// What the yield checks refuse of the row's site on the batch's records, as the yield
+// window checks its inputs; the panel's angles in any degrees where the row gives them so
+// (weather runs) checked as given, not only as the whole degrees the record takes; UTC
+// offsets from -12 h to +14 h (Kiribati's Line Islands), where the window's check stops at 12 h.
+std::vector<std::u16string> RowRefusals(const SiteRow& row, YieldInputs& inputs) {
+    std::vector<std::u16string> messages =
+        ValidateYieldInputs(inputs.m_site, inputs.m_refraction, inputs.m_yield).m_aMessages;
+    const auto check = [&](const std::optional<double>& angle, double hi, const char16_t* message) {
+        if (angle && !(*angle >= 0 && *angle <= hi) && std::find(messages.begin(), messages.end(), message) == messages.end())
+            messages.push_back(message);
+    };
+    const auto zone = std::find(messages.begin(), messages.end(), u"0.0 <= Time Zone Hours <= 12.0");
+    if (zone != messages.end() && row.timeZone >= -12 && row.timeZone <= 14) messages.erase(zone);
+    else if (zone != messages.end()) *zone = u"-12 <= time zone <= +14";
+    check(row.panelAzimuth, 360, u"0 <= Azimuth <= 360");
+    check(row.panelElevation, 90, u"0 <= Elevation <= 90");
+    return messages;
+}
+
 }  // namespace
 
 std::shared_ptr<const WeatherFile> LoadWeatherFile(const std::string& path, std::u16string& error) {
@@ -125,22 +144,8 @@ SiteResult RunSite(const SiteRow& row, const SiteBatch& batch) {
         inputs.m_site.m_bApplyHorizonShading = 1;
     }
     CYParam& y = inputs.m_yield;
-    YieldValidation validation = ValidateYieldInputs(inputs.m_site, inputs.m_refraction, y);
-    // The panel's angles in any degrees where the row gives them so (weather runs): checked
-    // as given, not only as the whole degrees the record takes.
-    const auto check = [&](const std::optional<double>& angle, double hi, const char16_t* message) {
-        std::vector<std::u16string>& found = validation.m_aMessages;
-        if (angle && !(*angle >= 0 && *angle <= hi) && std::find(found.begin(), found.end(), message) == found.end())
-            found.push_back(message);
-    };
-    // UTC offsets run from -12 h to +14 h (Kiribati's Line Islands); the window's check stops at 12 h.
-    std::vector<std::u16string>& messages = validation.m_aMessages;
-    const auto zone = std::find(messages.begin(), messages.end(), u"0.0 <= Time Zone Hours <= 12.0");
-    if (zone != messages.end() && row.timeZone >= -12 && row.timeZone <= 14) messages.erase(zone);
-    else if (zone != messages.end()) *zone = u"-12 <= time zone <= +14";
-    check(row.panelAzimuth, 360, u"0 <= Azimuth <= 360");
-    check(row.panelElevation, 90, u"0 <= Elevation <= 90");
-    if (!validation.m_aMessages.empty()) return Refused(OneLine(validation.m_aMessages));
+    if (const std::vector<std::u16string> refusals = RowRefusals(row, inputs); !refusals.empty())
+        return Refused(OneLine(refusals));
     if (row.panelElevation) {
         y.m_dPanelElevation = *row.panelElevation;
         y.DerivePanelElevationRad();
