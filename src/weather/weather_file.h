@@ -40,7 +40,11 @@ struct WeatherFile {
     // The geocentric sun of the records, made once when the file is read, for every run of
     // it (a batch's sites, the window's runs); a run of records given another way makes its own.
     std::shared_ptr<const WeatherSun> m_sun;
-    std::optional<double> m_optZoneHours;    // an EPW's LOCATION time zone, hours east of UTC
+    std::optional<double> m_optZoneHours;    // the file's own time zone (EPW, TMY), hours east of UTC
+    double m_dStepMinutes = 60;              // the records' step, 1 … 60 minutes
+    // A typical year's months come from different years; a series runs on one year of it.
+    bool m_bTypical = true;
+    std::u16string m_strLabel = u"end";       // what its stamps label: start, middle, end or instant
     std::vector<std::u16string> m_aWarnings;  // what the file holds that no sky gives, with counts
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
 
 #include "project/calendar.h"
 #include "project/text.h"
@@ -46,23 +47,28 @@ std::string MonthsText(const bool (&months)[12]) {
     return text;
 }
 
-// CoverageRefusal from the records' local times. A month run needs every day of its month
-// (February's first 28: typical years leave the 29th out).
-std::u16string CoverageRefusalOf(const std::vector<CivilTime>& local, int kind, std::chrono::year_month_day date) {
+// CoverageRefusal from the records' local times (a series': those of the run's year), each
+// record an interval of stepHours. A month run needs every day of its month (February's
+// first 28: typical years leave the 29th out).
+std::u16string CoverageRefusalOf(const std::vector<CivilTime>& local, int kind, std::chrono::year_month_day date,
+                                 double stepHours = 1, std::optional<int> year = std::nullopt) {
     const int month = static_cast<int>(static_cast<unsigned>(date.month()));
     const int dayOfMonth = static_cast<int>(static_cast<unsigned>(date.day()));
     bool months[12] = {}, day = false, days[31] = {};
+    size_t count = 0;
     for (const CivilTime& t : local) {
+        if (year && t.year != *year) continue;
+        ++count;
         months[t.month - 1] = true;
         day = day || (t.month == month && t.day == dayOfMonth);
         if (t.month == month) days[t.day - 1] = true;
     }
     constexpr int kDaysOfMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool wholeMonth = std::all_of(days, days + kDaysOfMonth[month - 1], [](bool d) { return d; });
-    const size_t count = local.size();
+    const size_t hours = static_cast<size_t>(std::lround(count * stepHours));
     const bool allMonths = std::all_of(std::begin(months), std::end(months), [](bool m) { return m; });
     std::string needs;
-    if (kind == YIELD_YEAR && (!allMonths || count < kYearHours))
+    if (kind == YIELD_YEAR && (!allMonths || hours < kYearHours))
         needs = "a year needs all twelve months.";
     else if (kind == YIELD_MONTH && !months[month - 1])
         needs = FormatUtf8("a month run needs %s.", kMonthNames[month - 1]);
@@ -71,13 +77,36 @@ std::u16string CoverageRefusalOf(const std::vector<CivilTime>& local, int kind, 
     else if (kind == YIELD_DAY && !day)
         needs = FormatUtf8("a day run needs %d %s.", dayOfMonth, kMonthNames[month - 1]);
     if (needs.empty()) return {};
-    return FormatText("The weather file covers %zu hours of %s; %s", count, MonthsText(months).c_str(), needs.c_str());
+    const std::string of = year ? FormatUtf8(" in %d", *year) : std::string();
+    return FormatText("The weather file covers %zu hours of %s%s; %s", hours, MonthsText(months).c_str(), of.c_str(),
+                      needs.c_str());
 }
 
 }  // namespace
 
+std::optional<int> SeriesYearOf(const std::vector<CivilTime>& local, int dateYear, std::u16string& note) {
+    if (local.empty()) return std::nullopt;
+    std::map<int, size_t> years;
+    for (const CivilTime& t : local) ++years[t.year];
+    if (years.size() == 1) return years.begin()->first;
+    if (years.count(dateYear)) return dateYear;
+    // The first year held whole (by its count of records against the largest).
+    size_t most = 0;
+    for (const auto& [year, count] : years) most = std::max(most, count);
+    for (const auto& [year, count] : years)
+        if (count * 10 >= most * 9) {
+            note = FormatText("The weather series holds no %d: its first complete year, %d, is run.", dateYear, year);
+            return year;
+        }
+    return years.begin()->first;
+}
+
 std::u16string CoverageRefusal(const WeatherFile& file, int kind, std::chrono::year_month_day date, double zoneHours) {
-    return CoverageRefusalOf(LocalTimesOf(file, zoneHours), kind, date);
+    const std::vector<CivilTime> local = LocalTimesOf(file, zoneHours);
+    std::u16string note;
+    const std::optional<int> year =
+        file.m_bTypical ? std::nullopt : SeriesYearOf(local, static_cast<int>(date.year()), note);
+    return CoverageRefusalOf(local, kind, date, file.m_dStepMinutes / 60, year);
 }
 
 std::u16string SiteText(double latitude, double longitude) {
@@ -106,6 +135,7 @@ public:
     WeatherRun(const YieldInputs& inputs, const WeatherFile& file, int kind, const WeatherOptions& options, bool hourly,
                const RunSetup& setup)
         : m_inputs(inputs), m_file(file), m_nKind(kind), m_options(options), m_bHourly(hourly), m_path(setup.path),
+          m_dStepHours(file.m_dStepMinutes / 60),
           m_field(inputs.m_site, inputs.m_yield, inputs.m_horizon, options.mount),
           m_optics(setup.frontStack ? setup.frontStack
                                     : std::make_shared<const StackRatios>(inputs.m_refraction, options.optics,
@@ -140,7 +170,11 @@ public:
         std::vector<CivilTime> own;
         if (!m_fileSun) own = LocalTimesOf(m_file, m_sun.ZoneHours());
         m_pLocal = m_fileSun ? &m_fileSun->LocalTimes(m_sun.ZoneHours()) : &own;
-        m_result.m_strRefusal = CoverageRefusalOf(*m_pLocal, m_nKind, m_date);
+        // A series runs on one of its years: the date's, its only one, or its first complete one.
+        std::u16string note;
+        if (!m_file.m_bTypical) m_optYear = SeriesYearOf(*m_pLocal, static_cast<int>(m_date.year()), note);
+        if (!note.empty()) m_result.m_strWarning += (m_result.m_strWarning.empty() ? u"" : u"\n") + note;
+        m_result.m_strRefusal = CoverageRefusalOf(*m_pLocal, m_nKind, m_date, m_dStepHours, m_optYear);
         if (!m_result.m_strRefusal.empty()) return m_result;
         const size_t count = m_file.m_aRecords.size();
         if (m_path == YieldPath::kFast) TakeSunsFromSpan();
@@ -172,6 +206,7 @@ private:
     // standard time), or nothing for a record outside the run's day or month.
     std::optional<int> SlotOf(size_t index) const {
         const CivilTime& local = (*m_pLocal)[index];
+        if (m_optYear && local.year != *m_optYear) return std::nullopt;
         if (m_nKind != YIELD_YEAR && local.month != static_cast<int>(static_cast<unsigned>(m_date.month())))
             return std::nullopt;
         if (m_nKind == YIELD_DAY && local.day != static_cast<int>(static_cast<unsigned>(m_date.day())))
@@ -223,12 +258,12 @@ private:
             m_result.m_nValues = std::max(m_result.m_nValues, *slot + 1);
             return;
         }
-        m_result.m_dGhi += record.ghi / 1000;
+        m_result.m_dGhi += record.ghi / 1000 * m_dStepHours;
         const PreparedField prepared{m_field, m_inputs.m_yield, m_optics, m_rearOptics ? &*m_rearOptics : nullptr,
                                      m_inverter ? &*m_inverter : nullptr};
         const IntervalStages stages = IntervalPhysics(record, *sun, prepared, m_options, m_bHourly);
-        m_result.m_dClipping += stages.clipped;
-        if (Photovoltaic()) m_result.m_losses[LossStage::kInverter] += stages.inverterUnclipped;
+        m_result.m_dClipping += stages.clipped * m_dStepHours;
+        if (Photovoltaic()) m_result.m_losses[LossStage::kInverter] += stages.inverterUnclipped * m_dStepHours;
         for (size_t g = 0; g < m_field.Groups().size(); ++g) {
             if (!stages.groups[g]) continue;
             const FieldGroup& group = m_field.Groups()[g];
@@ -247,38 +282,41 @@ private:
         const CYParam& y = m_inputs.m_yield;
         const double rated = group.panels * y.m_nPmpp / kStcIrradiance / 1000;  // kWh per W/m² of an hour
         LossDiagram& d = m_result.m_losses;
-        d[LossStage::kGlobalHorizontal] += rated * stages.ghi;
-        d[LossStage::kPlane] += rated * stages.plane;
-        d[LossStage::kHorizon] += rated * stages.horizon;
-        d[LossStage::kRows] += rated * stages.rows;
-        d[LossStage::kDiffuseShading] += rated * stages.diffuseShading;
-        d[LossStage::kOptics] += rated * stages.optics;
-        d[LossStage::kBifacial] += rated * stages.cells;
-        d[LossStage::kNominal] += rated * stages.cells;
-        d[LossStage::kIrradianceLevel] += stages.powerAt25;
-        d[LossStage::kTemperature] += stages.powerAtTemperature;
-        d[LossStage::kDcLosses] += stages.hour.dcEnergy;
+        d[LossStage::kGlobalHorizontal] += rated * stages.ghi * m_dStepHours;
+        d[LossStage::kPlane] += rated * stages.plane * m_dStepHours;
+        d[LossStage::kHorizon] += rated * stages.horizon * m_dStepHours;
+        d[LossStage::kRows] += rated * stages.rows * m_dStepHours;
+        d[LossStage::kDiffuseShading] += rated * stages.diffuseShading * m_dStepHours;
+        d[LossStage::kOptics] += rated * stages.optics * m_dStepHours;
+        d[LossStage::kBifacial] += rated * stages.cells * m_dStepHours;
+        d[LossStage::kNominal] += rated * stages.cells * m_dStepHours;
+        d[LossStage::kIrradianceLevel] += stages.powerAt25 * m_dStepHours;
+        d[LossStage::kTemperature] += stages.powerAtTemperature * m_dStepHours;
+        d[LossStage::kDcLosses] += stages.hour.dcEnergy * m_dStepHours;
     }
 
     // The hour into the run's sums: the plane's irradiation as the mean of the groups by
     // their panels, the energy into the run and its slot.
     void Accumulate(const FieldGroup& group, const WeatherHour& hour, int slot) {
         const double share = static_cast<double>(group.panels) / m_field.TotalPanels();
-        m_result.m_dPoaGlobal += share * hour.poaGlobal / 1000;
-        m_result.m_dPoaEffective += share * hour.poaEffective / 1000;
-        m_result.m_dPoaBack += share * hour.poaBack / 1000;
+        // (Each record an interval of m_dStepHours: its irradiances and powers times that.)
+        m_result.m_dPoaGlobal += share * hour.poaGlobal / 1000 * m_dStepHours;
+        m_result.m_dPoaEffective += share * hour.poaEffective / 1000 * m_dStepHours;
+        m_result.m_dPoaBack += share * hour.poaBack / 1000 * m_dStepHours;
         m_dFrontEffective += share * hour.poaEffective;
         m_dRearGain += share * m_options.bifacial.bifaciality * hour.poaBackEffective *
                        (1 - m_options.bifacial.rearLossPercent / 100);
         m_dEffectiveWeighted += share * hour.poaEffective;
         m_dTemperatureWeighted += share * hour.poaEffective * hour.cellTemperature;
-        m_result.m_dEnergy += hour.energy;
-        m_result.m_dDcEnergy += hour.dcEnergy;
-        m_result.m_adBars[slot] += hour.energy;
+        m_result.m_dEnergy += hour.energy * m_dStepHours;
+        m_result.m_dDcEnergy += hour.dcEnergy * m_dStepHours;
+        m_result.m_adBars[slot] += hour.energy * m_dStepHours;
         m_result.m_nValues = std::max(m_result.m_nValues, slot + 1);
     }
 
     void KeepHour(WeatherHour hour, const FieldGroup& group, const WeatherRecord& record, const IntervalSun& sun) {
+        hour.energy *= m_dStepHours;  // kWh of the interval
+        hour.dcEnergy *= m_dStepHours;
         hour.stamp = record.stamp;
         hour.sun = record.sun;
         hour.zenith = sun.zenith;
@@ -312,6 +350,8 @@ private:
     WeatherOptions m_options;
     bool m_bHourly;
     YieldPath m_path;
+    double m_dStepHours;          // each record's interval, hours
+    std::optional<int> m_optYear;  // a series': the year it runs on
     PanelField m_field;
     FieldOptics m_optics;
     std::optional<FieldOptics> m_rearOptics;  // bifacial panels' rear: the stack without its coatings
