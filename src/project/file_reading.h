@@ -9,7 +9,7 @@
 inline constexpr size_t kMaxProjectFileBytes = size_t{16} << 20;
 inline constexpr size_t kMaxHorizonFileBytes = size_t{16} << 20;
 inline constexpr size_t kMaxTableFileBytes = size_t{64} << 20;
-inline constexpr size_t kMaxWeatherFileBytes = size_t{16} << 20;
+inline constexpr size_t kMaxWeatherFileBytes = size_t{128} << 20;  // many years of a series
 
 // The whole content of the regular file at the path (UTF-8), when it has at most maxBytes
 // bytes. Otherwise nothing, and the message says why: "Cannot open file <path>" for a

@@ -152,6 +152,38 @@ inline std::u16string CheckRecords(const RecordChecks& checks, const std::vector
     return checks.CheckSequence(labels);
 }
 
+// The step of a file's records, established on them: a series at a constant step of 1 … 60
+// minutes that divides the hour (its years one after another), or a typical year of hourly
+// records whose months come from different years (RecordChecks::CheckSequence). The step and
+// the kind into the file; the message at the first record that breaks both, empty when one holds.
+inline std::u16string CheckSeriesSteps(const RecordChecks& checks, WeatherFile& file,
+                                       const std::vector<RecordLabel>& labels) {
+    const std::vector<WeatherRecord>& records = file.m_aRecords;
+    if (records.size() < 2)
+        return FormatText("The weather file holds %zu records: a series needs two at least.", records.size());
+    if (records.size() > kMaxSeriesRecords)
+        return FormatText("The weather file holds %zu records: at most %zu are read.", records.size(), kMaxSeriesRecords);
+    const double step = records[1].stamp - records[0].stamp;
+    size_t broken = 0;  // the first record not a step after the one before
+    for (size_t i = 1; i < records.size() && !broken; ++i)
+        if (records[i].stamp - records[i - 1].stamp != step) broken = i;
+    const bool minutes = step >= 60 && step <= 3600 && std::fmod(3600, step) == 0;
+    if (!broken && minutes) {
+        file.m_dStepMinutes = step / 60;
+        file.m_bTypical = false;
+        return {};
+    }
+    // An hourly typical year: its months in order, each from the year it was taken from.
+    if (step == 3600) {
+        file.m_bTypical = true;
+        return checks.CheckSequence(labels);
+    }
+    const size_t at = broken ? broken : 1;
+    return checks.Error(labels[at].number, minutes ? FormatText("The records must follow each other every %g minutes.",
+                                                                step / 60)
+                                                   : u"The records' step must be 1 … 60 minutes, a whole part of the hour.");
+}
+
 // An irradiance time offset, hours: a finite number within ±1 h.
 inline bool TimeOffset(double hours) { return std::fabs(hours) <= kMaxTimeOffset; }
 constexpr const char* kTimeOffsetReason = "The irradiance time offset must lie within -1 … 1 h.";

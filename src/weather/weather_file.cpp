@@ -9,6 +9,7 @@
 
 #include "project/table_text.h"
 #include "project/text.h"
+#include "weather/nrel_readers.h"
 #include "weather/record_checks.h"
 #include "weather/sky_model.h"
 
@@ -66,6 +67,7 @@ std::optional<WeatherFile> ReadPvgisJson(const std::string& content, std::u16str
     }
     WeatherFile file;
     file.m_strFormat = u"PVGIS JSON";
+    file.m_strLabel = u"instant";
     file.m_dLatitude = *number(*location, "latitude");
     file.m_dLongitude = *number(*location, "longitude");
     file.m_dElevation = *number(*location, "elevation");
@@ -122,6 +124,7 @@ std::optional<double> HeadValue(std::string_view line, std::string_view name, bo
 std::optional<WeatherFile> ReadPvgisCsv(const std::vector<std::string_view>& lines, std::u16string& error) {
     WeatherFile file;
     file.m_strFormat = u"PVGIS CSV";
+    file.m_strLabel = u"instant";
     std::optional<double> latitude, longitude, elevation;
     double offset = 0;
     size_t header = lines.size();
@@ -360,10 +363,13 @@ std::optional<WeatherFile> ReadRecords(const std::string& content, std::u16strin
     if (first < lines.size() && lines[first].find_first_not_of(" \t") == lines[first].find('{'))
         return ReadPvgisJson(content, error);
     if (!lines.empty() && lines[0].substr(0, 9) == "LOCATION,") return ReadEpw(lines, error);
+    if (IsTmy3(lines)) return ReadTmy3(lines, error);
+    if (IsNsrdb(lines)) return ReadNsrdb(lines, error);
+    if (IsTmy2(lines)) return ReadTmy2(lines, error);
     if (std::any_of(lines.begin(), lines.end(), [](std::string_view l) { return l.substr(0, 10) == "time(UTC),"; }))
         return ReadPvgisCsv(lines, error);
     error = LineError(static_cast<int>(std::min(first, lines.size() - (lines.empty() ? 0 : 1))) + 1,
-                      "Not a weather file: PVGIS typical year (JSON or CSV) or EPW.");
+                      "Not a weather file: PVGIS typical year (JSON or CSV), EPW, TMY3, TMY2 or NSRDB PSM.");
     return std::nullopt;
 }
 

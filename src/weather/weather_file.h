@@ -80,8 +80,10 @@ private:
 // Nothing for a file without records.
 std::shared_ptr<const WeatherSun> SunOfRecords(const WeatherFile& file);
 
-// The most records a weather file or the records given as arrays hold.
+// The most records a typical year (and the records given as arrays) hold.
 inline constexpr size_t kMaxWeatherRecords = 8784;
+// The most records a series holds: 30 years of 15-minute records.
+inline constexpr size_t kMaxSeriesRecords = 30 * 8784 * 4;
 
 // The whole content read (its geocentric span made), or nothing and the message naming the
 // line (or JSON entry) and

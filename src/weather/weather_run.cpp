@@ -88,17 +88,17 @@ std::optional<int> SeriesYearOf(const std::vector<CivilTime>& local, int dateYea
     if (local.empty()) return std::nullopt;
     std::map<int, size_t> years;
     for (const CivilTime& t : local) ++years[t.year];
-    if (years.size() == 1) return years.begin()->first;
-    if (years.count(dateYear)) return dateYear;
-    // The first year held whole (by its count of records against the largest).
+    // The years held whole, by their count of records against the largest (a year's hours
+    // shifted into the next by the project's time zone leave it a year of its own).
     size_t most = 0;
     for (const auto& [year, count] : years) most = std::max(most, count);
+    std::vector<int> whole;
     for (const auto& [year, count] : years)
-        if (count * 10 >= most * 9) {
-            note = FormatText("The weather series holds no %d: its first complete year, %d, is run.", dateYear, year);
-            return year;
-        }
-    return years.begin()->first;
+        if (count * 10 >= most * 9) whole.push_back(year);
+    if (std::find(whole.begin(), whole.end(), dateYear) != whole.end() || whole.empty()) return dateYear;
+    if (whole.size() > 1)
+        note = FormatText("The weather series holds no %d: its first complete year, %d, is run.", dateYear, whole.front());
+    return whole.front();
 }
 
 std::u16string CoverageRefusal(const WeatherFile& file, int kind, std::chrono::year_month_day date, double zoneHours) {

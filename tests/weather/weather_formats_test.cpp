@@ -1,0 +1,110 @@
+// Real files of each format (tests/data/weather-samples, see its SOURCES.txt): read with
+// their values as the file writes them, and each stamp's instant the one at which global,
+// direct and diffuse light close best.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+
+#include "project/text.h"
+#include "solar/spa.h"
+#include "solar/sun_at_instants.h"
+#include "weather/weather_file.h"
+
+namespace {
+
+std::optional<WeatherFile> Sample(const std::string& name, std::u16string& error) {
+    std::ifstream in(std::string(HELIORA_TEST_DATA) + "/weather-samples/" + name, std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_FALSE(content.empty()) << name;
+    return ReadWeatherFile(content, error);
+}
+
+// The root-mean-square of GHI − DNI cos z − DHI (W/m²) over the records with GHI above
+// 50 W/m² and the sun above 3°, the sun at the file's site taken `shift` seconds after each
+// record's instant.
+double Closure(const WeatherFile& file, double shift) {
+    double sum = 0;
+    int count = 0;
+    for (const WeatherRecord& r : file.m_aRecords) {
+        SpaData spa;
+        SetSpaInstant(spa, r.sun + shift);
+        spa.latitude = file.m_dLatitude;
+        spa.longitude = file.m_dLongitude;
+        spa.elevation = file.m_dElevation;
+        spa.pressure = 1013.25;
+        spa.temperature = 15;
+        spa.horizon_refraction = 0.5667;
+        spa.function = SPA_ZENITH_AZIMUTH;
+        if (CSpa::Calculate(spa) != 0 || r.ghi <= 50 || spa.zenith >= 87) continue;
+        const double residual = r.ghi - r.dni * std::cos(spa.zenith * std::numbers::pi / 180) - r.dhi;
+        sum += residual * residual;
+        ++count;
+    }
+    return count ? std::sqrt(sum / count) : 0;
+}
+
+struct Expected {
+    const char* name;
+    const char16_t* format;
+    size_t records;
+    double stepMinutes, latitude, longitude, elevation, zone;
+    // A record as the file writes it: its number (from 0) and its GHI, DNI, DHI, air and wind.
+    size_t record;
+    double ghi, dni, dhi, air, wind;
+};
+
+TEST(WeatherFormats, EachSampleIsReadAsItsFileWritesIt) {
+    const Expected cases[] = {
+        // 01/01/1997,13:00 (line 15): GHI 49, DNI 0, DHI 49, Dry-bulb 5.0, Wspd 4.6
+        {"tmy3_sand_point_703165TY.csv", u"TMY3", 8760, 60, 55.317, -160.517, 7, -9, 12, 49, 0, 49, 5.0, 4.6},
+        // 62 01 01 13: GHI 0145, DNI 0009, DHI 0137, 0189 tenths °C, 041 tenths m/s
+        {"tmy2_12839.tm2", u"TMY2", 8760, 60, 25 + 48.0 / 60, -(80 + 16.0 / 60), 2, -5, 12, 145, 9, 137, 18.9, 4.1},
+        // 2017,1,1,12,0 (line 28): DHI 207, GHI 295, DNI 197, Wind Speed 6.4, Temperature 0.3
+        {"nsrdb_psm3_sample.csv", u"NSRDB PSM", 17520, 30, 40.53, -108.54, 2168, -7, 24, 295, 197, 207, 0.3, 6.4},
+    };
+    for (const Expected& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::u16string error;
+        const std::optional<WeatherFile> file = Sample(c.name, error);
+        ASSERT_TRUE(file) << ToUtf8(error);
+        EXPECT_EQ(file->m_strFormat, c.format);
+        EXPECT_EQ(file->m_aRecords.size(), c.records);
+        EXPECT_EQ(file->m_dStepMinutes, c.stepMinutes);
+        EXPECT_NEAR(file->m_dLatitude, c.latitude, 1e-9);
+        EXPECT_NEAR(file->m_dLongitude, c.longitude, 1e-9);
+        EXPECT_EQ(file->m_dElevation, c.elevation);
+        ASSERT_TRUE(file->m_optZoneHours);
+        EXPECT_EQ(*file->m_optZoneHours, c.zone);
+        if (c.ghi > 0) {
+            const WeatherRecord& r = file->m_aRecords[c.record];
+            EXPECT_EQ(r.ghi, c.ghi);
+            EXPECT_EQ(r.dni, c.dni);
+            EXPECT_EQ(r.dhi, c.dhi);
+            EXPECT_DOUBLE_EQ(r.airTemperature, c.air);
+            EXPECT_DOUBLE_EQ(r.windSpeed, c.wind);
+        }
+    }
+}
+
+// Each format's instant closes global, direct and diffuse light within 5 % of the best a
+// stamp of the interval's start, middle or end would (the figures in docs/formats.md).
+TEST(WeatherFormats, EachFormatsInstantClosesBest) {
+    for (const char* name : {"tmy3_sand_point_703165TY.csv", "tmy2_12839.tm2", "nsrdb_psm3_sample.csv"}) {
+        SCOPED_TRACE(name);
+        std::u16string error;
+        const std::optional<WeatherFile> file = Sample(name, error);
+        ASSERT_TRUE(file) << ToUtf8(error);
+        const double half = file->m_dStepMinutes * 30;
+        const double chosen = Closure(*file, 0);
+        double best = chosen;
+        for (const double shift : {-2 * half, -half, half, 2 * half}) best = std::min(best, Closure(*file, shift));
+        std::printf("%s: closure %.2f W/m² at its instant; %.2f, %.2f, %.2f, %.2f half a step from it\n", name, chosen,
+                    Closure(*file, -2 * half), Closure(*file, -half), Closure(*file, half), Closure(*file, 2 * half));
+        EXPECT_LE(chosen, 1.05 * best);
+    }
+}
+
+}  // namespace
