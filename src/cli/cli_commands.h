@@ -57,6 +57,9 @@ struct SitesOptions {
 struct WeatherFile;
 std::optional<WeatherFile> ReadWeatherReporting(const std::string& path);
 
+// weather FILE [--json | --csv]: what the file is, or its records.
+int RunWeatherCommand(std::vector<std::string> args);
+
 // yield --weather: the project's field under the file's hourly weather.
 int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const ProjectOptions& options);
 

@@ -45,8 +45,11 @@ const char kUsage[] =
     "        [--tracker single|dual [TRACKER OPTIONS]] [--bifacial [--bifaciality F] [--height-above-ground H]\n"
     "        [--rear-loss L%]] [--module simple|huld [--cell-type csi|cis|cdte]] [--dc-loss P%|S,W,M,O%] [--dc-ac R]\n"
     "        [--collector ETA0,A1,A2 [--fluid-temperature T]]\n"
-    "                                        the yield under a typical year's hourly weather (PVGIS, EPW)\n"
+    "                                        the yield under a weather file's records (PVGIS, EPW, TMY3,\n"
+    "                                        TMY2, NSRDB)\n"
     "  arc AOI N0 N1 N2                      the anti-reflection coating calculator\n"
+    "  weather FILE [--json | --csv]         what a weather file is (format, site, step, period), or its\n"
+    "                                        records as the runs take them\n"
     "  tracker                               single-axis tracker rotations from a TSV table on standard input\n"
     "  shading [FILE] [--csv] [--tracker single|dual [TRACKER OPTIONS]]\n"
     "                                        the share of the direct light the horizon and the rows let\n"
@@ -77,6 +80,7 @@ int RunCommand(std::vector<std::string> args) {
         if (command == "optics") return RunOpticsCommand(args);
         if (command == "yield") return RunYieldCommand(args);
         if (command == "arc") return RunArcCommand(args);
+        if (command == "weather") return RunWeatherCommand(args);
         if (command == "--help" || command == "-h" || command == "help") {
             std::cout << kUsage;
             return kExitOk;

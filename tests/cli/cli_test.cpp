@@ -1137,6 +1137,29 @@ TEST_F(CliTest, TheReferenceRunsKeepTheirFigures) {
     for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], expected[i]) << "line " << i + 1;
 }
 
+// weather FILE: what the file is, as text or JSON, or its records as the runs take them;
+// a file of no format names the formats tried.
+TEST_F(CliTest, TheWeatherCommandDescribesAFile) {
+    const std::string nsrdb = std::string(HELIORA_TEST_DATA) + "/weather-samples/nsrdb_psm3_sample.csv";
+    const CliResult json = Run("weather " + nsrdb + " --json");
+    ASSERT_EQ(json.status, 0) << json.err;
+    for (const char* entry : {"\"format\": \"NSRDB PSM\"", "\"latitude\": 40.53", "\"time_zone_hours\": -7.0",
+                              "\"step_minutes\": 30.0", "\"typical\": false", "\"first_utc\": \"2017-01-01T07:00:00Z\"",
+                              "\"records\": 17520", "\"label\": \"instant\""})
+        EXPECT_NE(json.out.find(entry), std::string::npos) << entry << "\n" << json.out;
+    const std::vector<std::string> csv = Lines(Run("weather " + nsrdb + " --csv").out);
+    ASSERT_EQ(csv.size(), 17521u);
+    EXPECT_EQ(csv[0], "time_utc,ghi,dni,dhi,temp_air,wind_speed");
+    EXPECT_EQ(csv[25], "2017-01-01T19:00:00Z,295,197,207,0.3,6.4") << "12:00 at UTC−7";
+    EXPECT_EQ(Lines(Run("weather " + nsrdb).out)[1], "17520 records every 30 minutes, 2017-01-01T07:00:00Z … "
+                                                     "2018-01-01T06:30:00Z");
+    std::ofstream(Path("notes.csv")) << "some,notes\n";
+    const CliResult refused = Run("weather " + Path("notes.csv"));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("EPW, TMY3, TMY2 or NSRDB PSM"), std::string::npos) << refused.err;
+    EXPECT_EQ(Run("weather").status, 2);
+}
+
 TEST_F(CliTest, RenderTheSunChart) {
     ASSERT_EQ(Run("render --chart sun --date 2020-06-21 --out " + Path("sun.png")).status, 0);
     // Not onto the project it draws, even through a link named .pdf.

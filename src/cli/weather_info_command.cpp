@@ -1,0 +1,86 @@
+// heliora-cli weather FILE: what a weather file is, or its records as the runs take them.
+#include <cmath>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "cli/cli_commands.h"
+#include "cli/cli_common.h"
+#include "cli/command_line.h"
+#include "project/text.h"
+#include "weather/weather_file.h"
+
+namespace {
+
+// "2019-06-21T10:30:00Z".
+std::string IsoUtc(UtcSeconds instant) {
+    const CivilTime t = SecondsToCivil(std::round(instant));
+    return FormatUtf8("%04d-%02d-%02dT%02d:%02d:%02dZ", t.year, t.month, t.day, t.hour, t.minute,
+                      static_cast<int>(t.second));
+}
+
+// The calendar years the file's records stand in (UTC).
+std::vector<int> YearsOf(const WeatherFile& file) {
+    std::set<int> years;
+    for (const WeatherRecord& record : file.m_aRecords) years.insert(SecondsToCivil(record.sun).year);
+    return {years.begin(), years.end()};
+}
+
+nlohmann::ordered_json Description(const WeatherFile& file) {
+    const std::vector<WeatherRecord>& records = file.m_aRecords;
+    nlohmann::ordered_json json = {{"format", ToUtf8(file.m_strFormat)},
+                                   {"latitude", file.m_dLatitude},
+                                   {"longitude", file.m_dLongitude},
+                                   {"elevation", file.m_dElevation},
+                                   {"time_zone_hours", file.m_optZoneHours ? nlohmann::ordered_json(*file.m_optZoneHours)
+                                                                           : nlohmann::ordered_json()},
+                                   {"step_minutes", file.m_dStepMinutes},
+                                   {"typical", file.m_bTypical},
+                                   {"first_utc", IsoUtc(records.front().sun)},
+                                   {"last_utc", IsoUtc(records.back().sun)},
+                                   {"records", records.size()},
+                                   {"years", YearsOf(file)},
+                                   {"label", ToUtf8(file.m_strLabel)},
+                                   {"gaps", nlohmann::ordered_json::array()},
+                                   {"columns", nlohmann::ordered_json::array()}};
+    nlohmann::ordered_json warnings = nlohmann::ordered_json::array();
+    for (const std::u16string& warning : file.m_aWarnings) warnings.push_back(ToUtf8(warning));
+    json["warnings"] = warnings;
+    return json;
+}
+
+// The records as the runs take them: each at the instant its sun is taken at.
+std::string RecordsCsv(const WeatherFile& file) {
+    std::string out = "time_utc,ghi,dni,dhi,temp_air,wind_speed\n";
+    for (const WeatherRecord& r : file.m_aRecords)
+        out += IsoUtc(r.sun) + ',' + FormatDouble(r.ghi, 10) + ',' + FormatDouble(r.dni, 10) + ',' +
+               FormatDouble(r.dhi, 10) + ',' + FormatDouble(r.airTemperature, 10) + ',' + FormatDouble(r.windSpeed, 10) +
+               '\n';
+    return out;
+}
+
+}  // namespace
+
+int RunWeatherCommand(std::vector<std::string> args) {
+    const char* usage = "usage: heliora-cli weather FILE [--json | --csv]";
+    const CommandLine line(usage, args, {}, {"json", "csv"});
+    if (line.Positional().size() != 1 || (line.IsSet("json") && line.IsSet("csv"))) line.Refuse();
+    const std::optional<WeatherFile> file = ReadWeatherReporting(line.Positional().front());
+    if (!file) return kExitError;
+    if (line.IsSet("csv")) {
+        std::cout << RecordsCsv(*file);
+        return kExitOk;
+    }
+    const nlohmann::ordered_json json = Description(*file);
+    if (line.IsSet("json")) {
+        std::cout << json.dump(2) << '\n';
+        return kExitOk;
+    }
+    std::cout << ToUtf8(file->m_strFormat) << ", " << ToUtf8(SiteText(file->m_dLatitude, file->m_dLongitude))
+              << FormatUtf8(", %.0f m", file->m_dElevation) << '\n'
+              << FormatUtf8("%zu records every %g minutes, ", file->m_aRecords.size(), file->m_dStepMinutes)
+              << json["first_utc"].get<std::string>() << " … " << json["last_utc"].get<std::string>()
+              << (file->m_bTypical ? ", a typical year" : "") << '\n';
+    for (const std::u16string& warning : file->m_aWarnings) std::cout << ToUtf8(warning) << '\n';
+    return kExitOk;
+}
