@@ -5,7 +5,7 @@ _heliora_cli() {
     prev="${COMP_WORDS[COMP_CWORD-1]}"
     command="${COMP_WORDS[1]}"
     if [[ $COMP_CWORD -eq 1 ]]; then
-        COMPREPLY=($(compgen -W "spa project sunrise site sunpath horizon render optics yield arc tracker shading access --help --version" -- "$cur"))
+        COMPREPLY=($(compgen -W "spa project sunrise site sunpath horizon render optics yield arc tracker shading access weather --help --version" -- "$cur"))
         return
     fi
     case "$prev" in
@@ -14,7 +14,7 @@ _heliora_cli() {
         --chart) COMPREPLY=($(compgen -W "sun refraction yield" -- "$cur")); return ;;
         --out) COMPREPLY=($(compgen -f -X '!*.@(png|svg|pdf)' -- "$cur")); return ;;
         --sites) COMPREPLY=($(compgen -f -X '!*.csv' -- "$cur")); return ;;
-        --weather) COMPREPLY=($(compgen -f -X '!*.@(csv|epw|json)' -- "$cur")); return ;;
+        --weather) COMPREPLY=($(compgen -f -X '!*.@(csv|epw|json|tm2)' -- "$cur")); return ;;
         --sky) COMPREPLY=($(compgen -W "perez haydavies isotropic" -- "$cur")); return ;;
         --optics) COMPREPLY=($(compgen -W "physical part" -- "$cur")); return ;;
         --tracker) COMPREPLY=($(compgen -W "single dual" -- "$cur")); return ;;
@@ -33,6 +33,7 @@ _heliora_cli() {
         shading) options="--csv --no-settings $tracker" ;;
         access) options="--date --weather --sky --albedo --json --no-settings $tracker" ;;
         optics) options="--from-texts --csv" ;;
+        weather) options="--json --csv" ;;
         yield) options="--day --month --year --date --dst --height --csv --sites --shard --shard-count --out --quiet --weather --weather-dir --cache-files --max-distance --allow-distant-weather --sky
                         --albedo --loss --gamma --optics --u0 --u1 --hourly --bifacial --bifaciality
                         --height-above-ground --rear-loss --module --cell-type --dc-loss --dc-ac --collector

@@ -24,8 +24,8 @@ namespace {
 
 constexpr int kWeatherTemplate = 144;
 constexpr char16_t kWeatherFilter[] =
-    u"Weather Files (*.json *.csv *.epw)|*.json;*.csv;*.epw|PVGIS Typical Year, JSON (*.json)|*.json|"
-    u"PVGIS Typical Year, CSV (*.csv)|*.csv|EnergyPlus Weather (*.epw)|*.epw||";
+    u"Weather Files (*.json *.csv *.epw *.tm2)|*.json;*.csv;*.epw;*.tm2|PVGIS Typical Year, JSON (*.json)|*.json|"
+    u"PVGIS Typical Year, TMY3, NSRDB PSM (*.csv)|*.csv|EnergyPlus Weather (*.epw)|*.epw|TMY2 (*.tm2)|*.tm2||";
 constexpr char16_t kChartName[] = u"Weather Yield";
 
 // The file at the path read as weather; nothing and the reason otherwise.
