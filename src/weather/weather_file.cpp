@@ -11,6 +11,7 @@
 #include "project/text.h"
 #include "weather/nrel_readers.h"
 #include "weather/record_checks.h"
+#include "weather/satellite_readers.h"
 #include "weather/sky_model.h"
 
 using namespace record_checks;
@@ -366,10 +367,13 @@ std::optional<WeatherFile> ReadRecords(const std::string& content, std::u16strin
     if (IsTmy3(lines)) return ReadTmy3(lines, error);
     if (IsNsrdb(lines)) return ReadNsrdb(lines, error);
     if (IsTmy2(lines)) return ReadTmy2(lines, error);
+    if (IsSolarAnywhere(lines)) return ReadSolarAnywhere(lines, error);
+    if (IsCams(lines)) return ReadCams(lines, error);
     if (std::any_of(lines.begin(), lines.end(), [](std::string_view l) { return l.substr(0, 10) == "time(UTC),"; }))
         return ReadPvgisCsv(lines, error);
     error = LineError(static_cast<int>(std::min(first, lines.size() - (lines.empty() ? 0 : 1))) + 1,
-                      "Not a weather file: PVGIS typical year (JSON or CSV), EPW, TMY3, TMY2 or NSRDB PSM.");
+                      "Not a weather file: PVGIS typical year (JSON or CSV), EPW, TMY3, TMY2, NSRDB PSM, "
+                      "SolarAnywhere or CAMS radiation.");
     return std::nullopt;
 }
 
@@ -381,7 +385,7 @@ std::optional<WeatherFile> ReadWeatherFile(const std::string& content, std::u16s
     error = LocationRefusal(*file);
     if (!error.empty()) return std::nullopt;
     file->m_sun = SunOfRecords(*file);
-    file->m_aWarnings = DoubtfulRecords(*file);
+    for (std::u16string& warning : DoubtfulRecords(*file)) file->m_aWarnings.push_back(std::move(warning));
     return file;
 }
 

@@ -64,6 +64,9 @@ TEST(WeatherFormats, EachSampleIsReadAsItsFileWritesIt) {
         {"tmy2_12839.tm2", u"TMY2", 8760, 60, 25 + 48.0 / 60, -(80 + 16.0 / 60), 2, -5, 12, 145, 9, 137, 18.9, 4.1},
         // 2017,1,1,12,0 (line 28): DHI 207, GHI 295, DNI 197, Wind Speed 6.4, Temperature 0.3
         {"nsrdb_psm3_sample.csv", u"NSRDB PSM", 17520, 30, 40.53, -108.54, 2168, -7, 24, 295, 197, 207, 0.3, 6.4},
+        // 01/02/2000 12:00 (line 38): GHI 135, DNI 5, DIF 133, 2 °C, no wind (the runs' 1 m/s)
+        {"solaranywhere_burlington_typical_ghi_year.csv", u"SolarAnywhere", 72, 60, 44.465, -73.205, 41, -5, 35, 135, 5,
+         133, 2, 1},
     };
     for (const Expected& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,7 +95,8 @@ TEST(WeatherFormats, EachSampleIsReadAsItsFileWritesIt) {
 // Each format's instant closes global, direct and diffuse light within 5 % of the best a
 // stamp of the interval's start, middle or end would (the figures in docs/formats.md).
 TEST(WeatherFormats, EachFormatsInstantClosesBest) {
-    for (const char* name : {"tmy3_sand_point_703165TY.csv", "tmy2_12839.tm2", "nsrdb_psm3_sample.csv"}) {
+    for (const char* name : {"tmy3_sand_point_703165TY.csv", "tmy2_12839.tm2", "nsrdb_psm3_sample.csv",
+                             "solaranywhere_burlington_typical_ghi_year.csv"}) {
         SCOPED_TRACE(name);
         std::u16string error;
         const std::optional<WeatherFile> file = Sample(name, error);
@@ -105,6 +109,28 @@ TEST(WeatherFormats, EachFormatsInstantClosesBest) {
                     Closure(*file, -2 * half), Closure(*file, -half), Closure(*file, half), Closure(*file, 2 * half));
         EXPECT_LE(chosen, 1.05 * best);
     }
+}
+
+// CAMS: the irradiations of each minute (Wh/m²) as its mean irradiance (W/m²), at the
+// minute's middle; no temperature and no wind: the runs' 20 °C and 1 m/s, said.
+TEST(WeatherFormats, CamsIrradiationsAreMeanIrradiances) {
+    std::u16string error;
+    const std::optional<WeatherFile> file = Sample("cams_radiation_1min_verbose.csv", error);
+    ASSERT_TRUE(file) << ToUtf8(error);
+    EXPECT_EQ(file->m_strFormat, u"CAMS radiation");
+    ASSERT_EQ(file->m_aRecords.size(), 4u);
+    EXPECT_EQ(file->m_dStepMinutes, 1);
+    EXPECT_EQ(file->m_dLatitude, 55.7906);
+    EXPECT_EQ(file->m_dElevation, 39);
+    // 2020-06-01T12:00/12:01: GHI 13.5893, BNI 14.2954, DHI 1.8837 Wh/m².
+    const WeatherRecord& first = file->m_aRecords[0];
+    EXPECT_NEAR(first.ghi, 13.5893 * 60, 1e-9);
+    EXPECT_NEAR(first.dni, 14.2954 * 60, 1e-9);
+    EXPECT_NEAR(first.dhi, 1.8837 * 60, 1e-9);
+    EXPECT_EQ(first.sun - first.stamp, 30);
+    EXPECT_EQ(first.airTemperature, 20);
+    EXPECT_EQ(file->m_aWarnings.front(), u"The weather file gives no air temperature and no wind speed: the runs take "
+                                         u"20 °C and 1 m/s.");
 }
 
 }  // namespace
