@@ -10,6 +10,7 @@
 #include "project/table_text.h"
 #include "project/text.h"
 #include "weather/nrel_readers.h"
+#include "weather/pvgis_series_reader.h"
 #include "weather/record_checks.h"
 #include "weather/satellite_readers.h"
 #include "weather/sky_model.h"
@@ -369,11 +370,12 @@ std::optional<WeatherFile> ReadRecords(const std::string& content, std::u16strin
     if (IsTmy2(lines)) return ReadTmy2(lines, error);
     if (IsSolarAnywhere(lines)) return ReadSolarAnywhere(lines, error);
     if (IsCams(lines)) return ReadCams(lines, error);
+    if (IsPvgisSeries(lines)) return ReadPvgisSeries(lines, error);
     if (std::any_of(lines.begin(), lines.end(), [](std::string_view l) { return l.substr(0, 10) == "time(UTC),"; }))
         return ReadPvgisCsv(lines, error);
     error = LineError(static_cast<int>(std::min(first, lines.size() - (lines.empty() ? 0 : 1))) + 1,
                       "Not a weather file: PVGIS typical year (JSON or CSV), EPW, TMY3, TMY2, NSRDB PSM, "
-                      "SolarAnywhere or CAMS radiation.");
+                      "SolarAnywhere, CAMS radiation or PVGIS series.");
     return std::nullopt;
 }
 

@@ -132,7 +132,7 @@ TEST_F(WeatherDialogTest, ReadsAFileRunsTheYearAndKeepsItsChoicesBesideTheProjec
     prompts.fileAnswers = {Path("notes.csv")};
     Click(2002);
     EXPECT_EQ(prompts.Texts(),
-              std::vector<std::u16string>{u"Error in line 1:\nNot a weather file: PVGIS typical year (JSON or CSV), EPW, TMY3, TMY2, NSRDB PSM, SolarAnywhere or CAMS radiation."});
+              std::vector<std::u16string>{u"Error in line 1:\nNot a weather file: PVGIS typical year (JSON or CSV), EPW, TMY3, TMY2, NSRDB PSM, SolarAnywhere, CAMS radiation or PVGIS series."});
     EXPECT_EQ(Shown(2001).toStdString(), Path("weather.csv"));
 }
 

@@ -1156,7 +1156,7 @@ TEST_F(CliTest, TheWeatherCommandDescribesAFile) {
     std::ofstream(Path("notes.csv")) << "some,notes\n";
     const CliResult refused = Run("weather " + Path("notes.csv"));
     EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.err.find("SolarAnywhere or CAMS radiation"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("CAMS radiation or PVGIS series"), std::string::npos) << refused.err;
     EXPECT_EQ(Run("weather").status, 2);
 }
 

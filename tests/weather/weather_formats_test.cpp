@@ -133,4 +133,27 @@ TEST(WeatherFormats, CamsIrradiationsAreMeanIrradiances) {
                                          u"20 °C and 1 m/s.");
 }
 
+// PVGIS's hourly series: of a horizontal plane, the global light its beam and diffuse
+// (the direct normal from its own sun height); of a tilted plane, refused with its slope.
+TEST(WeatherFormats, PvgisSeriesOfAHorizontalPlaneOnly) {
+    std::ifstream in(std::string(HELIORA_TEST_DATA) + "/weather-samples/pvgis_hourly_45N_8E_slope30_2016.csv");
+    std::string content((std::istreambuf_iterator<char>(in)), {});
+    std::u16string error;
+    EXPECT_FALSE(ReadWeatherFile(content, error));
+    EXPECT_EQ(error, u"The PVGIS series holds the light of a plane of 30° slope and 0° azimuth only, no global, direct "
+                     u"and diffuse light of the site: download it for a horizontal plane (slope 0).");
+    content.replace(content.find("Slope: 30 deg."), 14, "Slope: 0 deg.");
+    const std::optional<WeatherFile> file = ReadWeatherFile(content, error);
+    ASSERT_TRUE(file) << ToUtf8(error);
+    EXPECT_EQ(file->m_strFormat, u"PVGIS series");
+    ASSERT_EQ(file->m_aRecords.size(), 14u);  // (the sample cut to its first 14 hours)
+    // 20160101:0810: Gb 26.71, Gd 8.28, H_sun 8.06°: GHI 34.99, DNI 26.71 / sin 8.06° = 190.4999 W/m².
+    const WeatherRecord& r = file->m_aRecords[8];
+    EXPECT_NEAR(r.ghi, 34.99, 1e-12);
+    EXPECT_EQ(r.dhi, 8.28);
+    EXPECT_NEAR(r.dni, 26.71 / std::sin(8.06 * std::numbers::pi / 180), 1e-9);
+    EXPECT_EQ(r.sun, r.stamp) << "the instant of its stamp";
+    EXPECT_EQ(SecondsToCivil(r.stamp).minute, 10);
+}
+
 }  // namespace

@@ -159,7 +159,7 @@ TEST(WeatherFile, BadFilesAreRefusedWithTheirLine) {
     std::string gap = Epw(0, false);
     gap.erase(gap.find("2019,6,20,3,"), gap.find("2019,6,20,4,") - gap.find("2019,6,20,3,"));
     for (const Case& c :
-         {Case{"hello\n", u"Error in line 1:\nNot a weather file: PVGIS typical year (JSON or CSV), EPW, TMY3, TMY2, NSRDB PSM, SolarAnywhere or CAMS radiation."},
+         {Case{"hello\n", u"Error in line 1:\nNot a weather file: PVGIS typical year (JSON or CSV), EPW, TMY3, TMY2, NSRDB PSM, SolarAnywhere, CAMS radiation or PVGIS series."},
           Case{"{\"outputs\": {}}", u"The JSON file holds no inputs.location and outputs.tmy_hourly of a PVGIS typical year."},
           Case{PvgisCsv(0).substr(0, PvgisCsv(0).find("20190620:0700")),
                u"The weather file holds 7 hourly records: from 24 to 8784 are read."},
