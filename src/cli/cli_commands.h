@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "weather/table_reader.h"
 #include "weather/weather_run.h"
 #include "yield/panel_field.h"
 
@@ -35,6 +36,7 @@ struct WeatherCommand {
     bool hourly = false;     // a CSV line per record and group
     bool csv = false;        // the bars as CSV
     bool losses = false;     // the loss diagram as CSV
+    std::optional<TableReading> table;  // --columns: a measured table, at the project's site
 };
 
 // What yield --sites is given besides the run kind and the project.
@@ -56,6 +58,8 @@ struct SitesOptions {
 // The weather file at the path, read and checked; its message printed where it cannot be.
 struct WeatherFile;
 std::optional<WeatherFile> ReadWeatherReporting(const std::string& path);
+// The measured table at the path, read by its map; its message printed where it cannot be.
+std::optional<WeatherFile> ReadTableReporting(const std::string& path, const TableReading& reading);
 
 // weather FILE [--json | --csv]: what the file is, or its records.
 int RunWeatherCommand(std::vector<std::string> args);

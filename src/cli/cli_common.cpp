@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <map>
 
 #include "cli/command_line.h"
 #include "cli/output_buffer.h"
@@ -153,6 +154,33 @@ std::optional<std::u16string> OutputTargetRefusal(const std::string& out, const 
             return FromUtf8("--out " + out + " is the run's own input " + input + ": give another file");
     }
     return std::nullopt;
+}
+
+std::optional<TableReading> TableReadingOf(const CommandLine& line) {
+    if (!line.IsSet("columns")) {
+        for (const std::string& name : kTableOptions)
+            if (line.IsSet(name)) throw UsageError{"--" + name + " goes with --columns, for a measured table"};
+        return std::nullopt;
+    }
+    TableReading reading;
+    std::string error;
+    const std::optional<std::map<std::string, std::string>> columns = ParseColumnMap(*line.Value("columns"), error);
+    if (!columns) throw UsageError{error};
+    reading.columns = *columns;
+    const std::optional<std::string> zone = line.Value("time-zone"), label = line.Value("label");
+    if (!zone || !label) throw UsageError{"a measured table's times need --time-zone Z and --label start|middle|end"};
+    reading.zoneHours = NumberOption(zone, 0, -14, 14, "--time-zone");
+    if (*label != "start" && *label != "middle" && *label != "end")
+        throw UsageError{"--label takes start, middle or end, not '" + *label + "'"};
+    reading.label = *label;
+    if (line.IsSet("temp-air")) reading.airTemperature = NumberOption(line.Value("temp-air"), 0, -90, 65, "--temp-air");
+    if (line.IsSet("wind-speed")) reading.windSpeed = NumberOption(line.Value("wind-speed"), 0, 0, 75, "--wind-speed");
+    return reading;
+}
+
+double DecimalDegrees(const CAngle& angle) {
+    const double value = angle.m_nDegrees + angle.m_nMinutes / 60.0 + angle.m_nSeconds / 3600.0;
+    return angle.m_nHemisphere == 1 ? -value : value;
 }
 
 std::chrono::year_month_day Today() {

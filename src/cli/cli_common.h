@@ -7,6 +7,7 @@
 
 #include "project/message_sink.h"
 #include "weather/run_options.h"
+#include "weather/table_reader.h"
 #include "weather/weather_choices.h"
 #include "yield/yield_calc.h"
 
@@ -60,6 +61,15 @@ void ParseShard(const std::string& text, const std::optional<std::string>& count
 // Why --out OUT may not be written, or nothing: OUT is a symbolic link to nothing, or the
 // same file as one of the run's inputs (which it would replace).
 std::optional<std::u16string> OutputTargetRefusal(const std::string& out, const std::vector<std::string>& inputs);
+
+// The options of a measured table: --columns MAP with --time-zone Z and --label
+// start|middle|end, and --temp-air T and --wind-speed W where it has no such columns;
+// nothing without --columns (its companions then refused).
+inline const std::vector<std::string> kTableOptions = {"columns", "time-zone", "label", "temp-air", "wind-speed"};
+std::optional<TableReading> TableReadingOf(const CommandLine& line);
+
+// A site's signed decimal degrees from the record's degrees, minutes and hemisphere.
+double DecimalDegrees(const CAngle& angle);
 
 // Today's local date.
 std::chrono::year_month_day Today();

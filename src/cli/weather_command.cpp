@@ -83,14 +83,31 @@ std::optional<WeatherFile> ReadWeatherReporting(const std::string& path) {
     return file;
 }
 
+std::optional<WeatherFile> ReadTableReporting(const std::string& path, const TableReading& reading) {
+    std::u16string error;
+    const std::optional<std::string> content = ReadRegularFile(path, kMaxWeatherFileBytes, error);
+    std::optional<WeatherFile> file;
+    if (content) file = ReadWeatherTable(*content, reading, error);
+    if (!file) PrintMessage(error);
+    return file;
+}
+
 int RunYieldWeatherCommand(const WeatherCommand& command, int kind, const ProjectOptions& options) {
-    const std::optional<WeatherFile> file = ReadWeatherReporting(command.path);
-    if (!file) return kExitError;
+    std::optional<WeatherFile> file;
+    if (!command.table && !(file = ReadWeatherReporting(command.path))) return kExitError;
     StderrMessages messages;
     SunWorkspace workspace(messages);
     std::optional<WeatherChoices> settings;
     if (!PrepareProject(options, workspace, &settings)) return kExitError;
     CProjectData& project = workspace.m_project;
+    if (command.table) {
+        // A table has no site of its own: the project's.
+        TableReading reading = *command.table;
+        reading.latitude = DecimalDegrees(project.m_AParam.m_latitude);
+        reading.longitude = DecimalDegrees(project.m_AParam.m_longitude);
+        reading.elevation = project.m_AParam.m_dElevation;
+        if (!(file = ReadTableReporting(command.path, reading))) return kExitError;
+    }
     const WeatherOptions weather =
         command.texts ? WeatherOptionsOn(*command.texts, settings, project.m_YParam) : command.options;
     if (!CheckYieldReporting(project)) return kExitError;

@@ -62,10 +62,25 @@ std::string RecordsCsv(const WeatherFile& file) {
 }  // namespace
 
 int RunWeatherCommand(std::vector<std::string> args) {
-    const char* usage = "usage: heliora-cli weather FILE [--json | --csv]";
-    const CommandLine line(usage, args, {}, {"json", "csv"});
+    const char* usage =
+        "usage: heliora-cli weather FILE [--json | --csv]\n"
+        "       heliora-cli weather TABLE --columns time=C,ghi=C,dni=C,dhi=C[,temp_air=C][,wind_speed=C] --time-zone Z\n"
+        "         --label start|middle|end --site LAT,LON,ELEVATION [--temp-air T] [--wind-speed W] [--json | --csv]";
+    std::vector<std::string> valued = kTableOptions;
+    valued.push_back("site");
+    const CommandLine line(usage, args, valued, {"json", "csv"});
     if (line.Positional().size() != 1 || (line.IsSet("json") && line.IsSet("csv"))) line.Refuse();
-    const std::optional<WeatherFile> file = ReadWeatherReporting(line.Positional().front());
+    std::optional<TableReading> table = TableReadingOf(line);
+    if (table.has_value() != line.IsSet("site")) throw UsageError{"a measured table needs --site LAT,LON,ELEVATION, and only it"};
+    if (table) {
+        const std::vector<std::string> site = CommaFields(*line.Value("site"));
+        if (site.size() != 3) throw UsageError{"--site takes LAT,LON,ELEVATION, not '" + *line.Value("site") + "'"};
+        table->latitude = NumberOption(site[0], 0, -90, 90, "--site's latitude");
+        table->longitude = NumberOption(site[1], 0, -180, 180, "--site's longitude");
+        table->elevation = NumberOption(site[2], 0, kMinElevation, kMaxElevation, "--site's elevation");
+    }
+    const std::optional<WeatherFile> file =
+        table ? ReadTableReporting(line.Positional().front(), *table) : ReadWeatherReporting(line.Positional().front());
     if (!file) return kExitError;
     if (line.IsSet("csv")) {
         std::cout << RecordsCsv(*file);

@@ -150,12 +150,15 @@ int RunYieldCommand(std::vector<std::string> args) {
         "         [--cross-axis-tilt S]] [--bifacial [--bifaciality F] [--height-above-ground H] [--rear-loss L]]\n"
         "         [--module simple|huld [--cell-type csi|cis|cdte]] [--dc-loss P] [--dc-ac R]\n"
         "         [--collector ETA0,A1,A2 [--fluid-temperature T]] [--date YYYY-MM-DD]\n"
+        "         [--columns time=C,ghi=C,dni=C,dhi=C[,temp_air=C][,wind_speed=C] --time-zone Z --label start|middle|end\n"
+        "         [--temp-air T] [--wind-speed W]] (a measured table at the project's site)\n"
         "       (FILE's settings kept beside it, FILE.heliora-weather, are read as the windows read them: the mount,\n"
         "       the weather and model choices; the options given apply on them; --no-settings reads none)";
     std::vector<std::string> valued = WithTrackerOptions(
         {"date", "dst", "height", "sites", "shard", "weather", "weather-dir", "shard-count", "out", "cache-files",
          "max-distance"});
     valued.insert(valued.end(), kWeatherValuedOptions.begin(), kWeatherValuedOptions.end());
+    valued.insert(valued.end(), kTableOptions.begin(), kTableOptions.end());
     std::vector<std::string> switches = {"day", "month", "year", "csv", "quiet", "hourly", "losses",
                                          "allow-distant-weather", "no-settings"};
     switches.insert(switches.end(), kWeatherFlags.begin(), kWeatherFlags.end());
@@ -169,13 +172,17 @@ int RunYieldCommand(std::vector<std::string> args) {
         if (!ParseInteger(*height, plotHeight) || plotHeight <= 0) line.Refuse();
     if (kind < 0) line.Refuse();
     bool weatherOptions = line.IsSet("hourly") || line.IsSet("losses");
+    // (A measured table's options go with --weather only.)
+    const bool tableOptions = std::any_of(kTableOptions.begin(), kTableOptions.end(),
+                                          [&](const std::string& name) { return line.IsSet(name); });
     for (const std::vector<std::string>* names : {&kWeatherValuedOptions, &kWeatherFlags})
         for (const std::string& name : *names) weatherOptions = weatherOptions || line.IsSet(name);
     const CommandLineOptions given(line);
     const bool deferred = SettingsMayApply(options);  // the options are checked on the settings
     const WeatherOptions weatherChoices = deferred ? WeatherOptions{} : WeatherOptionsOf(given);
     const auto weatherCommand = [&](const std::string& path) {
-        return WeatherCommand{path, weatherChoices, &given, line.IsSet("hourly"), csv, line.IsSet("losses")};
+        return WeatherCommand{path, weatherChoices, &given, line.IsSet("hourly"), csv, line.IsSet("losses"),
+                              TableReadingOf(line)};
     };
     const bool batchOptions = line.IsSet("shard") || line.IsSet("shard-count") || line.IsSet("quiet") ||
                               line.IsSet("out") || line.IsSet("weather-dir") || line.IsSet("cache-files") ||
@@ -193,14 +200,14 @@ int RunYieldCommand(std::vector<std::string> args) {
         const std::optional<std::string> weatherDir = line.Value("weather-dir");
         const bool weatherBatchOptions =
             line.IsSet("cache-files") || line.IsSet("max-distance") || line.IsSet("allow-distant-weather");
-        if (csv || line.IsSet("height") || line.IsSet("hourly") || line.IsSet("losses") ||
+        if (csv || tableOptions || line.IsSet("height") || line.IsSet("hourly") || line.IsSet("losses") ||
             ((weatherOptions || weatherBatchOptions) && !weatherDir) ||
             (line.IsSet("max-distance") && line.IsSet("allow-distant-weather")))
             line.Refuse();
         const SitesOptions batch = SitesOptionsOf(line, *sites, mount, given, weatherChoices);
         return RunYieldSitesCommand(batch, kind, options);
     }
-    if (weatherOptions || batchOptions) line.Refuse();
+    if (weatherOptions || batchOptions || tableOptions) line.Refuse();
 
     StderrMessages messages;
     SunWorkspace workspace(messages);

@@ -1160,6 +1160,42 @@ TEST_F(CliTest, TheWeatherCommandDescribesAFile) {
     EXPECT_EQ(Run("weather").status, 2);
 }
 
+// A measured table of the user's, read by its column map at the project's site (yield) or
+// the site given (weather): its times in their zone and label, no temperature or wind said.
+TEST_F(CliTest, AMeasuredTableIsReadByItsColumnMap) {
+    std::string table = "Date;Time;G;B;D;T\n";
+    for (int i = 0; i < 96; ++i) {
+        const double hour = i / 4.0 + 0.125, light = std::max(0.0, std::sin((hour - 5) / 15 * std::numbers::pi));
+        table += FormatUtf8("06/21/2019;%02d:%02d;%.1f;%.1f;%.1f;%.1f\n", i / 4, i % 4 * 15, 750 * light, 700 * light,
+                            100 * light, 15 + 5 * light);
+    }
+    std::ofstream(Path("table.csv")) << table;
+    const std::string map = " --columns time=Date+Time,ghi=G,dni=B,dhi=D,temp_air=T --time-zone 1 --label end";
+    const CliResult described = Run("weather " + Path("table.csv") + map + " --site 47.58,8.52,400 --json");
+    ASSERT_EQ(described.status, 0) << described.err;
+    for (const char* entry : {"\"format\": \"table\"", "\"step_minutes\": 15.0", "\"records\": 96",
+                              "\"first_utc\": \"2019-06-20T22:52:30Z\"", "\"label\": \"end\"",
+                              "The table gives no wind speed: the runs take 1 m/s."})
+        EXPECT_NE(described.out.find(entry), std::string::npos) << entry << "\n" << described.out;
+    ASSERT_EQ(Run("project new " + Path("p.heliora") + " --date 2019-06-21").status, 0);
+    const CliResult day = Run("yield " + Path("p.heliora") + " --day --weather " + Path("table.csv") + map);
+    ASSERT_EQ(day.status, 0) << day.err;
+    EXPECT_NE(day.out.find("\"records\": 95"), std::string::npos) << "the first record's interval ends the day before";
+    EXPECT_NE(day.err.find("no wind speed"), std::string::npos);
+    // What a table lacks or a map gets wrong is said.
+    const CliResult noDni =
+        Run("weather " + Path("table.csv") + " --columns time=Date+Time,ghi=G --time-zone 1 --label end --site 1,1,1");
+    EXPECT_EQ(noDni.status, 1);
+    EXPECT_NE(noDni.err.find("The table gives no dni column"), std::string::npos) << noDni.err;
+    for (const char* wrong : {" --columns time=Date+Time,ghi=G,dni=B,dhi=D --label end --site 1,1,1",
+                              " --columns time=Date+Time,ghi=G,dni=B,dhi=D --time-zone 1 --label late --site 1,1,1",
+                              " --columns colour=G --time-zone 1 --label end --site 1,1,1",
+                              " --columns time=Date+Time,ghi=G,dni=B,dhi=D --time-zone 1 --label end",
+                              " --time-zone 1"})
+        EXPECT_EQ(Run("weather " + Path("table.csv") + wrong).status, 2) << wrong;
+    EXPECT_EQ(Run("yield --day --label end").status, 2) << "a table's options go with --weather";
+}
+
 TEST_F(CliTest, RenderTheSunChart) {
     ASSERT_EQ(Run("render --chart sun --date 2020-06-21 --out " + Path("sun.png")).status, 0);
     // Not onto the project it draws, even through a link named .pdf.
