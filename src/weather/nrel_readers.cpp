@@ -6,6 +6,7 @@
 
 #include "project/table_text.h"
 #include "project/text.h"
+#include "weather/lit_middle.h"
 #include "weather/record_checks.h"
 
 using namespace record_checks;
@@ -100,6 +101,7 @@ std::optional<WeatherFile> ReadTmy3(const std::vector<std::string_view>& lines, 
     }
     error = CheckRecords(checks, file.m_aRecords, labels);
     if (!error.empty()) return std::nullopt;
+    TakeSunAtLitMiddles(file);
     return file;
 }
 
@@ -168,6 +170,7 @@ std::optional<WeatherFile> ReadTmy2(const std::vector<std::string_view>& lines, 
     }
     error = CheckRecords(checks, file.m_aRecords, labels);
     if (!error.empty()) return std::nullopt;
+    TakeSunAtLitMiddles(file);
     return file;
 }
 

@@ -6,6 +6,7 @@
 
 #include "project/table_text.h"
 #include "project/text.h"
+#include "weather/lit_middle.h"
 #include "weather/record_checks.h"
 
 using namespace record_checks;
@@ -137,6 +138,7 @@ std::optional<WeatherFile> ReadSolarAnywhere(const std::vector<std::string_view>
     if (!error.empty()) return std::nullopt;
     const double half = file.m_dStepMinutes * 30;
     for (WeatherRecord& record : file.m_aRecords) record.sun = record.stamp + (end ? -half : half);
+    TakeSunAtLitMiddles(file);
     if (noAir || noWind) file.m_aWarnings.push_back(DefaultsNote(noAir, noWind));
     return file;
 }
@@ -227,6 +229,7 @@ std::optional<WeatherFile> ReadCams(const std::vector<std::string_view>& lines, 
     error = CheckSeriesSteps(checks, file, labels);
     if (!error.empty()) return std::nullopt;
     for (WeatherRecord& record : file.m_aRecords) record.sun = record.stamp + file.m_dStepMinutes * 30;
+    TakeSunAtLitMiddles(file);
     file.m_aWarnings.push_back(DefaultsNote(true, true));
     return file;
 }

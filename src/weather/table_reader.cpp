@@ -5,6 +5,7 @@
 
 #include "project/table_text.h"
 #include "project/text.h"
+#include "weather/lit_middle.h"
 #include "weather/record_checks.h"
 #include "weather/run_options.h"
 #include "weather/satellite_readers.h"
@@ -150,6 +151,7 @@ std::optional<WeatherFile> ReadWeatherTable(const std::string& content, const Ta
     const double half = file.m_dStepMinutes * 30;
     const double shift = reading.label == "start" ? half : reading.label == "end" ? -half : 0;
     for (WeatherRecord& record : file.m_aRecords) record.sun = record.stamp + shift;
+    if (reading.label != "middle") TakeSunAtLitMiddles(file);
     const bool air = !at.count("temp_air") && !reading.airTemperature, wind = !at.count("wind_speed") && !reading.windSpeed;
     if (air || wind)
         file.m_aWarnings.push_back(air && wind ? FormatText("The table gives no air temperature and no wind speed: the "

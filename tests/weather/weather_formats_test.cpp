@@ -11,6 +11,7 @@
 #include "project/text.h"
 #include "solar/spa.h"
 #include "solar/sun_at_instants.h"
+#include "weather/lit_middle.h"
 #include "weather/weather_file.h"
 
 namespace {
@@ -154,6 +155,43 @@ TEST(WeatherFormats, PvgisSeriesOfAHorizontalPlaneOnly) {
     EXPECT_NEAR(r.dni, 26.71 / std::sin(8.06 * std::numbers::pi / 180), 1e-9);
     EXPECT_EQ(r.sun, r.stamp) << "the instant of its stamp";
     EXPECT_EQ(SecondsToCivil(r.stamp).minute, 10);
+}
+
+// The sun of a sunrise hour at the middle of its lit part (PVWatts' rule); an hour fully lit
+// or dark keeps its middle, and a file of instants keeps them all. Spencer's elevation, by
+// which the sunrise is placed, within 0.1° of the algorithm's.
+TEST(WeatherFormats, ASunriseHoursSunStandsInItsLitPart) {
+    const double latitude = 47.58, longitude = 8.52;
+    for (const UtcSeconds instant : {CivilToSeconds(2019, 6, 21, 4, 0, 0), CivilToSeconds(2019, 12, 21, 11, 30, 0),
+                                     CivilToSeconds(2020, 3, 20, 17, 45, 0)}) {
+        SpaData spa;
+        SetSpaInstant(spa, instant);
+        spa.latitude = latitude;
+        spa.longitude = longitude;
+        spa.pressure = 1013.25;
+        spa.temperature = 15;
+        spa.function = SPA_ZENITH_AZIMUTH;
+        ASSERT_EQ(CSpa::Calculate(spa), 0);
+        EXPECT_NEAR(SpencerElevation(instant, latitude, longitude), spa.e0, 0.1);  // (without refraction)
+    }
+    WeatherFile file;
+    file.m_dLatitude = latitude;
+    file.m_dLongitude = longitude;
+    file.m_strLabel = u"end";
+    // Sunrise on 21 June 2019 at Eglisau about 3:28 UTC: the hour 3:00–4:00 holds it.
+    const UtcSeconds sunriseHour = CivilToSeconds(2019, 6, 21, 3, 30, 0), noon = CivilToSeconds(2019, 6, 21, 11, 30, 0);
+    file.m_aRecords = {{sunriseHour + 1800, sunriseHour, 10, 0, 10, 10, 1}, {noon + 1800, noon, 800, 700, 100, 25, 1}};
+    WeatherFile instants = file;
+    instants.m_strLabel = u"instant";
+    TakeSunAtLitMiddles(file);
+    TakeSunAtLitMiddles(instants);
+    const double lit = file.m_aRecords[0].sun - sunriseHour;  // seconds after the hour's middle
+    EXPECT_GT(lit, 0);
+    EXPECT_LT(lit, 1800);
+    EXPECT_NEAR(SpencerElevation(2 * file.m_aRecords[0].sun - (sunriseHour + 1800), latitude, longitude), -0.833, 0.01)
+        << "the lit part from the sunrise to the hour's end";
+    EXPECT_EQ(file.m_aRecords[1].sun, noon);
+    EXPECT_EQ(instants.m_aRecords[0].sun, sunriseHour);
 }
 
 }  // namespace
