@@ -2,6 +2,7 @@
 // heliora-cli yield on a project, a site's row and a weather file or its records.
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <limits>
 #include <type_traits>
 
@@ -15,6 +16,7 @@
 #include "python/bindings.h"
 #include "weather/run_options.h"
 #include "weather/site_batch.h"
+#include "weather/table_reader.h"
 #include "weather/weather_choices.h"
 #include "weather/weather_file.h"
 #include "weather/weather_tables.h"
@@ -148,14 +150,16 @@ WeatherFile WeatherOfArrays(const py::dict& given) {
         arrays["seconds"] = seconds("times");
         arrays["sun_seconds"] = given.contains("sun_times") ? seconds("sun_times") : arrays["seconds"];
     }
+    // A series (not a typical year) may hold many years; a typical year at most 8784 hours.
+    const bool typical = !arrays.contains("typical") || py::bool_(arrays["typical"]);
+    const size_t most = typical ? kMaxWeatherRecords : kMaxSeriesRecords;
     // (A list's length before it becomes an array, which a long one would take memory for.)
     if (arrays.contains("seconds") && PyList_Check(arrays["seconds"].ptr()) &&
-        static_cast<size_t>(py::len(arrays["seconds"])) > kMaxWeatherRecords)
+        static_cast<size_t>(py::len(arrays["seconds"])) > most)
         throw InputError{FormatUtf8("the weather holds %zu records: at most %zu are read",
-                                    static_cast<size_t>(py::len(arrays["seconds"])), kMaxWeatherRecords)};
+                                    static_cast<size_t>(py::len(arrays["seconds"])), most)};
     const size_t n = static_cast<size_t>(ArrayOfKey(arrays, "seconds").size());
-    if (n > kMaxWeatherRecords)
-        throw InputError{FormatUtf8("the weather holds %zu records: at most %zu are read", n, kMaxWeatherRecords)};
+    if (n > most) throw InputError{FormatUtf8("the weather holds %zu records: at most %zu are read", n, most)};
     const std::vector<double> stamp = VectorOf(arrays, "seconds", n), sun = VectorOf(arrays, "sun_seconds", n),
                               ghi = VectorOf(arrays, "ghi", n), dni = VectorOf(arrays, "dni", n),
                               dhi = VectorOf(arrays, "dhi", n), air = VectorOf(arrays, "temp_air", n),
@@ -179,16 +183,43 @@ WeatherFile WeatherOfArrays(const py::dict& given) {
     file.m_dElevation = coordinate("elevation", -500, 10000);
     file.m_aRecords.reserve(n);
     for (size_t i = 0; i < n; ++i) file.m_aRecords.push_back({stamp[i], sun[i], ghi[i], dni[i], dhi[i], air[i], wind[i]});
-    if (const std::u16string error = CheckWeatherRecords(file.m_aRecords); !error.empty()) throw InputError{ToUtf8(error)};
+    // read_weather's records of a series run as one, at their own step.
+    if (const std::u16string error = CheckWeatherRecords(file, typical); !error.empty()) throw InputError{ToUtf8(error)};
     file.m_sun = SunOfRecords(file);
     return file;
 }
 
-py::dict ReadWeather(const std::string& path) {
+py::dict ReadWeather(const std::string& path, const std::optional<std::string>& columnMap,
+                     const std::optional<double>& timeZone, const std::optional<std::string>& label,
+                     const std::optional<std::vector<double>>& site) {
+    std::optional<TableReading> table;
+    if (columnMap || timeZone || label || site) {
+        // A measured table: its map, zone, label and site all given.
+        if (!columnMap || !timeZone || !label || !site)
+            throw InputError{"a measured table needs columns, time_zone, label and site together"};
+        std::string error;
+        const std::optional<std::map<std::string, std::string>> map = ParseColumnMap(*columnMap, error);
+        if (!map) throw InputError{"columns: " + error};
+        if (!(std::fabs(*timeZone) <= 14)) throw InputError{"time_zone must lie within -14 … 14 h"};
+        if (*label != "start" && *label != "middle" && *label != "end")
+            throw InputError{"label takes 'start', 'middle' or 'end', not '" + *label + "'"};
+        if (site->size() != 3 || !(std::fabs((*site)[0]) <= 90) || !(std::fabs((*site)[1]) <= 180) ||
+            !((*site)[2] >= kMinElevation && (*site)[2] <= kMaxElevation))
+            throw InputError{"site takes (latitude -90 … 90, longitude -180 … 180, elevation -500 … 10000)"};
+        table = TableReading{*map, *timeZone, *label, (*site)[0], (*site)[1], (*site)[2], std::nullopt, std::nullopt};
+    }
     std::optional<WeatherFile> file;
     {
         py::gil_scoped_release release;
-        file = WeatherFileAt(path);
+        if (table) {
+            std::u16string error;
+            const std::optional<std::string> content = ReadRegularFile(path, kMaxWeatherFileBytes, error);
+            if (!content) throw FileError{ToUtf8(error)};
+            file = ReadWeatherTable(*content, *table, error);
+            if (!file) throw InputError{ToUtf8(error)};
+        } else {
+            file = WeatherFileAt(path);
+        }
     }
     std::vector<double> columns[7];
     for (const WeatherRecord& r : file->m_aRecords) {
@@ -204,6 +235,12 @@ py::dict ReadWeather(const std::string& path) {
     location["elevation"] = file->m_dElevation;
     result["location"] = location;
     result["format"] = ToUtf8(file->m_strFormat);
+    result["step_minutes"] = file->m_dStepMinutes;
+    result["typical"] = file->m_bTypical;
+    result["label"] = ToUtf8(file->m_strLabel);
+    py::list warnings;
+    for (const std::u16string& warning : file->m_aWarnings) warnings.append(ToUtf8(warning));
+    result["warnings"] = warnings;
     return result;
 }
 
@@ -490,7 +527,8 @@ std::string SiteLine(const py::dict& rowDict, const std::optional<double>& yield
 }  // namespace
 
 void AddRunFunctions(py::module_& module) {
-    module.def("read_weather", &ReadWeather, py::arg("path"));
+    module.def("read_weather", &ReadWeather, py::arg("path"), py::arg("columns"), py::arg("time_zone"), py::arg("label"),
+               py::arg("site"));
     module.def("read_sites", &ReadSites, py::arg("path"));
     module.def("weather_yield", &WeatherYield, py::arg("project"), py::arg("row"), py::arg("weather_path"),
                py::arg("weather_arrays"), py::arg("weather_dir"), py::arg("options"), py::arg("kind"), py::arg("date"),

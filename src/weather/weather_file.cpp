@@ -458,6 +458,13 @@ std::vector<std::u16string> DoubtfulRecords(const WeatherFile& file) {
 }
 
 std::u16string CheckWeatherRecords(const std::vector<WeatherRecord>& records) {
+    WeatherFile file;
+    file.m_aRecords = records;
+    return CheckWeatherRecords(file, true);
+}
+
+std::u16string CheckWeatherRecords(WeatherFile& file, bool typical) {
+    const std::vector<WeatherRecord>& records = file.m_aRecords;
     const RecordChecks checks(RecordPlace::kArray, 0, kArrayFields);
     std::vector<RecordLabel> labels;
     for (size_t i = 0; i < records.size(); ++i) {
@@ -476,5 +483,5 @@ std::u16string CheckWeatherRecords(const std::vector<WeatherRecord>& records) {
         label = {number, t.year, t.month, t.day, t.hour, t.minute};
         if (std::u16string fault = checks.Check(label, r); !fault.empty()) return fault;
     }
-    return checks.CheckSequence(labels);
+    return typical ? checks.CheckSequence(labels) : CheckSeriesSteps(checks, file, labels);
 }

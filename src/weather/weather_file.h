@@ -102,3 +102,6 @@ std::optional<WeatherFile> ReadWeatherFile(const std::string& content, std::u16s
 // two hours of it, its values within the ranges a file's are held to; their count, and that
 // they run hour after hour. The message naming the record (from 1) at fault; empty when all hold.
 std::u16string CheckWeatherRecords(const std::vector<WeatherRecord>& records);
+// The same for a file's records; a series (not `typical`) at any constant step of 1 … 60
+// minutes, up to kMaxSeriesRecords, its step and kind into the file.
+std::u16string CheckWeatherRecords(WeatherFile& file, bool typical);

@@ -4,6 +4,7 @@ heliora-cli refuses, and gives the same results from two threads at once."""
 import csv
 import io
 import json
+import os
 import threading
 import unittest
 
@@ -214,6 +215,24 @@ class Yields(WorkFolder):
                                                               tracker="single")["yield_kwh"])
         self.assertEqual(heliora.clear_sky_yield(self.project, kind="day")["yield_kwh"],
                          heliora.clear_sky_yield(self.project, kind="day", no_settings=True, tracker="single")["yield_kwh"])
+
+    def test_every_format_and_a_measured_table_are_read(self):
+        samples = os.path.join(os.path.dirname(__file__), "..", "data", "weather-samples")
+        nsrdb = os.path.join(samples, "nsrdb_psm3_sample.csv")
+        records = heliora.read_weather(nsrdb)
+        self.assertEqual((records["format"], records["step_minutes"], records["typical"]), ("NSRDB PSM", 30.0, False))
+        row = {"latitude": 40.53, "longitude": -108.54, "elevation": 2168, "time_zone": -7}
+        # Its records and its file give one figure, as heliora-cli gives it.
+        self.assertEqual(heliora.weather_yield(row, records, date="2017-06-21")["yield_kwh"],
+                         heliora.weather_yield(row, nsrdb, date="2017-06-21")["yield_kwh"])
+        table = self.write("table.csv", "time,g,b,d\n" + "".join(
+            "2019-06-21 %02d:%02d,%d,%d,%d\n" % (m // 60, m % 60, 500, 400, 100) for m in range(0, 240, 10)))
+        measured = heliora.read_weather(table, columns="time=time,ghi=g,dni=b,dhi=d", time_zone=1, label="end",
+                                        site=(47.58, 8.52, 400))
+        self.assertEqual((measured["format"], measured["step_minutes"], len(measured["ghi"])), ("table", 10.0, 24))
+        self.assertIn("no air temperature", measured["warnings"][0])
+        with self.assertRaisesRegex(ValueError, "together"):
+            heliora.read_weather(table, columns="time=time,ghi=g,dni=b,dhi=d")
 
     def test_two_threads_at_once_give_what_one_gives(self):
         weather = self.path("weather/a.csv")

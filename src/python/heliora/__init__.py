@@ -89,12 +89,18 @@ def stack_transmission(aoi, project=None, physical=True, absorption=0.008):
     return _heliora.stack_transmission(flat, _path(project), bool(physical), float(absorption)).reshape(angles.shape)
 
 
-def read_weather(path):
-    """A typical year's weather file (PVGIS JSON or CSV, EPW), read and checked as heliora-cli
+def read_weather(path, columns=None, time_zone=None, label=None, site=None):
+    """A weather file of any format heliora-cli reads (PVGIS typical year or hourly series,
+    EPW, TMY3, TMY2, NSRDB PSM, SolarAnywhere, CAMS radiation), read and checked as heliora-cli
     reads it: a dict of arrays times (datetime64[s], UTC), sun_times (the instant each
     record's sun is taken at), ghi, dni, dhi, temp_air, wind_speed, and location
-    (latitude, longitude, elevation) and format. weather_yield takes it back."""
-    weather = _heliora.read_weather(_path(path))
+    (latitude, longitude, elevation), format, step_minutes, typical (months from different
+    years), label and warnings. A measured table is read by columns ("time=TIMESTAMP,ghi=GHI,
+    dni=DNI,dhi=DHI[,temp_air=…][,wind_speed=…]"), time_zone (hours east of UTC), label
+    ("start", "middle" or "end") and site ((latitude, longitude, elevation)), all four given.
+    weather_yield takes it back."""
+    weather = _heliora.read_weather(_path(path), columns, None if time_zone is None else float(time_zone), label,
+                                    None if site is None else [float(v) for v in site])
     weather["times"] = _np.round(weather["seconds"]).astype("datetime64[s]")
     weather["sun_times"] = _np.round(weather["sun_seconds"]).astype("datetime64[s]")
     return weather
