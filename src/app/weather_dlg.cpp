@@ -208,8 +208,12 @@ void CWeatherDlg::ShowFileInfo() {
         if (const int lastYear = SecondsToCivil(last).year; lastYear != SecondsToCivil(first).year)
             years += FormatText(" … %d", lastYear);
         m_wndChart.m_strDateText = u" " + years;
+        const std::u16string records = m_file->m_dStepMinutes == 60
+                                           ? FormatText("%zu hours", m_file->m_aRecords.size())
+                                           : FormatText("%zu records every %g minutes", m_file->m_aRecords.size(),
+                                                        m_file->m_dStepMinutes);
         m_strFileInfo = m_file->m_strFormat + u", " + SiteText(m_file->m_dLatitude, m_file->m_dLongitude) +
-                        FormatText(", %.0f m, %zu hours of ", m_file->m_dElevation, m_file->m_aRecords.size()) + years;
+                        FormatText(", %.0f m, ", m_file->m_dElevation) + records + u" of " + years;
     }
     Controls().Get<QLabel>(2003)->setText(QString::fromStdU16String(m_strFileInfo).replace('\n', ' '));
     Controls().Get<QLabel>(2011)->setText(QString::fromStdU16String(m_strTotals));

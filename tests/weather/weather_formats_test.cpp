@@ -3,6 +3,7 @@
 // direct and diffuse light close best.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -12,7 +13,10 @@
 #include "solar/spa.h"
 #include "solar/sun_at_instants.h"
 #include "weather/lit_middle.h"
+#include "project/project_data.h"
+#include "weather/table_reader.h"
 #include "weather/weather_file.h"
+#include "weather/weather_run.h"
 
 namespace {
 
@@ -192,6 +196,57 @@ TEST(WeatherFormats, ASunriseHoursSunStandsInItsLitPart) {
         << "the lit part from the sunrise to the hour's end";
     EXPECT_EQ(file.m_aRecords[1].sun, noon);
     EXPECT_EQ(instants.m_aRecords[0].sun, sunriseHour);
+}
+
+// A day of 10-minute means and the same day averaged to hours give the plane the same
+// irradiation within 0.5 %: each record weighs its interval, and the sunrise and sunset hours
+// take their sun where their light is.
+TEST(WeatherFormats, TenMinutesAndTheirHoursGiveOneDay) {
+    const double latitude = 47.58, longitude = 8.52;
+    const auto light = [&](UtcSeconds instant) {
+        const double elevation = SpencerElevation(instant, latitude, longitude);
+        const double s = std::max(0.0, std::sin(elevation * std::numbers::pi / 180));
+        const double dni = s > 0 ? 850 * std::exp(-0.14 / std::max(s, 0.05)) : 0;
+        return std::array{dni * s + 90 * s, dni, 90 * s};
+    };
+    std::string fine = "time,ghi,dni,dhi\n", coarse = fine;
+    const UtcSeconds day = CivilToSeconds(2019, 6, 21, 0, 0, 0);
+    for (int h = 0; h < 24; ++h) {
+        std::array<double, 3> hour{};
+        for (int m = 0; m < 60; m += 10) {
+            // The 10 minutes' mean: of each minute's middle.
+            std::array<double, 3> mean{};
+            for (int s = 0; s < 10; ++s)
+                for (int c = 0; c < 3; ++c) mean[c] += light(day + h * 3600 + (m + s + 0.5) * 60)[c] / 10;
+            fine += FormatUtf8("2019-06-21 %02d:%02d,%.4f,%.4f,%.4f\n", h, m, mean[0], mean[1], mean[2]);
+            for (int c = 0; c < 3; ++c) hour[c] += mean[c] / 6;
+        }
+        coarse += FormatUtf8("2019-06-21 %02d:00,%.4f,%.4f,%.4f\n", h, hour[0], hour[1], hour[2]);
+    }
+    const TableReading reading{{{"time", "time"}, {"ghi", "ghi"}, {"dni", "dni"}, {"dhi", "dhi"}}, 0, "start",
+                               latitude, longitude, 400, std::nullopt, std::nullopt};
+    std::u16string error;
+    const std::optional<WeatherFile> tenMinutes = ReadWeatherTable(fine, reading, error);
+    ASSERT_TRUE(tenMinutes) << ToUtf8(error);
+    const std::optional<WeatherFile> hours = ReadWeatherTable(coarse, reading, error);
+    ASSERT_TRUE(hours) << ToUtf8(error);
+    EXPECT_EQ(tenMinutes->m_dStepMinutes, 10);
+    CProjectData project;
+    project.m_AParam.m_date = {};
+    project.m_AParam.m_date.m_nYear = 2019;
+    project.m_AParam.m_date.m_nMonth = 5;
+    project.m_AParam.m_date.m_nDay = 21;
+    project.m_AParam.m_timeZone.m_dHours = 0;
+    project.m_YParam.m_dWidth = 1;
+    project.m_YParam.m_dPitch = 10;
+    project.m_YParam.DerivePanelElevationRad();
+    const YieldInputs inputs{project.m_AParam, project.m_RParam, project.m_YParam, project.m_aCurveSamples[CURVE_HORIZON]};
+    const std::optional<WeatherResult> a = RunWeatherYield(inputs, *tenMinutes, YIELD_DAY, WeatherOptions{}, false);
+    const std::optional<WeatherResult> b = RunWeatherYield(inputs, *hours, YIELD_DAY, WeatherOptions{}, false);
+    ASSERT_TRUE(a && b && a->m_strRefusal.empty() && b->m_strRefusal.empty()) << ToUtf8(a->m_strRefusal);
+    EXPECT_GT(a->m_dPoaGlobal, 5);
+    EXPECT_NEAR(b->m_dPoaGlobal / a->m_dPoaGlobal, 1, 0.005);
+    EXPECT_NEAR(b->m_dGhi / a->m_dGhi, 1, 1e-6) << "the same light";
 }
 
 }  // namespace
