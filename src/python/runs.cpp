@@ -183,6 +183,16 @@ WeatherFile WeatherOfArrays(const py::dict& given) {
     file.m_dElevation = coordinate("elevation", -500, 10000);
     file.m_aRecords.reserve(n);
     for (size_t i = 0; i < n; ++i) file.m_aRecords.push_back({stamp[i], sun[i], ghi[i], dni[i], dhi[i], air[i], wind[i]});
+    // The ground's albedo record by record where the dictionary gives it (NaN: none).
+    if (arrays.contains("albedo")) {
+        const std::vector<double> albedo = VectorOf(arrays, "albedo", n);
+        for (size_t i = 0; i < n; ++i) {
+            if (std::isnan(albedo[i])) continue;
+            if (!(albedo[i] >= 0 && albedo[i] <= 1))
+                throw InputError{FormatUtf8("the weather's albedo %.17g of record %zu is outside 0 … 1", albedo[i], i)};
+            file.m_aRecords[i].albedo = albedo[i];
+        }
+    }
     // read_weather's records of a series run as one, at their own step.
     if (const std::u16string error = CheckWeatherRecords(file, typical); !error.empty()) throw InputError{ToUtf8(error)};
     file.m_sun = SunOfRecords(file);
@@ -221,14 +231,14 @@ py::dict ReadWeather(const std::string& path, const std::optional<std::string>& 
             file = WeatherFileAt(path);
         }
     }
-    std::vector<double> columns[7];
+    std::vector<double> columns[8];
     for (const WeatherRecord& r : file->m_aRecords) {
-        const double values[7] = {r.stamp, r.sun, r.ghi, r.dni, r.dhi, r.airTemperature, r.windSpeed};
-        for (int c = 0; c < 7; ++c) columns[c].push_back(values[c]);
+        const double values[8] = {r.stamp, r.sun, r.ghi, r.dni, r.dhi, r.airTemperature, r.windSpeed, r.albedo};
+        for (int c = 0; c < 8; ++c) columns[c].push_back(values[c]);
     }
     py::dict result;
-    const char* const names[7] = {"seconds", "sun_seconds", "ghi", "dni", "dhi", "temp_air", "wind_speed"};
-    for (int c = 0; c < 7; ++c) result[names[c]] = ArrayOf(columns[c]);
+    const char* const names[8] = {"seconds", "sun_seconds", "ghi", "dni", "dhi", "temp_air", "wind_speed", "albedo"};
+    for (int c = 0; c < 8; ++c) result[names[c]] = ArrayOf(columns[c]);
     py::dict location;
     location["latitude"] = file->m_dLatitude;
     location["longitude"] = file->m_dLongitude;

@@ -7,6 +7,12 @@
 
 namespace {
 
+// The ground's albedo of the interval: the file's where it gives one and the run takes it,
+// else the run's.
+double AlbedoOf(const WeatherRecord& record, const WeatherOptions& choices) {
+    return choices.fileAlbedo && record.albedo >= 0 && record.albedo <= 1 ? record.albedo : choices.albedo;
+}
+
 bool SunOnTheGround(const PanelField& field, const IntervalSun& sun) {
     return sun.zenith < 90 && !field.BehindHorizon(sun.horizonIndex, sun.zenith);
 }
@@ -31,7 +37,7 @@ void RearLight(const PreparedField& prepared, const WeatherOptions& choices, con
         prepared.field.RearOf(group, surface, sun.zenith, sun.azimuth, sunlit, choices.bifacial.heightAboveGround);
     const double beam = sunlit ? record.dni * std::max(rear.cosIncidence, 0.0) * rear.beamLit : 0;
     const double sky = record.dhi * rear.sky;
-    const double ground = GroundLight(choices.albedo, record.ghi, record.dhi, rear.beamSeen, rear.diffuseSeen);
+    const double ground = GroundLight(AlbedoOf(record, choices), record.ghi, record.dhi, rear.beamSeen, rear.diffuseSeen);
     hour.poaBack = beam + sky + ground;
     const DiffuseOptics front = prepared.rear->Diffuse(surface.tiltDegrees);
     hour.poaBackEffective = beam * prepared.rear->BeamRatio(rear.cosIncidence) + sky * front.ground + ground * front.sky;
@@ -89,9 +95,10 @@ GroupStages GroupInterval(const PreparedField& prepared, const WeatherOptions& c
     // The ground's beam part where the sun reaches it past the horizon profile.
     const bool sunlit = SunOnTheGround(field, sun);
     const RowsGround ground = field.GroundOfRows(surface, cell, sun.zenith, sun.azimuth, sunlit);
-    const double groundOpen = GroundReflected(record.ghi, choices.albedo, surface.tilt);
+    const double albedo = AlbedoOf(record, choices);
+    const double groundOpen = GroundReflected(record.ghi, albedo, surface.tilt);
     hour.poaGround = groundOpen * ground.openShare +
-                     GroundLight(choices.albedo, record.ghi, record.dhi, ground.beamSeen, ground.diffuseSeen);
+                     GroundLight(albedo, record.ghi, record.dhi, ground.beamSeen, ground.diffuseSeen);
     hour.poaGlobal = hour.poaBeam + hour.poaSky + hour.poaGround;
     const DiffuseOptics diffuse = prepared.front.Diffuse(surface.tiltDegrees);
     hour.poaEffective = hour.poaBeam * prepared.front.BeamRatio(cosAoi) + hour.poaSky * diffuse.sky +

@@ -47,6 +47,11 @@ bool FixedNumber(std::string_view line, size_t first, size_t last, double& value
 
 }  // namespace
 
+void TakeAlbedo(const std::vector<std::string>& fields, size_t at, WeatherRecord& record) {
+    double value = 0;
+    if (at < fields.size() && ParseTableNumber(fields[at], false, value) && value >= 0 && value <= 1) record.albedo = value;
+}
+
 bool IsTmy3(const std::vector<std::string_view>& lines) {
     return lines.size() > 2 && lines[1].starts_with("Date (MM/DD/YYYY),Time (HH:MM),");
 }
@@ -68,7 +73,7 @@ std::optional<WeatherFile> ReadTmy3(const std::vector<std::string_view>& lines, 
     file.m_optZoneHours = zone;
     const std::vector<size_t> at = Columns(SplitFields(lines[1], ','), {"Date (MM/DD/YYYY)", "Time (HH:MM)", "GHI (W/m^2)",
                                                                         "DNI (W/m^2)", "DHI (W/m^2)", "Dry-bulb (C)",
-                                                                        "Wspd (m/s)"});
+                                                                        "Wspd (m/s)", "Alb (unitless)"});
     const RecordChecks checks(RecordPlace::kLine, 1, kTmy3Fields);
     std::vector<RecordLabel> labels;
     for (size_t i = 2; i < lines.size(); ++i) {
@@ -96,6 +101,7 @@ std::optional<WeatherFile> ReadTmy3(const std::vector<std::string_view>& lines, 
         HourEnding(label, zone, record);
         record.airTemperature = t;
         record.windSpeed = w;
+        TakeAlbedo(fields, at[7], record);
         file.m_aRecords.push_back(record);
         labels.push_back(label);
     }
@@ -200,6 +206,7 @@ std::optional<WeatherFile> ReadNsrdb(const std::vector<std::string_view>& lines,
     file.m_optZoneHours = zone;
     const std::vector<size_t> at = Columns(SplitFields(lines[2], ','), {"Year", "Month", "Day", "Hour", "Minute", "GHI",
                                                                         "DNI", "DHI", "Temperature", "Wind Speed"});
+    const size_t albedo = Columns(SplitFields(lines[2], ','), {"Surface Albedo"})[0];
     if (std::any_of(at.begin(), at.end(), [&](size_t c) { return c >= SplitFields(lines[2], ',').size(); })) {
         error = LineError(3, "The header must name Year, Month, Day, Hour, Minute, GHI, DNI, DHI, Temperature and Wind Speed.");
         return std::nullopt;
@@ -228,6 +235,7 @@ std::optional<WeatherFile> ReadNsrdb(const std::vector<std::string_view>& lines,
         record.stamp = CivilToSeconds(label.year, label.month, label.day, label.hour, label.minute, 0) - zone * 3600;
         record.airTemperature = v[8];
         record.windSpeed = v[9];
+        TakeAlbedo(fields, albedo, record);
         if (const std::u16string fault = checks.Check(label, record); !fault.empty()) {
             error = fault;
             return std::nullopt;

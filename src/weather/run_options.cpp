@@ -153,6 +153,8 @@ WeatherOptions WeatherOptionsOf(const OptionTexts& options, const WeatherOptions
     weather.u0 = Number(options, "u0", weather.u0, 5, 100);
     weather.u1 = Number(options, "u1", weather.u1, 0, 50);
     weather.albedo = Number(options, "albedo", weather.albedo, 0, 1);
+    // A file's own albedo, record by record, unless one is chosen.
+    weather.fileAlbedo = !options.IsSet("albedo") && base.fileAlbedo;
     weather.mount = TrackerOptionsOf(options, base.mount);
     weather.bifacial = BifacialOptionsOf(options, base.bifacial);
     weather.chain = ChainOptionsOf(options, base.chain);

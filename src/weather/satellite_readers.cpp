@@ -7,6 +7,7 @@
 #include "project/table_text.h"
 #include "project/text.h"
 #include "weather/lit_middle.h"
+#include "weather/nrel_readers.h"
 #include "weather/record_checks.h"
 
 using namespace record_checks;
@@ -84,7 +85,8 @@ std::optional<WeatherFile> ReadSolarAnywhere(const std::vector<std::string_view>
                                    header.begin());
     };
     const size_t g = column("Global Horizontal Irradiance"), b = column("Direct Normal Irradiance"),
-                 d = column("Diffuse Horizontal Irradiance"), t = column("AmbientTemperature ("), w = column("WindSpeed (");
+                 d = column("Diffuse Horizontal Irradiance"), t = column("AmbientTemperature ("), w = column("WindSpeed ("),
+                 albedo = column("Albedo");
     if (std::max({g, b, d, t, w}) >= header.size()) {
         error = LineError(2, "The header must name the global, direct and diffuse irradiance, the AmbientTemperature and "
                              "the WindSpeed.");
@@ -114,6 +116,7 @@ std::optional<WeatherFile> ReadSolarAnywhere(const std::vector<std::string_view>
         };
         ok = ok && optional(t, kDefaultAirTemperature, record.airTemperature, noAir) &&
              optional(w, kDefaultWindSpeed, record.windSpeed, noWind);
+        TakeAlbedo(fields, albedo, record);
         if (!ok) {
             error = LineError(label.number, "A record needs its time MM/DD/YYYY HH:MM and the numbers of the global, "
                                             "direct and diffuse irradiance (at least 0), AmbientTemperature and WindSpeed "
@@ -187,7 +190,7 @@ std::optional<WeatherFile> ReadCams(const std::vector<std::string_view>& lines, 
     const auto column = [&](const char* name) {
         return static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin());
     };
-    const size_t g = column("GHI"), b = column("BNI"), d = column("DHI");
+    const size_t g = column("GHI"), b = column("BNI"), d = column("DHI"), albedo = column("albedo");
     if (std::max({g, b, d}) >= names.size()) {
         error = LineError(static_cast<int>(header) + 1, "The header must name GHI, BNI and DHI.");
         return std::nullopt;
@@ -217,6 +220,7 @@ std::optional<WeatherFile> ReadCams(const std::vector<std::string_view>& lines, 
             return std::nullopt;
         }
         record.stamp = start;
+        TakeAlbedo(fields, albedo, record);
         record.airTemperature = kDefaultAirTemperature;
         record.windSpeed = kDefaultWindSpeed;
         if (const std::u16string fault = checks.Check(label, record); !fault.empty()) {

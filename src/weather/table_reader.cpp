@@ -42,14 +42,14 @@ bool TableTime(std::string text, RecordLabel& label, double& second) {
 }  // namespace
 
 std::optional<std::map<std::string, std::string>> ParseColumnMap(const std::string& text, std::string& error) {
-    const char* const known[] = {"time", "ghi", "dni", "dhi", "temp_air", "wind_speed"};
+    const char* const known[] = {"time", "ghi", "dni", "dhi", "temp_air", "wind_speed", "albedo"};
     std::map<std::string, std::string> columns;
     for (const std::string& pair : CommaFields(text)) {
         const size_t equals = pair.find('=');
         const std::string name = pair.substr(0, equals);
         if (equals == std::string::npos || equals + 1 == pair.size() ||
             std::find(std::begin(known), std::end(known), name) == std::end(known) || columns.count(name)) {
-            error = "--columns takes time=COLUMN,ghi=COLUMN,… (time, ghi, dni, dhi, temp_air, wind_speed, each once), "
+            error = "--columns takes time=COLUMN,ghi=COLUMN,… (time, ghi, dni, dhi, temp_air, wind_speed, albedo, each once), "
                     "not '" + pair + "'";
             return std::nullopt;
         }
@@ -128,9 +128,14 @@ std::optional<WeatherFile> ReadWeatherTable(const std::string& content, const Ta
         };
         ok = ok && optional("temp_air", reading.airTemperature, kDefaultAirTemperature, record.airTemperature) &&
              optional("wind_speed", reading.windSpeed, kDefaultWindSpeed, record.windSpeed);
+        // The ground's albedo, 0 … 1, where the column gives one (an empty field: none).
+        if (ok && at.count("albedo") && !field("albedo").empty())
+            ok = ParseTableNumber(field("albedo"), separator == ';', record.albedo) && record.albedo >= 0 &&
+                 record.albedo <= 1;
         if (!ok) {
             error = LineError(label.number, "A record needs its time (YYYY-MM-DD HH:MM[:SS], ISO 8601 or MM/DD/YYYY "
-                                            "HH:MM[:SS]) and the numbers of its columns, the irradiance at least 0.");
+                                            "HH:MM[:SS]) and the numbers of its columns, the irradiance at least 0 "
+                                            "and the albedo 0 … 1.");
             return std::nullopt;
         }
         record.stamp =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -19,6 +20,7 @@ struct WeatherRecord {
     double dhi = 0;        // diffuse horizontal irradiance, W/m²
     double airTemperature = 0;  // °C
     double windSpeed = 0;       // m/s
+    double albedo = std::numeric_limits<double>::quiet_NaN();  // the ground's, 0 … 1, where the file gives it
 };
 
 struct WeatherSun;

@@ -24,6 +24,9 @@ struct BifacialOptions {
 struct WeatherOptions {
     SkyModel sky = SkyModel::kPerez;
     double albedo = 0.2;                 // the ground's reflectance, 0 … 1
+    // The file's albedo, record by record where it gives one, in place of `albedo` (not where
+    // an albedo was chosen).
+    bool fileAlbedo = true;
     double lossPercent = 14;             // photovoltaic system losses
     double gammaPercentPerKelvin = -0.4;  // photovoltaic power per kelvin of cell temperature above 25 °C
     OpticsModel optics = OpticsModel::kPhysical;  // the stack's transmission by physics, or by coating factors

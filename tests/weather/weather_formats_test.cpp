@@ -9,6 +9,7 @@
 #include <iterator>
 #include <numbers>
 
+#include "project/table_text.h"
 #include "project/text.h"
 #include "solar/spa.h"
 #include "solar/sun_at_instants.h"
@@ -56,22 +57,25 @@ struct Expected {
     const char16_t* format;
     size_t records;
     double stepMinutes, latitude, longitude, elevation, zone;
-    // A record as the file writes it: its number (from 0) and its GHI, DNI, DHI, air and wind.
+    // A record as the file writes it: its number (from 0) and its GHI, DNI, DHI, air, wind and
+    // albedo (NaN: the file gives none).
     size_t record;
-    double ghi, dni, dhi, air, wind;
+    double ghi, dni, dhi, air, wind, albedo;
 };
 
 TEST(WeatherFormats, EachSampleIsReadAsItsFileWritesIt) {
     const Expected cases[] = {
-        // 01/01/1997,13:00 (line 15): GHI 49, DNI 0, DHI 49, Dry-bulb 5.0, Wspd 4.6
-        {"tmy3_sand_point_703165TY.csv", u"TMY3", 8760, 60, 55.317, -160.517, 7, -9, 12, 49, 0, 49, 5.0, 4.6},
+        // 01/01/1997,13:00 (line 15): GHI 49, DNI 0, DHI 49, Dry-bulb 5.0, Wspd 4.6, Alb 0.240
+        {"tmy3_sand_point_703165TY.csv", u"TMY3", 8760, 60, 55.317, -160.517, 7, -9, 12, 49, 0, 49, 5.0, 4.6, 0.24},
         // 62 01 01 13: GHI 0145, DNI 0009, DHI 0137, 0189 tenths °C, 041 tenths m/s
-        {"tmy2_12839.tm2", u"TMY2", 8760, 60, 25 + 48.0 / 60, -(80 + 16.0 / 60), 2, -5, 12, 145, 9, 137, 18.9, 4.1},
-        // 2017,1,1,12,0 (line 28): DHI 207, GHI 295, DNI 197, Wind Speed 6.4, Temperature 0.3
-        {"nsrdb_psm3_sample.csv", u"NSRDB PSM", 17520, 30, 40.53, -108.54, 2168, -7, 24, 295, 197, 207, 0.3, 6.4},
-        // 01/02/2000 12:00 (line 38): GHI 135, DNI 5, DIF 133, 2 °C, no wind (the runs' 1 m/s)
+        {"tmy2_12839.tm2", u"TMY2", 8760, 60, 25 + 48.0 / 60, -(80 + 16.0 / 60), 2, -5, 12, 145, 9, 137, 18.9, 4.1, NAN},
+        // 2017,1,1,12,0 (line 28): DHI 207, GHI 295, DNI 197, Wind Speed 6.4, Temperature 0.3,
+        // Surface Albedo 0.8
+        {"nsrdb_psm3_sample.csv", u"NSRDB PSM", 17520, 30, 40.53, -108.54, 2168, -7, 24, 295, 197, 207, 0.3, 6.4, 0.8},
+        // 01/02/2000 12:00 (line 38): GHI 135, DNI 5, DIF 133, 2 °C, no wind (the runs' 1 m/s),
+        // an empty Albedo
         {"solaranywhere_burlington_typical_ghi_year.csv", u"SolarAnywhere", 72, 60, 44.465, -73.205, 41, -5, 35, 135, 5,
-         133, 2, 1},
+         133, 2, 1, NAN},
     };
     for (const Expected& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,6 +97,10 @@ TEST(WeatherFormats, EachSampleIsReadAsItsFileWritesIt) {
             EXPECT_EQ(r.dhi, c.dhi);
             EXPECT_DOUBLE_EQ(r.airTemperature, c.air);
             EXPECT_DOUBLE_EQ(r.windSpeed, c.wind);
+            if (std::isnan(c.albedo))
+                EXPECT_TRUE(std::isnan(r.albedo)) << r.albedo;
+            else
+                EXPECT_DOUBLE_EQ(r.albedo, c.albedo);
         }
     }
 }
@@ -241,6 +249,30 @@ TEST(WeatherFormats, TenMinutesAndTheirHoursGiveOneDay) {
     project.m_YParam.m_dPitch = 10;
     project.m_YParam.DerivePanelElevationRad();
     const YieldInputs inputs{project.m_AParam, project.m_RParam, project.m_YParam, project.m_aCurveSamples[CURVE_HORIZON]};
+    {
+        // A table's albedo column is the ground's at each record, as the same albedo chosen for
+        // the run; a chosen one overrides the file's.
+        std::string snowy = "time,ghi,dni,dhi,albedo\n";
+        const std::vector<std::string_view> lines = TextLines(fine);
+        for (size_t i = 1; i < lines.size(); ++i) snowy += std::string(lines[i]) + ",0.7\n";
+        TableReading withAlbedo = reading;
+        withAlbedo.columns["albedo"] = "albedo";
+        const std::optional<WeatherFile> snow = ReadWeatherTable(snowy, withAlbedo, error);
+        ASSERT_TRUE(snow) << ToUtf8(error);
+        WeatherOptions chosen;
+        chosen.albedo = 0.7;
+        const auto poa = [&](const WeatherFile& file, const WeatherOptions& choices) {
+            return RunWeatherYield(inputs, file, YIELD_DAY, choices, false)->m_dPoaGlobal;
+        };
+        EXPECT_EQ(poa(*snow, WeatherOptions{}), poa(*tenMinutes, chosen));
+        WeatherOptions overridden;
+        overridden.fileAlbedo = false;
+        EXPECT_EQ(poa(*snow, overridden), poa(*tenMinutes, WeatherOptions{}));
+        EXPECT_GT(poa(*snow, WeatherOptions{}), poa(*tenMinutes, WeatherOptions{}));
+        snowy.replace(snowy.find(",0.7\n"), 5, ",1.5\n");
+        EXPECT_FALSE(ReadWeatherTable(snowy, withAlbedo, error));
+        EXPECT_NE(error.find(u"albedo 0 … 1"), std::u16string::npos) << ToUtf8(error);
+    }
     const std::optional<WeatherResult> a = RunWeatherYield(inputs, *tenMinutes, YIELD_DAY, WeatherOptions{}, false);
     const std::optional<WeatherResult> b = RunWeatherYield(inputs, *hours, YIELD_DAY, WeatherOptions{}, false);
     ASSERT_TRUE(a && b && a->m_strRefusal.empty() && b->m_strRefusal.empty()) << ToUtf8(a->m_strRefusal);

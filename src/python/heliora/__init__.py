@@ -93,10 +93,11 @@ def read_weather(path, columns=None, time_zone=None, label=None, site=None):
     """A weather file of any format heliora-cli reads (PVGIS typical year or hourly series,
     EPW, TMY3, TMY2, NSRDB PSM, SolarAnywhere, CAMS radiation), read and checked as heliora-cli
     reads it: a dict of arrays times (datetime64[s], UTC), sun_times (the instant each
-    record's sun is taken at), ghi, dni, dhi, temp_air, wind_speed, and location
+    record's sun is taken at), ghi, dni, dhi, temp_air, wind_speed, albedo (NaN where the file
+    gives none), and location
     (latitude, longitude, elevation), format, step_minutes, typical (months from different
     years), label and warnings. A measured table is read by columns ("time=TIMESTAMP,ghi=GHI,
-    dni=DNI,dhi=DHI[,temp_air=…][,wind_speed=…]"), time_zone (hours east of UTC), label
+    dni=DNI,dhi=DHI[,temp_air=…][,wind_speed=…][,albedo=…]"), time_zone (hours east of UTC), label
     ("start", "middle" or "end") and site ((latitude, longitude, elevation)), all four given.
     weather_yield takes it back."""
     weather = _heliora.read_weather(_path(path), columns, None if time_zone is None else float(time_zone), label,
