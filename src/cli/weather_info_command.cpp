@@ -8,6 +8,7 @@
 #include "cli/cli_common.h"
 #include "cli/command_line.h"
 #include "project/text.h"
+#include "weather/extra_columns.h"
 #include "weather/weather_file.h"
 
 namespace {
@@ -26,9 +27,23 @@ std::vector<int> YearsOf(const WeatherFile& file) {
     return {years.begin(), years.end()};
 }
 
+// Who made the file's data: the service or dataset its format belongs to.
+std::string SourceOf(const WeatherFile& file) {
+    const std::pair<std::u16string_view, const char*> sources[] = {
+        {u"CAMS radiation", "CAMS"},  {u"EPW", "EnergyPlus"}, {u"NSRDB PSM", "NSRDB"},
+        {u"PVGIS CSV", "PVGIS"},      {u"PVGIS JSON", "PVGIS"}, {u"PVGIS series", "PVGIS"},
+        {u"SolarAnywhere", "SolarAnywhere"}, {u"TMY2", "NREL"}, {u"TMY3", "NREL"}};
+    for (const auto& [format, source] : sources)
+        if (file.m_strFormat == format) return source;
+    return "measured";
+}
+
 nlohmann::ordered_json Description(const WeatherFile& file) {
     const std::vector<WeatherRecord>& records = file.m_aRecords;
+    nlohmann::ordered_json columns = nlohmann::ordered_json::array();
+    for (const int extra : ExtraColumnsPresent(file)) columns.push_back(ExtraName(extra));
     nlohmann::ordered_json json = {{"format", ToUtf8(file.m_strFormat)},
+                                   {"source", SourceOf(file)},
                                    {"latitude", file.m_dLatitude},
                                    {"longitude", file.m_dLongitude},
                                    {"elevation", file.m_dElevation},
@@ -42,20 +57,30 @@ nlohmann::ordered_json Description(const WeatherFile& file) {
                                    {"years", YearsOf(file)},
                                    {"label", ToUtf8(file.m_strLabel)},
                                    {"gaps", nlohmann::ordered_json::array()},
-                                   {"columns", nlohmann::ordered_json::array()}};
+                                   {"columns", columns}};
     nlohmann::ordered_json warnings = nlohmann::ordered_json::array();
     for (const std::u16string& warning : file.m_aWarnings) warnings.push_back(ToUtf8(warning));
     json["warnings"] = warnings;
     return json;
 }
 
-// The records as the runs take them: each at the instant its sun is taken at.
+// The records as the runs take them: each at the instant its sun is taken at, then the
+// optional columns the file gives (NA where a record has none).
 std::string RecordsCsv(const WeatherFile& file) {
-    std::string out = "time_utc,ghi,dni,dhi,temp_air,wind_speed\n";
-    for (const WeatherRecord& r : file.m_aRecords)
+    const std::vector<int> extras = ExtraColumnsPresent(file);
+    std::string out = "time_utc,ghi,dni,dhi,temp_air,wind_speed";
+    for (const int extra : extras) out += std::string(",") + ExtraName(extra);
+    out += '\n';
+    for (size_t i = 0; i < file.m_aRecords.size(); ++i) {
+        const WeatherRecord& r = file.m_aRecords[i];
         out += IsoUtc(r.sun) + ',' + FormatDouble(r.ghi, 10) + ',' + FormatDouble(r.dni, 10) + ',' +
-               FormatDouble(r.dhi, 10) + ',' + FormatDouble(r.airTemperature, 10) + ',' + FormatDouble(r.windSpeed, 10) +
-               '\n';
+               FormatDouble(r.dhi, 10) + ',' + FormatDouble(r.airTemperature, 10) + ',' + FormatDouble(r.windSpeed, 10);
+        for (const int extra : extras) {
+            const double value = extra == EXTRA_ALBEDO ? r.albedo : file.m_aExtras[extra - 1][i];
+            out += ',' + (std::isnan(value) ? std::string("NA") : FormatDouble(value, 10));
+        }
+        out += '\n';
+    }
     return out;
 }
 
@@ -96,6 +121,11 @@ int RunWeatherCommand(std::vector<std::string> args) {
               << FormatUtf8("%zu records every %g minutes, ", file->m_aRecords.size(), file->m_dStepMinutes)
               << json["first_utc"].get<std::string>() << " … " << json["last_utc"].get<std::string>()
               << (file->m_bTypical ? ", a typical year" : "") << '\n';
+    if (!json["columns"].empty()) {
+        std::string names;
+        for (const auto& name : json["columns"]) names += (names.empty() ? "" : ", ") + name.get<std::string>();
+        std::cout << "Also " << names << '\n';
+    }
     for (const std::u16string& warning : file->m_aWarnings) std::cout << ToUtf8(warning) << '\n';
     return kExitOk;
 }

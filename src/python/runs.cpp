@@ -11,6 +11,7 @@
 #include "charts/sun_workspace.h"
 #include "charts/yield_view.h"
 #include "project/file_reading.h"
+#include "weather/extra_columns.h"
 #include "project/table_text.h"
 #include "project/text.h"
 #include "python/bindings.h"
@@ -239,6 +240,9 @@ py::dict ReadWeather(const std::string& path, const std::optional<std::string>& 
     py::dict result;
     const char* const names[8] = {"seconds", "sun_seconds", "ghi", "dni", "dhi", "temp_air", "wind_speed", "albedo"};
     for (int c = 0; c < 8; ++c) result[names[c]] = ArrayOf(columns[c]);
+    // The other optional columns the file gives, each under its name.
+    for (const int extra : ExtraColumnsPresent(*file))
+        if (extra != EXTRA_ALBEDO) result[ExtraName(extra)] = ArrayOf(file->m_aExtras[extra - 1]);
     py::dict location;
     location["latitude"] = file->m_dLatitude;
     location["longitude"] = file->m_dLongitude;

@@ -6,6 +6,7 @@
 
 #include "project/table_text.h"
 #include "project/text.h"
+#include "weather/extra_columns.h"
 #include "weather/lit_middle.h"
 #include "weather/record_checks.h"
 
@@ -47,11 +48,6 @@ bool FixedNumber(std::string_view line, size_t first, size_t last, double& value
 
 }  // namespace
 
-void TakeAlbedo(const std::vector<std::string>& fields, size_t at, WeatherRecord& record) {
-    double value = 0;
-    if (at < fields.size() && ParseTableNumber(fields[at], false, value) && value >= 0 && value <= 1) record.albedo = value;
-}
-
 bool IsTmy3(const std::vector<std::string_view>& lines) {
     return lines.size() > 2 && lines[1].starts_with("Date (MM/DD/YYYY),Time (HH:MM),");
 }
@@ -71,9 +67,13 @@ std::optional<WeatherFile> ReadTmy3(const std::vector<std::string_view>& lines, 
         return std::nullopt;
     }
     file.m_optZoneHours = zone;
-    const std::vector<size_t> at = Columns(SplitFields(lines[1], ','), {"Date (MM/DD/YYYY)", "Time (HH:MM)", "GHI (W/m^2)",
-                                                                        "DNI (W/m^2)", "DHI (W/m^2)", "Dry-bulb (C)",
-                                                                        "Wspd (m/s)", "Alb (unitless)"});
+    const std::vector<std::string> header = SplitFields(lines[1], ',');
+    const std::vector<size_t> at = Columns(header, {"Date (MM/DD/YYYY)", "Time (HH:MM)", "GHI (W/m^2)", "DNI (W/m^2)",
+                                                    "DHI (W/m^2)", "Dry-bulb (C)", "Wspd (m/s)"});
+    const ExtraColumnReader extras = ExtraColumnReader::OfHeader(
+        header, {{EXTRA_ALBEDO, "Alb (unitless)"}, {EXTRA_PRESSURE, "Pressure (mbar)"}, {EXTRA_PRECIPITABLE_WATER, "Pwat (cm)"},
+                 {EXTRA_RELATIVE_HUMIDITY, "RHum (%)"}, {EXTRA_DEW_POINT, "Dew-point (C)"},
+                 {EXTRA_PRECIPITATION, "Lprecip depth (mm)"}});
     const RecordChecks checks(RecordPlace::kLine, 1, kTmy3Fields);
     std::vector<RecordLabel> labels;
     for (size_t i = 2; i < lines.size(); ++i) {
@@ -101,7 +101,7 @@ std::optional<WeatherFile> ReadTmy3(const std::vector<std::string_view>& lines, 
         HourEnding(label, zone, record);
         record.airTemperature = t;
         record.windSpeed = w;
-        TakeAlbedo(fields, at[7], record);
+        extras.Take(fields, record, file);
         file.m_aRecords.push_back(record);
         labels.push_back(label);
     }
@@ -146,6 +146,15 @@ std::optional<WeatherFile> ReadTmy2(const std::vector<std::string_view>& lines, 
     file.m_dLongitude = (head[n - 4] == "W" ? -1 : 1) * (lonDegrees + lonMinutes / 60);
     file.m_optZoneHours = zone;
     const RecordChecks checks(RecordPlace::kLine, 1, kTmy2Fields);
+    // The fixed columns of the dew point (tenths of °C), relative humidity (%), pressure
+    // (mbar), precipitable water (mm) and snow depth (cm), first and last place.
+    constexpr size_t kExtraPlaces[][2] = {{74, 77}, {80, 82}, {85, 88}, {124, 126}, {134, 136}};
+    ExtraColumnReader extras;
+    extras.Map(EXTRA_DEW_POINT, 0, 0.1);
+    extras.Map(EXTRA_RELATIVE_HUMIDITY, 1);
+    extras.Map(EXTRA_PRESSURE, 2);
+    extras.Map(EXTRA_PRECIPITABLE_WATER, 3, 0.1);
+    extras.Map(EXTRA_SNOW_DEPTH, 4);
     std::vector<RecordLabel> labels;
     for (size_t i = 1; i < lines.size(); ++i) {
         if (IsBlankLine(lines[i])) continue;
@@ -171,6 +180,10 @@ std::optional<WeatherFile> ReadTmy2(const std::vector<std::string_view>& lines, 
         HourEnding(label, zone, record);
         record.airTemperature = t / 10;
         record.windSpeed = w / 10;
+        std::vector<std::string> fields;
+        for (const auto& [first, last] : kExtraPlaces)
+            fields.emplace_back(line.size() >= last ? line.substr(first - 1, last - first + 1) : std::string_view());
+        extras.Take(fields, record, file);
         file.m_aRecords.push_back(record);
         labels.push_back(label);
     }
@@ -206,7 +219,10 @@ std::optional<WeatherFile> ReadNsrdb(const std::vector<std::string_view>& lines,
     file.m_optZoneHours = zone;
     const std::vector<size_t> at = Columns(SplitFields(lines[2], ','), {"Year", "Month", "Day", "Hour", "Minute", "GHI",
                                                                         "DNI", "DHI", "Temperature", "Wind Speed"});
-    const size_t albedo = Columns(SplitFields(lines[2], ','), {"Surface Albedo"})[0];
+    const ExtraColumnReader extras = ExtraColumnReader::OfHeader(
+        SplitFields(lines[2], ','), {{EXTRA_ALBEDO, "Surface Albedo"}, {EXTRA_PRESSURE, "Pressure"},
+                                     {EXTRA_PRECIPITABLE_WATER, "Precipitable Water"},
+                                     {EXTRA_RELATIVE_HUMIDITY, "Relative Humidity"}, {EXTRA_DEW_POINT, "Dew Point"}});
     if (std::any_of(at.begin(), at.end(), [&](size_t c) { return c >= SplitFields(lines[2], ',').size(); })) {
         error = LineError(3, "The header must name Year, Month, Day, Hour, Minute, GHI, DNI, DHI, Temperature and Wind Speed.");
         return std::nullopt;
@@ -235,7 +251,7 @@ std::optional<WeatherFile> ReadNsrdb(const std::vector<std::string_view>& lines,
         record.stamp = CivilToSeconds(label.year, label.month, label.day, label.hour, label.minute, 0) - zone * 3600;
         record.airTemperature = v[8];
         record.windSpeed = v[9];
-        TakeAlbedo(fields, albedo, record);
+        extras.Take(fields, record, file);
         if (const std::u16string fault = checks.Check(label, record); !fault.empty()) {
             error = fault;
             return std::nullopt;

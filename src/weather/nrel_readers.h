@@ -16,7 +16,3 @@ bool IsTmy2(const std::vector<std::string_view>& lines);
 std::optional<WeatherFile> ReadTmy2(const std::vector<std::string_view>& lines, std::u16string& error);
 bool IsNsrdb(const std::vector<std::string_view>& lines);
 std::optional<WeatherFile> ReadNsrdb(const std::vector<std::string_view>& lines, std::u16string& error);
-
-// The field at the column as the record's albedo where it is one (0 … 1); a missing code
-// (−9900, 999, empty) leaves it none.
-void TakeAlbedo(const std::vector<std::string>& fields, size_t at, WeatherRecord& record);

@@ -7,7 +7,7 @@
 #include "project/table_text.h"
 #include "project/text.h"
 #include "weather/lit_middle.h"
-#include "weather/nrel_readers.h"
+#include "weather/extra_columns.h"
 #include "weather/record_checks.h"
 
 using namespace record_checks;
@@ -85,8 +85,11 @@ std::optional<WeatherFile> ReadSolarAnywhere(const std::vector<std::string_view>
                                    header.begin());
     };
     const size_t g = column("Global Horizontal Irradiance"), b = column("Direct Normal Irradiance"),
-                 d = column("Diffuse Horizontal Irradiance"), t = column("AmbientTemperature ("), w = column("WindSpeed ("),
-                 albedo = column("Albedo");
+                 d = column("Diffuse Horizontal Irradiance"), t = column("AmbientTemperature ("), w = column("WindSpeed (");
+    // Liquid precipitation in kg/m² is mm of water; the snow's depth in m.
+    const ExtraColumnReader extras = ExtraColumnReader::OfHeader(
+        header, {{EXTRA_ALBEDO, "Albedo"}, {EXTRA_RELATIVE_HUMIDITY, "Relative Humidity (%)"},
+                 {EXTRA_PRECIPITATION, "Liquid Precipitation (kg/m2)"}, {EXTRA_SNOW_DEPTH, "Snow Depth (m)", 100}});
     if (std::max({g, b, d, t, w}) >= header.size()) {
         error = LineError(2, "The header must name the global, direct and diffuse irradiance, the AmbientTemperature and "
                              "the WindSpeed.");
@@ -116,7 +119,7 @@ std::optional<WeatherFile> ReadSolarAnywhere(const std::vector<std::string_view>
         };
         ok = ok && optional(t, kDefaultAirTemperature, record.airTemperature, noAir) &&
              optional(w, kDefaultWindSpeed, record.windSpeed, noWind);
-        TakeAlbedo(fields, albedo, record);
+        extras.Take(fields, record, file);
         if (!ok) {
             error = LineError(label.number, "A record needs its time MM/DD/YYYY HH:MM and the numbers of the global, "
                                             "direct and diffuse irradiance (at least 0), AmbientTemperature and WindSpeed "
@@ -190,7 +193,10 @@ std::optional<WeatherFile> ReadCams(const std::vector<std::string_view>& lines, 
     const auto column = [&](const char* name) {
         return static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin());
     };
-    const size_t g = column("GHI"), b = column("BNI"), d = column("DHI"), albedo = column("albedo");
+    const size_t g = column("GHI"), b = column("BNI"), d = column("DHI");
+    // The total column of water vapour in kg/m² is mm of precipitable water.
+    const ExtraColumnReader extras =
+        ExtraColumnReader::OfHeader(names, {{EXTRA_ALBEDO, "albedo"}, {EXTRA_PRECIPITABLE_WATER, "tcwv", 0.1}});
     if (std::max({g, b, d}) >= names.size()) {
         error = LineError(static_cast<int>(header) + 1, "The header must name GHI, BNI and DHI.");
         return std::nullopt;
@@ -220,7 +226,7 @@ std::optional<WeatherFile> ReadCams(const std::vector<std::string_view>& lines, 
             return std::nullopt;
         }
         record.stamp = start;
-        TakeAlbedo(fields, albedo, record);
+        extras.Take(fields, record, file);
         record.airTemperature = kDefaultAirTemperature;
         record.windSpeed = kDefaultWindSpeed;
         if (const std::u16string fault = checks.Check(label, record); !fault.empty()) {

@@ -9,6 +9,7 @@
 
 #include "project/table_text.h"
 #include "project/text.h"
+#include "weather/extra_columns.h"
 #include "weather/nrel_readers.h"
 #include "weather/pvgis_series_reader.h"
 #include "weather/record_checks.h"
@@ -254,6 +255,11 @@ std::optional<WeatherFile> ReadEpw(const std::vector<std::string_view>& lines, s
         return std::nullopt;
     }
     const RecordChecks checks(RecordPlace::kLine, 1, kEpwFields);
+    // Fields 31, 33 and 34: the snow's depth (cm), the albedo and the liquid precipitation (mm).
+    ExtraColumnReader extras;
+    extras.Map(EXTRA_SNOW_DEPTH, 30);
+    extras.Map(EXTRA_ALBEDO, 32);
+    extras.Map(EXTRA_PRECIPITATION, 33);
     std::vector<RecordLabel> labels;
     for (size_t i = first; i < lines.size(); ++i) {
         if (IsBlankLine(lines[i])) continue;
@@ -307,11 +313,15 @@ std::optional<WeatherFile> ReadEpw(const std::vector<std::string_view>& lines, s
         }
         record.airTemperature = v[6];
         record.windSpeed = v[21];
+        extras.Take(fields, record, file);
         file.m_aRecords.push_back(record);
         labels.push_back(label);
     }
     error = CheckRecords(checks, file.m_aRecords, labels);
     if (!error.empty()) return std::nullopt;
+    // An albedo of 0 at every hour is a field the writer left unfilled, no ground of the year.
+    if (std::all_of(file.m_aRecords.begin(), file.m_aRecords.end(), [](const WeatherRecord& r) { return !(r.albedo > 0); }))
+        for (WeatherRecord& record : file.m_aRecords) record.albedo = std::nan("");
     return file;
 }
 

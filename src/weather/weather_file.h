@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <limits>
 #include <map>
 #include <memory>
@@ -25,6 +26,21 @@ struct WeatherRecord {
 
 struct WeatherSun;
 
+// The optional columns a file may carry beside its light, temperature and wind, numbered as
+// the normalised table orders them: the ground's albedo (kept in each record, as the runs
+// use it), then the others (kept in the file's m_aExtras, at the index less one).
+enum {
+    EXTRA_ALBEDO,
+    EXTRA_PRESSURE = 1,       // hPa
+    EXTRA_PRECIPITABLE_WATER,  // cm
+    EXTRA_RELATIVE_HUMIDITY,   // %
+    EXTRA_DEW_POINT,           // °C
+    EXTRA_PRECIPITATION,       // mm an interval
+    EXTRA_SNOW_DEPTH,          // cm
+    EXTRA_SNOWFALL,            // cm an interval
+    EXTRA_COUNT = EXTRA_SNOWFALL  // the columns beside the albedo
+};
+
 // A typical-year weather file, read. Formats, recognised by their content:
 // - PVGIS typical year as JSON (inputs.location, outputs.tmy_hourly) or as CSV (site lines,
 //   a month/year table, the "time(UTC)," table): stamps in UTC; the irradiance holds at the
@@ -48,6 +64,9 @@ struct WeatherFile {
     bool m_bTypical = true;
     std::u16string m_strLabel = u"end";       // what its stamps label: start, middle, end or instant
     std::vector<std::u16string> m_aWarnings;  // what the file holds that no sky gives, with counts
+    // Each optional column beside the albedo (EXTRA_PRESSURE − 1 …): a value a record (NaN:
+    // none), or empty where the file has no such column.
+    std::array<std::vector<double>, EXTRA_COUNT> m_aExtras;
 };
 
 // The elevations a weather file's site may have, metres.

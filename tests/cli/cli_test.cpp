@@ -1145,12 +1145,23 @@ TEST_F(CliTest, TheWeatherCommandDescribesAFile) {
     ASSERT_EQ(json.status, 0) << json.err;
     for (const char* entry : {"\"format\": \"NSRDB PSM\"", "\"latitude\": 40.53", "\"time_zone_hours\": -7.0",
                               "\"step_minutes\": 30.0", "\"typical\": false", "\"first_utc\": \"2017-01-01T07:00:00Z\"",
-                              "\"records\": 17520", "\"label\": \"instant\""})
+                              "\"records\": 17520", "\"label\": \"instant\"", "\"source\": \"NSRDB\"",
+                              "\"columns\": [\n    \"albedo\",\n    \"pressure\","})
         EXPECT_NE(json.out.find(entry), std::string::npos) << entry << "\n" << json.out;
     const std::vector<std::string> csv = Lines(Run("weather " + nsrdb + " --csv").out);
     ASSERT_EQ(csv.size(), 17521u);
-    EXPECT_EQ(csv[0], "time_utc,ghi,dni,dhi,temp_air,wind_speed");
-    EXPECT_EQ(csv[25], "2017-01-01T19:00:00Z,295,197,207,0.3,6.4") << "12:00 at UTC−7";
+    EXPECT_EQ(csv[0], "time_utc,ghi,dni,dhi,temp_air,wind_speed,albedo,pressure,precipitable_water,relative_humidity,"
+                      "temp_dew");
+    // Line 28: Surface Albedo 0.8, Pressure 775 mbar, Precipitable Water 0.5 cm, Relative
+    // Humidity 62.97 %, Dew Point −5.9 °C.
+    EXPECT_EQ(csv[25], "2017-01-01T19:00:00Z,295,197,207,0.3,6.4,0.8,775,0.5,62.97,-5.9") << "12:00 at UTC−7";
+    // TMY3's missing precipitation (−9900) is NA.
+    const std::vector<std::string> tmy3 =
+        Lines(Run("weather " + std::string(HELIORA_TEST_DATA) + "/weather-samples/tmy3_sand_point_703165TY.csv --csv").out);
+    ASSERT_GT(tmy3.size(), 14u);
+    EXPECT_EQ(tmy3[0], "time_utc,ghi,dni,dhi,temp_air,wind_speed,albedo,pressure,precipitable_water,relative_humidity,"
+                       "temp_dew,precipitation");
+    EXPECT_EQ(tmy3[13], "1997-01-01T21:30:00Z,49,0,49,5,4.6,0.24,1012,0.3,87,3,NA");
     EXPECT_EQ(Lines(Run("weather " + nsrdb).out)[1], "17520 records every 30 minutes, 2017-01-01T07:00:00Z … "
                                                      "2018-01-01T06:30:00Z");
     std::ofstream(Path("notes.csv")) << "some,notes\n";

@@ -192,6 +192,30 @@ std::string Replaced(std::string content, const std::string& from, const std::st
     return content.replace(at, from.size(), to);
 }
 
+// An EPW's snow depth, albedo and liquid precipitation (fields 31, 33, 34) where it fills
+// them; its missing codes none, an albedo of 0 at every hour an unfilled field.
+TEST(WeatherFile, AnEpwCarriesItsAlbedoSnowAndRain) {
+    const auto read = [](const std::string& tail) {
+        std::string text = EpwDays({{2019, 1, 30}});
+        for (size_t at = text.find(",2.0,0,0\n"); at != std::string::npos; at = text.find(",2.0,0,0\n", at + 1))
+            text.replace(at, 9, ",2.0,0,0," + tail + "\n");
+        std::u16string error;
+        std::optional<WeatherFile> file = ReadWeatherFile(text, error);
+        EXPECT_TRUE(file) << ToUtf8(error);
+        return file ? *file : WeatherFile{};
+    };
+    const WeatherFile filled = read("9999,77777,9,999999999,12,0.1,5,88,0.350,1.2,1");
+    ASSERT_EQ(filled.m_aRecords.size(), 24u);
+    EXPECT_EQ(filled.m_aRecords[3].albedo, 0.35);
+    EXPECT_EQ(filled.m_aExtras[EXTRA_SNOW_DEPTH - 1][3], 5);
+    EXPECT_EQ(filled.m_aExtras[EXTRA_PRECIPITATION - 1][3], 1.2);
+    const WeatherFile unfilled = read("9999,77777,9,999999999,12,0.1,999,88,0.000,999,1");
+    EXPECT_TRUE(std::isnan(unfilled.m_aRecords[3].albedo));
+    EXPECT_TRUE(std::isnan(unfilled.m_aExtras[EXTRA_SNOW_DEPTH - 1][3])) << "999: missing";
+    EXPECT_TRUE(std::isnan(unfilled.m_aExtras[EXTRA_PRECIPITATION - 1][3]));
+    EXPECT_TRUE(std::isnan(read("").m_aRecords[3].albedo)) << "a file of 24 fields gives none";
+}
+
 TEST(WeatherFile, ValuesOutOfTheirRangeMissingCodesAndBrokenSequencesAreRefused) {
     const std::string csv = PvgisCsv(0), epw = EpwDays({{2019, 1, 30}, {2019, 1, 31}, {2015, 2, 1}});
     std::string csvRecord13 = csv.substr(csv.find("20190620:1200"));

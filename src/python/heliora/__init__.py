@@ -94,7 +94,8 @@ def read_weather(path, columns=None, time_zone=None, label=None, site=None):
     EPW, TMY3, TMY2, NSRDB PSM, SolarAnywhere, CAMS radiation), read and checked as heliora-cli
     reads it: a dict of arrays times (datetime64[s], UTC), sun_times (the instant each
     record's sun is taken at), ghi, dni, dhi, temp_air, wind_speed, albedo (NaN where the file
-    gives none), and location
+    gives none), those of pressure (hPa), precipitable_water (cm), relative_humidity (%),
+    temp_dew (°C), precipitation (mm), snow_depth (cm) the file gives, and location
     (latitude, longitude, elevation), format, step_minutes, typical (months from different
     years), label and warnings. A measured table is read by columns ("time=TIMESTAMP,ghi=GHI,
     dni=DNI,dhi=DHI[,temp_air=…][,wind_speed=…][,albedo=…]"), time_zone (hours east of UTC), label
