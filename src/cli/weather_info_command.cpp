@@ -1,4 +1,5 @@
 // heliora-cli weather FILE: what a weather file is, or its records as the runs take them.
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -38,6 +39,20 @@ std::string SourceOf(const WeatherFile& file) {
     return "measured";
 }
 
+// The series' gaps, each from its first to its last missing record at the instant such a
+// record's sun would be taken at (the file's usual offset from stamp to instant).
+nlohmann::ordered_json GapsOf(const WeatherFile& file) {
+    nlohmann::ordered_json gaps = nlohmann::ordered_json::array();
+    if (file.m_aGaps.empty()) return gaps;
+    std::vector<double> offsets;
+    for (const WeatherRecord& record : file.m_aRecords) offsets.push_back(record.sun - record.stamp);
+    std::nth_element(offsets.begin(), offsets.begin() + offsets.size() / 2, offsets.end());
+    const double offset = offsets[offsets.size() / 2];
+    for (const auto& [from, to] : file.m_aGaps)
+        gaps.push_back({{"from_utc", IsoUtc(from + offset)}, {"to_utc", IsoUtc(to + offset)}});
+    return gaps;
+}
+
 nlohmann::ordered_json Description(const WeatherFile& file) {
     const std::vector<WeatherRecord>& records = file.m_aRecords;
     nlohmann::ordered_json columns = nlohmann::ordered_json::array();
@@ -56,7 +71,7 @@ nlohmann::ordered_json Description(const WeatherFile& file) {
                                    {"records", records.size()},
                                    {"years", YearsOf(file)},
                                    {"label", ToUtf8(file.m_strLabel)},
-                                   {"gaps", nlohmann::ordered_json::array()},
+                                   {"gaps", GapsOf(file)},
                                    {"columns", columns}};
     nlohmann::ordered_json warnings = nlohmann::ordered_json::array();
     for (const std::u16string& warning : file.m_aWarnings) warnings.push_back(ToUtf8(warning));

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -153,9 +155,10 @@ inline std::u16string CheckRecords(const RecordChecks& checks, const std::vector
 }
 
 // The step of a file's records, established on them: a series at a constant step of 1 … 60
-// minutes that divides the hour (its years one after another), or a typical year of hourly
-// records whose months come from different years (RecordChecks::CheckSequence). The step and
-// the kind into the file; the message at the first record that breaks both, empty when one holds.
+// minutes that divides the hour (its years one after another; where whole steps are missing,
+// a gap kept in the file's m_aGaps), or a typical year of hourly records whose months come
+// from different years (RecordChecks::CheckSequence). The step and the kind into the file;
+// the message at the first record that breaks both, empty when one holds.
 inline std::u16string CheckSeriesSteps(const RecordChecks& checks, WeatherFile& file,
                                        const std::vector<RecordLabel>& labels) {
     const std::vector<WeatherRecord>& records = file.m_aRecords;
@@ -163,22 +166,47 @@ inline std::u16string CheckSeriesSteps(const RecordChecks& checks, WeatherFile& 
         return FormatText("The weather file holds %zu records: a series needs two at least.", records.size());
     if (records.size() > kMaxSeriesRecords)
         return FormatText("The weather file holds %zu records: at most %zu are read.", records.size(), kMaxSeriesRecords);
-    const double step = records[1].stamp - records[0].stamp;
-    size_t broken = 0;  // the first record not a step after the one before
-    for (size_t i = 1; i < records.size() && !broken; ++i)
-        if (records[i].stamp - records[i - 1].stamp != step) broken = i;
+    // The step: the most common time from a record to the next after it (a record out of
+    // step then breaks the series, not the step).
+    std::map<double, size_t> intervals;
+    for (size_t i = 1; i < records.size(); ++i)
+        if (const double interval = records[i].stamp - records[i - 1].stamp; interval > 0) ++intervals[interval];
+    double step = 0;
+    size_t most = 0;
+    for (const auto& [interval, count] : intervals)
+        if (count > most) std::tie(step, most) = std::pair{interval, count};
+    // The first record not a step after the one before; the first not whole steps after it
+    // (a repeated or earlier one among them).
+    size_t broken = 0, uneven = 0;
+    for (size_t i = 1; i < records.size(); ++i) {
+        const double interval = records[i].stamp - records[i - 1].stamp;
+        if (interval != step && !broken) broken = i;
+        if ((!(interval > 0) || !(step > 0) || std::fmod(interval, step) != 0) && !uneven) uneven = i;
+    }
     const bool minutes = step >= 60 && step <= 3600 && std::fmod(3600, step) == 0;
+    file.m_aGaps.clear();
     if (!broken && minutes) {
         file.m_dStepMinutes = step / 60;
         file.m_bTypical = false;
         return {};
     }
     // An hourly typical year: its months in order, each from the year it was taken from.
-    if (step == 3600) {
+    if (step == 3600 && checks.CheckSequence(labels).empty()) {
         file.m_bTypical = true;
-        return checks.CheckSequence(labels);
+        return {};
     }
-    const size_t at = broken ? broken : 1;
+    // A series with whole steps missing: each gap kept.
+    if (minutes && !uneven) {
+        file.m_dStepMinutes = step / 60;
+        file.m_bTypical = false;
+        for (size_t i = 1; i < records.size(); ++i)
+            if (records[i].stamp - records[i - 1].stamp != step)
+                file.m_aGaps.push_back({records[i - 1].stamp + step, records[i].stamp - step});
+        return {};
+    }
+    // Out of step within a month: that record; at a month's change, the typical year's order.
+    if (step == 3600 && (!uneven || labels[uneven].month != labels[uneven - 1].month)) return checks.CheckSequence(labels);
+    const size_t at = uneven ? uneven : broken ? broken : 1;
     return checks.Error(labels[at].number, minutes ? FormatText("The records must follow each other every %g minutes.",
                                                                 step / 60)
                                                    : u"The records' step must be 1 … 60 minutes, a whole part of the hour.");

@@ -67,6 +67,8 @@ struct WeatherFile {
     // Each optional column beside the albedo (EXTRA_PRESSURE − 1 …): a value a record (NaN:
     // none), or empty where the file has no such column.
     std::array<std::vector<double>, EXTRA_COUNT> m_aExtras;
+    // The series' gaps: the stamps (UTC) of each one's first and last missing record.
+    std::vector<std::pair<UtcSeconds, UtcSeconds>> m_aGaps;
 };
 
 // The elevations a weather file's site may have, metres.

@@ -82,6 +82,29 @@ std::u16string CoverageRefusalOf(const std::vector<CivilTime>& local, int kind, 
                       needs.c_str());
 }
 
+// Why a run of the period (its kind, the date's month and day, the series' year) cannot be
+// made over the series' gaps, the first one in it named; empty where none lies in it.
+std::u16string GapRefusal(const WeatherFile& file, int kind, std::chrono::year_month_day date, std::optional<int> year,
+                          double zoneHours) {
+    const int month = static_cast<int>(static_cast<unsigned>(date.month()));
+    const int dayOfMonth = static_cast<int>(static_cast<unsigned>(date.day()));
+    const auto inPeriod = [&](UtcSeconds stamp) {
+        const CivilTime t = SecondsToCivil(stamp + zoneHours * 3600);
+        return (!year || t.year == *year) && (kind == YIELD_YEAR || t.month == month) &&
+               (kind != YIELD_DAY || t.day == dayOfMonth);
+    };
+    const auto utc = [](UtcSeconds stamp) {
+        const CivilTime t = SecondsToCivil(stamp);
+        return FormatUtf8("%04d-%02d-%02d %02d:%02d UTC", t.year, t.month, t.day, t.hour, t.minute);
+    };
+    for (const auto& [from, to] : file.m_aGaps)
+        if (inPeriod(from) || inPeriod(to))
+            return FormatText("The weather series misses its records from %s to %s: a run needs every record of its "
+                              "period.",
+                              utc(from).c_str(), utc(to).c_str());
+    return {};
+}
+
 }  // namespace
 
 std::optional<int> SeriesYearOf(const std::vector<CivilTime>& local, int dateYear, std::u16string& note) {
@@ -106,7 +129,8 @@ std::u16string CoverageRefusal(const WeatherFile& file, int kind, std::chrono::y
     std::u16string note;
     const std::optional<int> year =
         file.m_bTypical ? std::nullopt : SeriesYearOf(local, static_cast<int>(date.year()), note);
-    return CoverageRefusalOf(local, kind, date, file.m_dStepMinutes / 60, year);
+    const std::u16string gap = GapRefusal(file, kind, date, year, zoneHours);
+    return gap.empty() ? CoverageRefusalOf(local, kind, date, file.m_dStepMinutes / 60, year) : gap;
 }
 
 std::u16string SiteText(double latitude, double longitude) {
@@ -174,7 +198,9 @@ public:
         std::u16string note;
         if (!m_file.m_bTypical) m_optYear = SeriesYearOf(*m_pLocal, static_cast<int>(m_date.year()), note);
         if (!note.empty()) m_result.m_strWarning += (m_result.m_strWarning.empty() ? u"" : u"\n") + note;
-        m_result.m_strRefusal = CoverageRefusalOf(*m_pLocal, m_nKind, m_date, m_dStepHours, m_optYear);
+        m_result.m_strRefusal = GapRefusal(m_file, m_nKind, m_date, m_optYear, m_sun.ZoneHours());
+        if (m_result.m_strRefusal.empty())
+            m_result.m_strRefusal = CoverageRefusalOf(*m_pLocal, m_nKind, m_date, m_dStepHours, m_optYear);
         if (!m_result.m_strRefusal.empty()) return m_result;
         const size_t count = m_file.m_aRecords.size();
         if (m_path == YieldPath::kFast) TakeSunsFromSpan();

@@ -206,6 +206,55 @@ TEST(WeatherFormats, ASunriseHoursSunStandsInItsLitPart) {
     EXPECT_EQ(instants.m_aRecords[0].sun, sunriseHour);
 }
 
+// A project of one wide-spaced row at UTC whose date is the day of June 2019.
+void SetOnJuneDay(CProjectData& project, int day) {
+    project.m_AParam.m_date = {};
+    project.m_AParam.m_date.m_nYear = 2019;
+    project.m_AParam.m_date.m_nMonth = 5;  // June (from 0)
+    project.m_AParam.m_date.m_nDay = day;
+    project.m_AParam.m_timeZone.m_dHours = 0;
+    project.m_YParam.m_dWidth = 1;
+    project.m_YParam.m_dPitch = 10;
+    project.m_YParam.DerivePanelElevationRad();
+}
+
+// A series with whole steps missing is read with its gaps; a run over a gap is refused
+// naming it, one beside it runs; a record out of step or out of order is refused.
+TEST(WeatherFormats, ASeriesGapIsKeptAndNamed) {
+    std::string table = "time,ghi,dni,dhi\n";
+    for (int day = 20; day <= 22; ++day)
+        for (int h = 0; h < 24; ++h)
+            if (!(day == 21 && (h == 10 || h == 11)))
+                table += FormatUtf8("2019-06-%02d %02d:00,%d,%d,%d\n", day, h, h > 5 && h < 19 ? 400 : 0,
+                                    h > 5 && h < 19 ? 300 : 0, h > 5 && h < 19 ? 150 : 0);
+    const TableReading reading{{{"time", "time"}, {"ghi", "ghi"}, {"dni", "dni"}, {"dhi", "dhi"}}, 0, "middle",
+                               47.58, 8.52, 400, std::nullopt, std::nullopt};
+    std::u16string error;
+    const std::optional<WeatherFile> file = ReadWeatherTable(table, reading, error);
+    ASSERT_TRUE(file) << ToUtf8(error);
+    ASSERT_EQ(file->m_aGaps.size(), 1u);
+    EXPECT_EQ(file->m_aGaps[0].first, CivilToSeconds(2019, 6, 21, 10, 0, 0));
+    EXPECT_EQ(file->m_aGaps[0].second, CivilToSeconds(2019, 6, 21, 11, 0, 0));
+    EXPECT_EQ(file->m_dStepMinutes, 60);
+    const auto refusal = [&](int day) {
+        CProjectData project;
+        SetOnJuneDay(project, day);
+        const YieldInputs inputs{project.m_AParam, project.m_RParam, project.m_YParam,
+                                 project.m_aCurveSamples[CURVE_HORIZON]};
+        return RunWeatherYield(inputs, *file, YIELD_DAY, WeatherOptions{}, false)->m_strRefusal;
+    };
+    EXPECT_EQ(refusal(21), u"The weather series misses its records from 2019-06-21 10:00 UTC to 2019-06-21 11:00 UTC: "
+                           u"a run needs every record of its period.");
+    EXPECT_EQ(refusal(22), u"");
+    for (const auto& [from, to, line] : {std::tuple{"2019-06-22 05:00", "2019-06-22 05:30", 53},
+                                         std::tuple{"2019-06-22 05:00", "2019-06-22 04:00", 53}}) {
+        std::string broken = table;
+        broken.replace(broken.find(from), std::string(from).size(), to);
+        EXPECT_FALSE(ReadWeatherTable(broken, reading, error)) << to;
+        EXPECT_EQ(error.substr(0, 17), FromUtf8(FormatUtf8("Error in line %d:", line))) << ToUtf8(error);
+    }
+}
+
 // A day of 10-minute means and the same day averaged to hours give the plane the same
 // irradiation within 0.5 %: each record weighs its interval, and the sunrise and sunset hours
 // take their sun where their light is.
@@ -240,14 +289,7 @@ TEST(WeatherFormats, TenMinutesAndTheirHoursGiveOneDay) {
     ASSERT_TRUE(hours) << ToUtf8(error);
     EXPECT_EQ(tenMinutes->m_dStepMinutes, 10);
     CProjectData project;
-    project.m_AParam.m_date = {};
-    project.m_AParam.m_date.m_nYear = 2019;
-    project.m_AParam.m_date.m_nMonth = 5;
-    project.m_AParam.m_date.m_nDay = 21;
-    project.m_AParam.m_timeZone.m_dHours = 0;
-    project.m_YParam.m_dWidth = 1;
-    project.m_YParam.m_dPitch = 10;
-    project.m_YParam.DerivePanelElevationRad();
+    SetOnJuneDay(project, 21);
     const YieldInputs inputs{project.m_AParam, project.m_RParam, project.m_YParam, project.m_aCurveSamples[CURVE_HORIZON]};
     {
         // A table's albedo column is the ground's at each record, as the same albedo chosen for
