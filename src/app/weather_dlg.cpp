@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <algorithm>
+#include <cmath>
 
 #include "app/field_summary.h"
 #include "app/solar_access_table.h"
@@ -214,6 +215,10 @@ void CWeatherDlg::ShowFileInfo() {
                                                         m_file->m_dStepMinutes);
         m_strFileInfo = m_file->m_strFormat + u", " + SiteText(m_file->m_dLatitude, m_file->m_dLongitude) +
                         FormatText(", %.0f m, ", m_file->m_dElevation) + records + u" of " + years;
+        // A file's own albedo stands in for the Albedo field where it gives one.
+        if (std::any_of(m_file->m_aRecords.begin(), m_file->m_aRecords.end(),
+                        [](const WeatherRecord& r) { return !std::isnan(r.albedo); }))
+            m_strFileInfo += u", with its ground's albedo";
     }
     Controls().Get<QLabel>(2003)->setText(QString::fromStdU16String(m_strFileInfo).replace('\n', ' '));
     Controls().Get<QLabel>(2011)->setText(QString::fromStdU16String(m_strTotals));

@@ -37,6 +37,7 @@ int RunAccessCommand(std::vector<std::string> args) {
     WeatherOptions weather;
     weather.sky = SkyOption(CommandLineOptions(line));
     weather.albedo = NumberOption(line.Value("albedo"), weather.albedo, 0, 1, "--albedo");
+    weather.fileAlbedo = weather.fileAlbedo && !line.IsSet("albedo");
     if (!SettingsMayApply(options)) weather.mount = TrackerOptionsOf(line);
 
     std::optional<WeatherFile> file;
