@@ -44,7 +44,7 @@ const char kUsage[] =
     "        [--loss L%] [--gamma G%/K] [--optics physical|part] [--u0 U0] [--u1 U1] [--hourly | --csv | --losses]\n"
     "        [--tracker single|dual [TRACKER OPTIONS]] [--bifacial [--bifaciality F] [--height-above-ground H]\n"
     "        [--rear-loss L%]] [--module simple|huld [--cell-type csi|cis|cdte]] [--dc-loss P%|S,W,M,O%] [--dc-ac R]\n"
-    "        [--collector ETA0,A1,A2 [--fluid-temperature T]]\n"
+    "        [--collector ETA0,A1,A2 [--fluid-temperature T]] [--gaps refuse|skip]\n"
     "                                        the yield under a weather file's records (PVGIS, EPW, TMY3,\n"
     "                                        TMY2, NSRDB)\n"
     "  arc AOI N0 N1 N2                      the anti-reflection coating calculator\n"

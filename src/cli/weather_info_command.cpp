@@ -1,5 +1,4 @@
 // heliora-cli weather FILE: what a weather file is, or its records as the runs take them.
-#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -10,6 +9,7 @@
 #include "cli/command_line.h"
 #include "project/text.h"
 #include "weather/extra_columns.h"
+#include "weather/series_gaps.h"
 #include "weather/weather_file.h"
 
 namespace {
@@ -43,11 +43,7 @@ std::string SourceOf(const WeatherFile& file) {
 // record's sun would be taken at (the file's usual offset from stamp to instant).
 nlohmann::ordered_json GapsOf(const WeatherFile& file) {
     nlohmann::ordered_json gaps = nlohmann::ordered_json::array();
-    if (file.m_aGaps.empty()) return gaps;
-    std::vector<double> offsets;
-    for (const WeatherRecord& record : file.m_aRecords) offsets.push_back(record.sun - record.stamp);
-    std::nth_element(offsets.begin(), offsets.begin() + offsets.size() / 2, offsets.end());
-    const double offset = offsets[offsets.size() / 2];
+    const double offset = UsualSunOffset(file);
     for (const auto& [from, to] : file.m_aGaps)
         gaps.push_back({{"from_utc", IsoUtc(from + offset)}, {"to_utc", IsoUtc(to + offset)}});
     return gaps;

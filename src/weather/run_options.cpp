@@ -155,6 +155,8 @@ WeatherOptions WeatherOptionsOf(const OptionTexts& options, const WeatherOptions
     weather.albedo = Number(options, "albedo", weather.albedo, 0, 1);
     // A file's own albedo, record by record, unless one is chosen.
     weather.fileAlbedo = !options.IsSet("albedo") && base.fileAlbedo;
+    const char* const gaps[2] = {"refuse", "skip"};
+    weather.skipGaps = NameOption(options, "gaps", gaps, base.skipGaps ? 1 : 0, "refuse or skip") == 1;
     weather.mount = TrackerOptionsOf(options, base.mount);
     weather.bifacial = BifacialOptionsOf(options, base.bifacial);
     weather.chain = ChainOptionsOf(options, base.chain);

@@ -46,7 +46,7 @@ FieldMount TrackerOptionsOf(const OptionTexts& options, const FieldMount& base =
 // The options WeatherOptionsOf reads besides the tracker's, and its one flag.
 inline const std::vector<std::string> kWeatherValuedOptions = {
     "sky", "albedo", "loss", "gamma", "optics", "u0", "u1", "bifaciality", "height-above-ground", "rear-loss",
-    "module", "cell-type", "dc-loss", "dc-ac", "collector", "fluid-temperature"};
+    "module", "cell-type", "dc-loss", "dc-ac", "collector", "fluid-temperature", "gaps"};
 inline const std::vector<std::string> kWeatherFlags = {"bifacial"};
 // Whether WeatherOptionsOf reads the option of that name.
 bool IsWeatherOption(std::string_view name);

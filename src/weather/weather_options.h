@@ -27,6 +27,9 @@ struct WeatherOptions {
     // The file's albedo, record by record where it gives one, in place of `albedo` (not where
     // an albedo was chosen).
     bool fileAlbedo = true;
+    // A series' gaps left out of its runs (their share of the clear-sky light told) instead of
+    // refusing a run over one.
+    bool skipGaps = false;
     double lossPercent = 14;             // photovoltaic system losses
     double gammaPercentPerKelvin = -0.4;  // photovoltaic power per kelvin of cell temperature above 25 °C
     OpticsModel optics = OpticsModel::kPhysical;  // the stack's transmission by physics, or by coating factors

@@ -8,6 +8,7 @@
 #include "project/calendar.h"
 #include "project/text.h"
 #include "project/units.h"
+#include "weather/series_gaps.h"
 #include "weather/site_sun.h"
 #include "yield/field_optics.h"
 #include "yield/panel_field.h"
@@ -198,10 +199,10 @@ public:
         std::u16string note;
         if (!m_file.m_bTypical) m_optYear = SeriesYearOf(*m_pLocal, static_cast<int>(m_date.year()), note);
         if (!note.empty()) m_result.m_strWarning += (m_result.m_strWarning.empty() ? u"" : u"\n") + note;
-        m_result.m_strRefusal = GapRefusal(m_file, m_nKind, m_date, m_optYear, m_sun.ZoneHours());
-        if (m_result.m_strRefusal.empty())
-            m_result.m_strRefusal = CoverageRefusalOf(*m_pLocal, m_nKind, m_date, m_dStepHours, m_optYear);
+        const std::vector<UtcSeconds> missing = m_options.skipGaps ? MissingInstants(m_file) : std::vector<UtcSeconds>{};
+        m_result.m_strRefusal = Refusal(missing);
         if (!m_result.m_strRefusal.empty()) return m_result;
+        NoteLeftOut(missing);
         const size_t count = m_file.m_aRecords.size();
         if (m_path == YieldPath::kFast) TakeSunsFromSpan();
         for (size_t r = 0; r < count; ++r) {
@@ -232,12 +233,48 @@ private:
     // standard time), or nothing for a record outside the run's day or month.
     std::optional<int> SlotOf(size_t index) const {
         const CivilTime& local = (*m_pLocal)[index];
-        if (m_optYear && local.year != *m_optYear) return std::nullopt;
-        if (m_nKind != YIELD_YEAR && local.month != static_cast<int>(static_cast<unsigned>(m_date.month())))
-            return std::nullopt;
-        if (m_nKind == YIELD_DAY && local.day != static_cast<int>(static_cast<unsigned>(m_date.day())))
-            return std::nullopt;
+        if (!InPeriod(local)) return std::nullopt;
         return m_nKind == YIELD_DAY ? local.hour : m_nKind == YIELD_MONTH ? local.day - 1 : local.month - 1;
+    }
+
+    // Whether the local standard time lies in the run's year, month or day.
+    bool InPeriod(const CivilTime& local) const {
+        if (m_optYear && local.year != *m_optYear) return false;
+        if (m_nKind != YIELD_YEAR && local.month != static_cast<int>(static_cast<unsigned>(m_date.month()))) return false;
+        return m_nKind != YIELD_DAY || local.day == static_cast<int>(static_cast<unsigned>(m_date.day()));
+    }
+
+    // Whether the run may be made: a gap in its period refused (unless left out), then the
+    // period's coverage, the left-out records counting as covered.
+    std::u16string Refusal(const std::vector<UtcSeconds>& missing) const {
+        if (!m_options.skipGaps)
+            if (std::u16string gap = GapRefusal(m_file, m_nKind, m_date, m_optYear, m_sun.ZoneHours()); !gap.empty())
+                return gap;
+        if (missing.empty()) return CoverageRefusalOf(*m_pLocal, m_nKind, m_date, m_dStepHours, m_optYear);
+        std::vector<CivilTime> covered = *m_pLocal;
+        for (const UtcSeconds instant : missing) covered.push_back(SecondsToCivil(instant + m_sun.ZoneHours() * 3600));
+        return CoverageRefusalOf(covered, m_nKind, m_date, m_dStepHours, m_optYear);
+    }
+
+    // The share of the period's clear-sky irradiation that the left-out records would have
+    // stood for, told as a warning where any lies in the period.
+    void NoteLeftOut(const std::vector<UtcSeconds>& missing) {
+        double total = 0, left = 0;
+        size_t count = 0;
+        for (size_t r = 0; r < m_file.m_aRecords.size(); ++r)
+            if (InPeriod((*m_pLocal)[r])) total += ClearSkyGhi(m_file.m_aRecords[r].sun, m_sun.Latitude(), m_sun.Longitude());
+        for (const UtcSeconds instant : missing)
+            if (InPeriod(SecondsToCivil(instant + m_sun.ZoneHours() * 3600))) {
+                const double clear = ClearSkyGhi(instant, m_sun.Latitude(), m_sun.Longitude());
+                left += clear;
+                total += clear;
+                ++count;
+            }
+        if (count == 0) return;
+        m_result.m_strWarning += (m_result.m_strWarning.empty() ? u"" : u"\n") +
+                                 FormatText("The run leaves out the series' %zu missing records: %.2f %% of the "
+                                            "period's clear-sky irradiation.",
+                                            count, total > 0 ? 100 * left / total : 0.0);
     }
 
     // The fast path's suns of the records with light, from the file's geocentric sun (or one

@@ -236,13 +236,25 @@ TEST(WeatherFormats, ASeriesGapIsKeptAndNamed) {
     EXPECT_EQ(file->m_aGaps[0].first, CivilToSeconds(2019, 6, 21, 10, 0, 0));
     EXPECT_EQ(file->m_aGaps[0].second, CivilToSeconds(2019, 6, 21, 11, 0, 0));
     EXPECT_EQ(file->m_dStepMinutes, 60);
-    const auto refusal = [&](int day) {
+    const auto run = [&](int day, bool skip = false) {
         CProjectData project;
         SetOnJuneDay(project, day);
         const YieldInputs inputs{project.m_AParam, project.m_RParam, project.m_YParam,
                                  project.m_aCurveSamples[CURVE_HORIZON]};
-        return RunWeatherYield(inputs, *file, YIELD_DAY, WeatherOptions{}, false)->m_strRefusal;
+        WeatherOptions options;
+        options.skipGaps = skip;
+        return *RunWeatherYield(inputs, *file, YIELD_DAY, options, false);
     };
+    const auto refusal = [&](int day) { return run(day).m_strRefusal; };
+    // Left out: the two noon hours hold about a fifth of a June day's clear-sky light at 47.6° N.
+    const WeatherResult skipped = run(21, true);
+    EXPECT_EQ(skipped.m_strRefusal, u"");
+    const size_t at = skipped.m_strWarning.find(u"leaves out the series' 2 missing records: ");
+    ASSERT_NE(at, std::u16string::npos) << ToUtf8(skipped.m_strWarning);
+    const double share = std::stod(ToUtf8(skipped.m_strWarning.substr(at + 42)));
+    EXPECT_GT(share, 15);
+    EXPECT_LT(share, 25);
+    EXPECT_EQ(run(22, true).m_strWarning.find(u"leaves out"), std::u16string::npos) << "no gap that day";
     EXPECT_EQ(refusal(21), u"The weather series misses its records from 2019-06-21 10:00 UTC to 2019-06-21 11:00 UTC: "
                            u"a run needs every record of its period.");
     EXPECT_EQ(refusal(22), u"");
