@@ -50,6 +50,7 @@ std::optional<WeatherFile> ReadPvgisJson(const std::string& content, std::u16str
         error = u"The weather file is not valid JSON.";
         return std::nullopt;
     }
+    if (IsPvgisSeriesJson(document)) return ReadPvgisSeriesJson(document, error);
     const auto number = [](const nlohmann::json& object, const char* key) -> std::optional<double> {
         if (!object.is_object() || !object.contains(key) || !object[key].is_number()) return std::nullopt;
         const double value = object[key].get<double>();

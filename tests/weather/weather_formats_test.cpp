@@ -167,6 +167,35 @@ TEST(WeatherFormats, PvgisSeriesOfAHorizontalPlaneOnly) {
     EXPECT_NEAR(r.dni, 26.71 / std::sin(8.06 * std::numbers::pi / 180), 1e-9);
     EXPECT_EQ(r.sun, r.stamp) << "the instant of its stamp";
     EXPECT_EQ(SecondsToCivil(r.stamp).minute, 10);
+    // The same series as PVGIS's JSON reads to the same records; its inclined plane is refused.
+    const auto json = [&](int slope) {
+        std::string text = FormatUtf8("{\"inputs\": {\"location\": {\"latitude\": 45.0, \"longitude\": 8.0, "
+                                      "\"elevation\": 250.0}, \"mounting_system\": {\"fixed\": {\"slope\": "
+                                      "{\"value\": %d}, \"azimuth\": {\"value\": 0}}}}, \"outputs\": {\"hourly\": [",
+                                      slope);
+        const std::vector<std::string_view> lines = TextLines(content);
+        size_t i = 0;
+        while (!lines[i].starts_with("time,")) ++i;
+        for (++i; i < lines.size() && !lines[i].empty(); ++i) {
+            const std::vector<std::string> f = SplitFields(lines[i], ',');
+            text += FormatUtf8("%s{\"time\": \"%s\", \"Gb(i)\": %s, \"Gd(i)\": %s, \"Gr(i)\": %s, \"H_sun\": %s, "
+                               "\"T2m\": %s, \"WS10m\": %s, \"Int\": %s}",
+                               text.back() == '[' ? "" : ", ", f[0].c_str(), f[1].c_str(), f[2].c_str(), f[3].c_str(),
+                               f[4].c_str(), f[5].c_str(), f[6].c_str(), f[7].c_str());
+        }
+        return text + "]}}";
+    };
+    const std::optional<WeatherFile> fromJson = ReadWeatherFile(json(0), error);
+    ASSERT_TRUE(fromJson) << ToUtf8(error);
+    EXPECT_EQ(fromJson->m_strFormat, u"PVGIS series");
+    ASSERT_EQ(fromJson->m_aRecords.size(), file->m_aRecords.size());
+    for (size_t k = 0; k < file->m_aRecords.size(); ++k) {
+        const WeatherRecord &a = file->m_aRecords[k], &b = fromJson->m_aRecords[k];
+        EXPECT_EQ(std::tuple(a.stamp, a.ghi, a.dni, a.dhi, a.airTemperature, a.windSpeed),
+                  std::tuple(b.stamp, b.ghi, b.dni, b.dhi, b.airTemperature, b.windSpeed)) << k;
+    }
+    EXPECT_FALSE(ReadWeatherFile(json(35), error));
+    EXPECT_NE(error.find(u"a plane of 35° slope and 0° azimuth only"), std::u16string::npos) << ToUtf8(error);
 }
 
 // The sun of a sunrise hour at the middle of its lit part (PVWatts' rule); an hour fully lit
