@@ -384,9 +384,15 @@ std::optional<WeatherFile> ReadRecords(const std::string& content, std::u16strin
     if (IsPvgisSeries(lines)) return ReadPvgisSeries(lines, error);
     if (std::any_of(lines.begin(), lines.end(), [](std::string_view l) { return l.substr(0, 10) == "time(UTC),"; }))
         return ReadPvgisCsv(lines, error);
+    // What each format begins with, none of which the content does.
     error = LineError(static_cast<int>(std::min(first, lines.size() - (lines.empty() ? 0 : 1))) + 1,
                       "Not a weather file: PVGIS typical year (JSON or CSV), EPW, TMY3, TMY2, NSRDB PSM, "
-                      "SolarAnywhere, CAMS radiation or PVGIS series.");
+                      "SolarAnywhere, CAMS radiation or PVGIS series.\n"
+                      "It lacks what each begins with: PVGIS JSON a JSON object; PVGIS CSV a time(UTC), table; EPW "
+                      "its LOCATION line first; TMY3 the header Date (MM/DD/YYYY),Time (HH:MM),… in line 2; TMY2 a "
+                      "WBAN number at the start of line 1 and fixed columns; NSRDB PSM lines 1 … 3 beginning "
+                      "Source, NSRDB and Year,Month,Day,Hour,Minute; SolarAnywhere ObservationTime( in line 2; "
+                      "CAMS radiation a # line naming CAMS in lines 1 … 5; PVGIS series a time,Gb(i),Gd(i) table.");
     return std::nullopt;
 }
 

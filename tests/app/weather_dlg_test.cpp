@@ -131,8 +131,11 @@ TEST_F(WeatherDialogTest, ReadsAFileRunsTheYearAndKeepsItsChoicesBesideTheProjec
     prompts.messages.clear();
     prompts.fileAnswers = {Path("notes.csv")};
     Click(2002);
-    EXPECT_EQ(prompts.Texts(),
-              std::vector<std::u16string>{u"Error in line 1:\nNot a weather file: PVGIS typical year (JSON or CSV), EPW, TMY3, TMY2, NSRDB PSM, SolarAnywhere, CAMS radiation or PVGIS series."});
+    ASSERT_EQ(prompts.Texts().size(), 1u);
+    EXPECT_TRUE(prompts.Texts()[0].starts_with(u"Error in line 1:\nNot a weather file: PVGIS typical year (JSON or CSV), "
+                                              u"EPW, TMY3, TMY2, NSRDB PSM, SolarAnywhere, CAMS radiation or PVGIS "
+                                              u"series.\nIt lacks what each begins with: "))
+        << ToUtf8(prompts.Texts()[0]);
     EXPECT_EQ(Shown(2001).toStdString(), Path("weather.csv"));
 }
 

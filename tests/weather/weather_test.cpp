@@ -159,7 +159,13 @@ TEST(WeatherFile, BadFilesAreRefusedWithTheirLine) {
     std::string gap = Epw(0, false);
     gap.erase(gap.find("2019,6,20,3,"), gap.find("2019,6,20,4,") - gap.find("2019,6,20,3,"));
     for (const Case& c :
-         {Case{"hello\n", u"Error in line 1:\nNot a weather file: PVGIS typical year (JSON or CSV), EPW, TMY3, TMY2, NSRDB PSM, SolarAnywhere, CAMS radiation or PVGIS series."},
+         {Case{"hello\n", u"Error in line 1:\nNot a weather file: PVGIS typical year (JSON or CSV), EPW, TMY3, TMY2, NSRDB PSM, "
+                          u"SolarAnywhere, CAMS radiation or PVGIS series.\nIt lacks what each begins with: PVGIS "
+                          u"JSON a JSON object; PVGIS CSV a time(UTC), table; EPW its LOCATION line first; TMY3 the "
+                          u"header Date (MM/DD/YYYY),Time (HH:MM),… in line 2; TMY2 a WBAN number at the start of "
+                          u"line 1 and fixed columns; NSRDB PSM lines 1 … 3 beginning Source, NSRDB and "
+                          u"Year,Month,Day,Hour,Minute; SolarAnywhere ObservationTime( in line 2; CAMS radiation a # "
+                          u"line naming CAMS in lines 1 … 5; PVGIS series a time,Gb(i),Gd(i) table."},
           Case{"{\"outputs\": {}}", u"The JSON file holds no inputs.location and outputs.tmy_hourly of a PVGIS typical year."},
           Case{PvgisCsv(0).substr(0, PvgisCsv(0).find("20190620:0700")),
                u"The weather file holds 7 hourly records: from 24 to 8784 are read."},
