@@ -231,6 +231,22 @@ std::optional<WeatherFile> ReadNsrdb(const std::vector<std::string_view>& lines,
     std::vector<RecordLabel> labels;
     for (size_t i = 3; i < lines.size(); ++i) {
         if (IsBlankLine(lines[i])) continue;
+        // Downloads of several years joined: each year's site lines and header again, of the
+        // same site and columns.
+        if (lines[i].starts_with("Source,")) {
+            const std::vector<std::string> again = i + 1 < lines.size() ? SplitFields(lines[i + 1], ',') : values;
+            double same[4] = {};
+            bool ok = i + 2 < lines.size() && lines[i] == lines[0] && lines[i + 2] == lines[2];
+            for (int k = 0; k < 4 && ok; ++k) ok = Number(again, site[k], same[k]);
+            if (!ok || same[0] != file.m_dLatitude || same[1] != file.m_dLongitude || same[2] != zone ||
+                same[3] != file.m_dElevation) {
+                error = LineError(static_cast<int>(i) + 1, "A joined download must repeat the first one's site lines "
+                                                           "and header: the same site and columns.");
+                return std::nullopt;
+            }
+            i += 2;
+            continue;
+        }
         const std::vector<std::string> fields = SplitFields(lines[i], ',');
         RecordLabel label;
         label.number = static_cast<int>(i) + 1;

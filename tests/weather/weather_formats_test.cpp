@@ -105,6 +105,27 @@ TEST(WeatherFormats, EachSampleIsReadAsItsFileWritesIt) {
     }
 }
 
+// NSRDB downloads of single years joined one after another read as one series; a part of
+// another site is refused at its first line.
+TEST(WeatherFormats, JoinedNsrdbYearsReadAsOneSeries) {
+    std::ifstream in(std::string(HELIORA_TEST_DATA) + "/weather-samples/nsrdb_psm3_sample.csv", std::ios::binary);
+    const std::string year((std::istreambuf_iterator<char>(in)), {});
+    std::string next;
+    for (const std::string_view line : TextLines(year))
+        next += (line.starts_with("2017,") ? "2018," + std::string(line.substr(5)) : std::string(line)) + "\n";
+    std::u16string error;
+    const std::optional<WeatherFile> joined = ReadWeatherFile(year + next, error);
+    ASSERT_TRUE(joined) << ToUtf8(error);
+    EXPECT_EQ(joined->m_aRecords.size(), 2 * 17520u);
+    EXPECT_EQ(joined->m_dStepMinutes, 30);
+    EXPECT_TRUE(joined->m_aGaps.empty());
+    EXPECT_FALSE(joined->m_bTypical);
+    std::string elsewhere = next;
+    elsewhere.replace(elsewhere.find("40.53"), 5, "41.53");
+    EXPECT_FALSE(ReadWeatherFile(year + elsewhere, error));
+    EXPECT_TRUE(error.starts_with(u"Error in line 17524:")) << ToUtf8(error);
+}
+
 // Each format's instant closes global, direct and diffuse light within 5 % of the best a
 // stamp of the interval's start, middle or end would (the figures in docs/formats.md).
 TEST(WeatherFormats, EachFormatsInstantClosesBest) {
