@@ -100,8 +100,8 @@ std::string RecordsCsv(const WeatherFile& file) {
 int RunWeatherCommand(std::vector<std::string> args) {
     const char* usage =
         "usage: heliora-cli weather FILE [--json | --csv]\n"
-        "       heliora-cli weather TABLE --columns time=C,ghi=C,dni=C,dhi=C[,temp_air=C][,wind_speed=C] --time-zone Z\n"
-        "         --label start|middle|end --site LAT,LON,ELEVATION [--temp-air T] [--wind-speed W] [--json | --csv]";
+        "       heliora-cli weather TABLE --columns time=C,ghi=C,dni=C,dhi=C[,temp_air=C][,wind_speed=C][,albedo=C]\n"
+        "         --time-zone Z --label start|middle|end --site LAT,LON,ELEVATION [--temp-air T] [--wind-speed W] [--json | --csv]";
     std::vector<std::string> valued = kTableOptions;
     valued.push_back("site");
     const CommandLine line(usage, args, valued, {"json", "csv"});

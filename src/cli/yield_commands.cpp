@@ -150,8 +150,8 @@ int RunYieldCommand(std::vector<std::string> args) {
         "         [--cross-axis-tilt S]] [--bifacial [--bifaciality F] [--height-above-ground H] [--rear-loss L]]\n"
         "         [--module simple|huld [--cell-type csi|cis|cdte]] [--dc-loss P] [--dc-ac R]\n"
         "         [--collector ETA0,A1,A2 [--fluid-temperature T]] [--gaps refuse|skip] [--date YYYY-MM-DD]\n"
-        "         [--columns time=C,ghi=C,dni=C,dhi=C[,temp_air=C][,wind_speed=C] --time-zone Z --label start|middle|end\n"
-        "         [--temp-air T] [--wind-speed W]] (a measured table at the project's site)\n"
+        "         [--columns time=C,ghi=C,dni=C,dhi=C[,temp_air=C][,wind_speed=C][,albedo=C] --time-zone Z\n"
+        "         --label start|middle|end [--temp-air T] [--wind-speed W]] (a measured table at the project's site)\n"
         "       (FILE's settings kept beside it, FILE.heliora-weather, are read as the windows read them: the mount,\n"
         "       the weather and model choices; the options given apply on them; --no-settings reads none)";
     std::vector<std::string> valued = WithTrackerOptions(
