@@ -79,6 +79,8 @@ std::optional<WeatherFile> ReadTmy3(const std::vector<std::string_view>& lines, 
     for (size_t i = 2; i < lines.size(); ++i) {
         if (IsBlankLine(lines[i])) continue;
         const std::vector<std::string> fields = SplitFields(lines[i], ',');
+        if (error = FieldCountError(static_cast<int>(i) + 1, fields.size(), header.size()); !error.empty())
+            return std::nullopt;
         RecordLabel label;
         label.number = static_cast<int>(i) + 1;
         WeatherRecord record;
@@ -227,6 +229,7 @@ std::optional<WeatherFile> ReadNsrdb(const std::vector<std::string_view>& lines,
         error = LineError(3, "The header must name Year, Month, Day, Hour, Minute, GHI, DNI, DHI, Temperature and Wind Speed.");
         return std::nullopt;
     }
+    const size_t columns = SplitFields(lines[2], ',').size();
     const RecordChecks checks(RecordPlace::kLine, 0, kNsrdbFields);
     std::vector<RecordLabel> labels;
     for (size_t i = 3; i < lines.size(); ++i) {
@@ -248,6 +251,7 @@ std::optional<WeatherFile> ReadNsrdb(const std::vector<std::string_view>& lines,
             continue;
         }
         const std::vector<std::string> fields = SplitFields(lines[i], ',');
+        if (error = FieldCountError(static_cast<int>(i) + 1, fields.size(), columns); !error.empty()) return std::nullopt;
         RecordLabel label;
         label.number = static_cast<int>(i) + 1;
         WeatherRecord record;

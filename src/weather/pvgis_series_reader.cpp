@@ -103,6 +103,8 @@ std::optional<WeatherFile> ReadPvgisSeries(const std::vector<std::string_view>& 
     std::vector<RecordLabel> labels;
     for (size_t i = header + 1; i < lines.size() && !IsBlankLine(lines[i]); ++i) {
         const std::vector<std::string> fields = SplitFields(lines[i], ',');
+        if (error = FieldCountError(static_cast<int>(i) + 1, fields.size(), names.size()); !error.empty())
+            return std::nullopt;
         RecordLabel label;
         label.number = static_cast<int>(i) + 1;
         WeatherRecord record;

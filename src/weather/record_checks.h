@@ -29,6 +29,16 @@ constexpr int kFirstYear = -2000, kLastYear = 6000;            // the years the 
 
 inline std::u16string LineError(int line, const char* reason) { return FormatText("Error in line %d:\n%s", line, reason); }
 
+// A record of another count of fields than its header names: a line cut short or columns
+// shifted; empty where the counts agree.
+inline std::u16string FieldCountError(int line, size_t fields, size_t header) {
+    if (fields == header) return {};
+    return LineError(line, FormatUtf8("The record holds %zu fields where its header names %zu: the line is cut or its "
+                                      "columns shifted.",
+                                      fields, header)
+                               .c_str());
+}
+
 // The irradiance of a field: a finite number, at least 0 (−0.4 from rounding reads as 0).
 inline bool Irradiance(double value, double& out) {
     if (!std::isfinite(value) || value < kRoundingFloor) return false;

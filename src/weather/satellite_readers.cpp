@@ -101,6 +101,8 @@ std::optional<WeatherFile> ReadSolarAnywhere(const std::vector<std::string_view>
     for (size_t i = 2; i < lines.size(); ++i) {
         if (IsBlankLine(lines[i])) continue;
         const std::vector<std::string> fields = SplitFields(lines[i], ',');
+        if (error = FieldCountError(static_cast<int>(i) + 1, fields.size(), header.size()); !error.empty())
+            return std::nullopt;
         RecordLabel label;
         label.number = static_cast<int>(i) + 1;
         WeatherRecord record;
@@ -206,6 +208,8 @@ std::optional<WeatherFile> ReadCams(const std::vector<std::string_view>& lines, 
     for (size_t i = header + 1; i < lines.size(); ++i) {
         if (IsBlankLine(lines[i])) continue;
         const std::vector<std::string> fields = SplitFields(lines[i], ';');
+        if (error = FieldCountError(static_cast<int>(i) + 1, fields.size(), names.size()); !error.empty())
+            return std::nullopt;
         RecordLabel label, last;
         label.number = last.number = static_cast<int>(i) + 1;
         WeatherRecord record;

@@ -105,6 +105,8 @@ std::optional<WeatherFile> ReadWeatherTable(const std::string& content, const Ta
     for (size_t i = first + 1; i < lines.size(); ++i) {
         if (IsBlankLine(lines[i])) continue;
         const std::vector<std::string> fields = SplitFields(lines[i], separator);
+        if (error = FieldCountError(static_cast<int>(i) + 1, fields.size(), header.size()); !error.empty())
+            return std::nullopt;
         RecordLabel label;
         label.number = static_cast<int>(i) + 1;
         WeatherRecord record;

@@ -105,6 +105,29 @@ TEST(WeatherFormats, EachSampleIsReadAsItsFileWritesIt) {
     }
 }
 
+// A record cut short, or with a field more than its header names, is refused at its line.
+TEST(WeatherFormats, ARecordThatDoesNotMatchItsHeaderIsRefused) {
+    for (const char* name : {"nsrdb_psm3_sample.csv", "tmy3_sand_point_703165TY.csv",
+                             "solaranywhere_burlington_typical_ghi_year.csv", "cams_radiation_1min_verbose.csv"}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(std::string(HELIORA_TEST_DATA) + "/weather-samples/" + name, std::ios::binary);
+        const std::string content((std::istreambuf_iterator<char>(in)), {});
+        const std::vector<std::string_view> lines = TextLines(content);
+        const size_t last = lines.size() - 1;  // the last record's line, from 0
+        const std::string record(lines[last]);
+        const char separator = record.find(';') != std::string::npos ? ';' : ',';
+        for (const std::string& cut : {record.substr(0, record.rfind(separator)), record + separator + "1"}) {
+            std::string broken;
+            for (size_t i = 0; i < last; ++i) broken += std::string(lines[i]) + "\n";
+            broken += cut + "\n";
+            std::u16string error;
+            EXPECT_FALSE(ReadWeatherFile(broken, error));
+            EXPECT_TRUE(error.starts_with(FromUtf8(FormatUtf8("Error in line %zu:\nThe record holds", last + 1))))
+                << ToUtf8(error);
+        }
+    }
+}
+
 // NSRDB downloads of single years joined one after another read as one series; a part of
 // another site is refused at its first line.
 TEST(WeatherFormats, JoinedNsrdbYearsReadAsOneSeries) {
