@@ -18,6 +18,9 @@ namespace {
 
 constexpr double kSiteTolerance = 0.05;  // degrees between the file's site and the project's
 constexpr size_t kYearHours = 8760;      // the records of a year without 29 February
+constexpr size_t kEdgeHours = 24;  // the hours a series' year may lack at its ends
+
+size_t HoursOfYear(int year) { return std::chrono::year{year}.is_leap() ? 8784 : 8760; }
 
 }  // namespace
 
@@ -69,8 +72,11 @@ std::u16string CoverageRefusalOf(const std::vector<CivilTime>& local, int kind, 
     const size_t hours = static_cast<size_t>(std::lround(count * stepHours));
     const bool allMonths = std::all_of(std::begin(months), std::end(months), [](bool m) { return m; });
     std::string needs;
-    if (kind == YIELD_YEAR && (!allMonths || hours < kYearHours))
-        needs = "a year needs all twelve months.";
+    // A series' year may lack up to a day at its ends, where the file counts in another zone
+    // than the project (the run tells it).
+    const size_t slack = year ? kEdgeHours : 0, whole = year ? HoursOfYear(*year) : kYearHours;
+    if (kind == YIELD_YEAR && (!allMonths || hours + slack < whole))
+        needs = allMonths ? FormatUtf8("a year needs its %zu hours.", whole) : "a year needs all twelve months.";
     else if (kind == YIELD_MONTH && !months[month - 1])
         needs = FormatUtf8("a month run needs %s.", kMonthNames[month - 1]);
     else if (kind == YIELD_MONTH && !wholeMonth)
@@ -203,6 +209,7 @@ public:
         m_result.m_strRefusal = Refusal(missing);
         if (!m_result.m_strRefusal.empty()) return m_result;
         NoteLeftOut(missing);
+        NoteShortYear(missing);
         const size_t count = m_file.m_aRecords.size();
         if (m_path == YieldPath::kFast) TakeSunsFromSpan();
         for (size_t r = 0; r < count; ++r) {
@@ -254,6 +261,22 @@ private:
         std::vector<CivilTime> covered = *m_pLocal;
         for (const UtcSeconds instant : missing) covered.push_back(SecondsToCivil(instant + m_sun.ZoneHours() * 3600));
         return CoverageRefusalOf(covered, m_nKind, m_date, m_dStepHours, m_optYear);
+    }
+
+    // A series' year run on fewer hours than its year holds (its ends in another zone), told;
+    // the gaps' records left out count as held (told on their own).
+    void NoteShortYear(const std::vector<UtcSeconds>& missing) {
+        if (m_nKind != YIELD_YEAR || !m_optYear) return;
+        size_t count = 0;  // the records of the year, and its gaps' left out
+        for (const CivilTime& local : *m_pLocal) count += InPeriod(local) ? 1 : 0;
+        for (const UtcSeconds instant : missing)
+            count += InPeriod(SecondsToCivil(instant + m_sun.ZoneHours() * 3600)) ? 1 : 0;
+        const size_t hours = static_cast<size_t>(std::lround(count * m_dStepHours)), whole = HoursOfYear(*m_optYear);
+        if (hours < whole)
+            m_result.m_strWarning += (m_result.m_strWarning.empty() ? u"" : u"\n") +
+                                     FormatText("The weather series holds %zu of %d's %zu hours in the project's time "
+                                                "zone: the %zu at the year's ends are left out.",
+                                                hours, *m_optYear, whole, whole - hours);
     }
 
     // The share of the period's clear-sky irradiation that the left-out records would have

@@ -28,6 +28,18 @@ std::optional<WeatherFile> Sample(const std::string& name, std::u16string& error
     return ReadWeatherFile(content, error);
 }
 
+// A project of one wide-spaced row at UTC whose date is the day of June 2019.
+void SetOnJuneDay(CProjectData& project, int day) {
+    project.m_AParam.m_date = {};
+    project.m_AParam.m_date.m_nYear = 2019;
+    project.m_AParam.m_date.m_nMonth = 5;  // June (from 0)
+    project.m_AParam.m_date.m_nDay = day;
+    project.m_AParam.m_timeZone.m_dHours = 0;
+    project.m_YParam.m_dWidth = 1;
+    project.m_YParam.m_dPitch = 10;
+    project.m_YParam.DerivePanelElevationRad();
+}
+
 // The root-mean-square of GHI − DNI cos z − DHI (W/m²) over the records with GHI above
 // 50 W/m² and the sun above 3°, the sun at the file's site taken `shift` seconds after each
 // record's instant.
@@ -103,6 +115,24 @@ TEST(WeatherFormats, EachSampleIsReadAsItsFileWritesIt) {
                 EXPECT_DOUBLE_EQ(r.albedo, c.albedo);
         }
     }
+}
+
+// A series' year in another zone than the project's lacks a few hours at its ends: the run
+// takes it and says so.
+TEST(WeatherFormats, ASeriesYearInAnotherZoneRunsWithANote) {
+    std::u16string error;
+    const std::optional<WeatherFile> file = Sample("nsrdb_psm3_sample.csv", error);  // 2017 at UTC−7
+    ASSERT_TRUE(file) << ToUtf8(error);
+    CProjectData project;
+    SetOnJuneDay(project, 21);  // at UTC: 2017's first 7 hours are not in the file
+    project.m_AParam.m_date.m_nYear = 2017;
+    const YieldInputs inputs{project.m_AParam, project.m_RParam, project.m_YParam, project.m_aCurveSamples[CURVE_HORIZON]};
+    const WeatherResult result = *RunWeatherYield(inputs, *file, YIELD_YEAR, WeatherOptions{}, false);
+    EXPECT_EQ(result.m_strRefusal, u"");
+    EXPECT_NE(result.m_strWarning.find(u"The weather series holds 8753 of 2017's 8760 hours in the project's time zone: "
+                                       u"the 7 at the year's ends are left out."),
+              std::u16string::npos)
+        << ToUtf8(result.m_strWarning);
 }
 
 // A record cut short, or with a field more than its header names, is refused at its line.
@@ -277,18 +307,6 @@ TEST(WeatherFormats, ASunriseHoursSunStandsInItsLitPart) {
         << "the lit part from the sunrise to the hour's end";
     EXPECT_EQ(file.m_aRecords[1].sun, noon);
     EXPECT_EQ(instants.m_aRecords[0].sun, sunriseHour);
-}
-
-// A project of one wide-spaced row at UTC whose date is the day of June 2019.
-void SetOnJuneDay(CProjectData& project, int day) {
-    project.m_AParam.m_date = {};
-    project.m_AParam.m_date.m_nYear = 2019;
-    project.m_AParam.m_date.m_nMonth = 5;  // June (from 0)
-    project.m_AParam.m_date.m_nDay = day;
-    project.m_AParam.m_timeZone.m_dHours = 0;
-    project.m_YParam.m_dWidth = 1;
-    project.m_YParam.m_dPitch = 10;
-    project.m_YParam.DerivePanelElevationRad();
 }
 
 // A series with whole steps missing is read with its gaps; a run over a gap is refused
