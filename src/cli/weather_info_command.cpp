@@ -135,7 +135,7 @@ int RunWeatherCommand(std::vector<std::string> args) {
     if (!json["columns"].empty()) {
         std::string names;
         for (const auto& name : json["columns"]) names += (names.empty() ? "" : ", ") + name.get<std::string>();
-        std::cout << "Also " << names << '\n';
+        std::cout << "Optional columns: " << names << '\n';
     }
     for (const std::u16string& warning : file->m_aWarnings) std::cout << ToUtf8(warning) << '\n';
     return kExitOk;
