@@ -25,8 +25,9 @@ namespace {
 
 constexpr int kWeatherTemplate = 144;
 constexpr char16_t kWeatherFilter[] =
-    u"Weather Files (*.json *.csv *.epw *.tm2)|*.json;*.csv;*.epw;*.tm2|PVGIS Typical Year, JSON (*.json)|*.json|"
-    u"PVGIS Typical Year, TMY3, NSRDB PSM (*.csv)|*.csv|EnergyPlus Weather (*.epw)|*.epw|TMY2 (*.tm2)|*.tm2||";
+    u"Weather Files (*.json *.csv *.epw *.tm2)|*.json;*.csv;*.epw;*.tm2|PVGIS Typical Year or Series, JSON (*.json)|*.json|"
+    u"PVGIS, TMY3, NSRDB PSM, SolarAnywhere, CAMS (*.csv)|*.csv|EnergyPlus Weather (*.epw)|*.epw|TMY2 (*.tm2)|*.tm2|"
+    u"All Files (*)|*||";
 constexpr char16_t kChartName[] = u"Weather Yield";
 
 // The file at the path read as weather; nothing and the reason otherwise.
