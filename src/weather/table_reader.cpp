@@ -15,6 +15,9 @@ using namespace record_checks;
 namespace {
 
 constexpr FieldNames kTableFields{"ghi", "dni", "dhi", "temp_air", "wind_speed"};
+// The most a measured irradiance may lie below 0 as a thermopile's offset in the dark, W/m²
+// (the night offsets of thermopile pyranometers reach about −10 W/m²).
+constexpr double kSensorOffset = 15;
 
 // "YYYY-MM-DD[T ]HH:MM[:SS][Z]" or "MM/DD/YYYY HH:MM[:SS]" into the label (seconds kept apart).
 bool TableTime(std::string text, RecordLabel& label, double& second) {
@@ -102,6 +105,7 @@ std::optional<WeatherFile> ReadWeatherTable(const std::string& content, const Ta
         }
     const RecordChecks checks(RecordPlace::kLine, 0, kTableFields);
     std::vector<RecordLabel> labels;
+    size_t offsets = 0;  // the irradiances a sensor's offset put a little below 0
     for (size_t i = first + 1; i < lines.size(); ++i) {
         if (IsBlankLine(lines[i])) continue;
         const std::vector<std::string> fields = SplitFields(lines[i], separator);
@@ -119,8 +123,14 @@ std::optional<WeatherFile> ReadWeatherTable(const std::string& content, const Ta
         double second = 0, ghi = 0, dni = 0, dhi = 0;
         bool ok = TableTime(time, label, second) && ParseTableNumber(field("ghi"), separator == ';', ghi) &&
                   ParseTableNumber(field("dni"), separator == ';', dni) &&
-                  ParseTableNumber(field("dhi"), separator == ';', dhi) && Irradiance(ghi, record.ghi) &&
-                  Irradiance(dni, record.dni) && Irradiance(dhi, record.dhi);
+                  ParseTableNumber(field("dhi"), separator == ';', dhi);
+        // A thermopile's offset gives a few W/m² below 0 in the dark: those count as 0 (told).
+        for (double* value : {&ghi, &dni, &dhi})
+            if (ok && *value < 0 && *value >= -kSensorOffset) {
+                *value = 0;
+                ++offsets;
+            }
+        ok = ok && Irradiance(ghi, record.ghi) && Irradiance(dni, record.dni) && Irradiance(dhi, record.dhi);
         const auto optional = [&](const char* name, std::optional<double> given, double fallback, double& value) {
             if (!at.count(name)) {
                 value = given.value_or(fallback);
@@ -168,6 +178,10 @@ std::optional<WeatherFile> ReadWeatherTable(const std::string& content, const Ta
                                                       kDefaultAirTemperature)
                                          : FormatText("The table gives no wind speed: the runs take %g m/s.",
                                                       kDefaultWindSpeed));
+    if (offsets > 0)
+        file.m_aWarnings.push_back(FormatText("The table holds %zu irradiances below 0 by at most %g W/m² (a sensor's "
+                                              "offset in the dark): the runs take them as 0.",
+                                              offsets, kSensorOffset));
     error = LocationRefusal(file);
     if (!error.empty()) return std::nullopt;
     file.m_sun = SunOfRecords(file);

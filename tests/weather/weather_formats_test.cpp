@@ -3,6 +3,7 @@
 // direct and diffuse light close best.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -115,6 +116,27 @@ TEST(WeatherFormats, EachSampleIsReadAsItsFileWritesIt) {
                 EXPECT_DOUBLE_EQ(r.albedo, c.albedo);
         }
     }
+}
+
+// A measured table's few W/m² below 0 in the dark (a thermopile's offset) count as 0, told;
+// more below 0 is refused at its line.
+TEST(WeatherFormats, ASensorsNightOffsetCountsAsDark) {
+    const TableReading reading{{{"time", "t"}, {"ghi", "g"}, {"dni", "b"}, {"dhi", "d"}}, 0, "end", 47.58, 8.52, 400,
+                               std::nullopt, std::nullopt};
+    const auto table = [](const char* night) {
+        return std::string("t,g,b,d\n2019-06-21 00:00,") + night + ",0,-1.5\n2019-06-21 00:01,0,0,0\n";
+    };
+    std::u16string error;
+    const std::optional<WeatherFile> file = ReadWeatherTable(table("-7.69"), reading, error);
+    ASSERT_TRUE(file) << ToUtf8(error);
+    EXPECT_EQ(file->m_aRecords[0].ghi, 0);
+    EXPECT_EQ(file->m_aRecords[0].dhi, 0);
+    EXPECT_NE(std::find(file->m_aWarnings.begin(), file->m_aWarnings.end(),
+                        u"The table holds 2 irradiances below 0 by at most 15 W/m² (a sensor's offset in the dark): "
+                        u"the runs take them as 0."),
+              file->m_aWarnings.end());
+    EXPECT_FALSE(ReadWeatherTable(table("-20"), reading, error));
+    EXPECT_TRUE(error.starts_with(u"Error in line 2:")) << ToUtf8(error);
 }
 
 // A series' year in another zone than the project's lacks a few hours at its ends: the run
