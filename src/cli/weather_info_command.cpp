@@ -132,6 +132,10 @@ int RunWeatherCommand(std::vector<std::string> args) {
               << FormatUtf8("%zu records every %g minutes, ", file->m_aRecords.size(), file->m_dStepMinutes)
               << json["first_utc"].get<std::string>() << " … " << json["last_utc"].get<std::string>()
               << (file->m_bTypical ? ", a typical year" : "") << '\n';
+    if (const auto& gaps = json["gaps"]; !gaps.empty())
+        std::cout << FormatUtf8("%zu %s from %s to %s", gaps.size(), gaps.size() == 1 ? "gap," : "gaps, the first",
+                                gaps[0]["from_utc"].get<std::string>().c_str(), gaps[0]["to_utc"].get<std::string>().c_str())
+                  << '\n';
     if (!json["columns"].empty()) {
         std::string names;
         for (const auto& name : json["columns"]) names += (names.empty() ? "" : ", ") + name.get<std::string>();
