@@ -272,12 +272,7 @@ std::optional<WeatherFile> ReadNsrdb(const std::vector<std::string_view>& lines,
         record.airTemperature = v[8];
         record.windSpeed = v[9];
         extras.Take(fields, record, file);
-        if (const std::u16string fault = checks.Check(label, record); !fault.empty()) {
-            error = fault;
-            return std::nullopt;
-        }
-        file.m_aRecords.push_back(record);
-        labels.push_back(label);
+        if (error = TakeChecked(checks, label, record, file, labels); !error.empty()) return std::nullopt;
     }
     error = CheckSeriesSteps(checks, file, labels);
     if (!error.empty()) return std::nullopt;

@@ -117,12 +117,7 @@ std::optional<WeatherFile> ReadPvgisSeries(const std::vector<std::string_view>& 
             return std::nullopt;
         }
         record.stamp = record.sun = CivilToSeconds(label.year, label.month, label.day, label.hour, label.minute, 0);
-        if (const std::u16string fault = checks.Check(label, record); !fault.empty()) {
-            error = fault;
-            return std::nullopt;
-        }
-        file.m_aRecords.push_back(record);
-        labels.push_back(label);
+        if (error = TakeChecked(checks, label, record, file, labels); !error.empty()) return std::nullopt;
     }
     error = CheckSeriesSteps(checks, file, labels);
     if (!error.empty()) return std::nullopt;
@@ -192,12 +187,7 @@ std::optional<WeatherFile> ReadPvgisSeriesJson(const nlohmann::json& document, s
             return std::nullopt;
         }
         record.stamp = record.sun = CivilToSeconds(label.year, label.month, label.day, label.hour, label.minute, 0);
-        if (const std::u16string fault = checks.Check(label, record); !fault.empty()) {
-            error = fault;
-            return std::nullopt;
-        }
-        file.m_aRecords.push_back(record);
-        labels.push_back(label);
+        if (error = TakeChecked(checks, label, record, file, labels); !error.empty()) return std::nullopt;
     }
     error = CheckSeriesSteps(checks, file, labels);
     if (!error.empty()) return std::nullopt;

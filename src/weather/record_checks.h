@@ -222,6 +222,22 @@ inline std::u16string CheckSeriesSteps(const RecordChecks& checks, WeatherFile& 
                                                    : u"The records' step must be 1 … 60 minutes, a whole part of the hour.");
 }
 
+// The record and its label taken into the file where Check holds; its fault otherwise.
+inline std::u16string TakeChecked(const RecordChecks& checks, const RecordLabel& label, const WeatherRecord& record,
+                                  WeatherFile& file, std::vector<RecordLabel>& labels) {
+    if (std::u16string fault = checks.Check(label, record); !fault.empty()) return fault;
+    file.m_aRecords.push_back(record);
+    labels.push_back(label);
+    return {};
+}
+
+// A label of hour 24 as the next day's 0:00 (whose date the checks then name).
+inline void HourOfNextDay(RecordLabel& label) {
+    if (label.hour != 24) return;
+    const CivilTime next = SecondsToCivil(CivilToSeconds(label.year, label.month, label.day, 24, 0, 0));
+    label = {label.number, next.year, next.month, next.day, 0, label.minute};
+}
+
 // An irradiance time offset, hours: a finite number within ±1 h.
 inline bool TimeOffset(double hours) { return std::fabs(hours) <= kMaxTimeOffset; }
 constexpr const char* kTimeOffsetReason = "The irradiance time offset must lie within -1 … 1 h.";

@@ -130,17 +130,8 @@ std::optional<WeatherFile> ReadSolarAnywhere(const std::vector<std::string_view>
         }
         record.stamp = CivilToSeconds(label.year, label.month, label.day, label.hour, label.minute, 0) -
                        (utc ? 0 : zone * 3600);
-        // (Hour 24 is the next day's 0:00, and a date the check then names.)
-        if (label.hour == 24) {
-            const CivilTime next = SecondsToCivil(CivilToSeconds(label.year, label.month, label.day, 24, 0, 0));
-            label = {label.number, next.year, next.month, next.day, 0, label.minute};
-        }
-        if (const std::u16string fault = checks.Check(label, record); !fault.empty()) {
-            error = fault;
-            return std::nullopt;
-        }
-        file.m_aRecords.push_back(record);
-        labels.push_back(label);
+        HourOfNextDay(label);
+        if (error = TakeChecked(checks, label, record, file, labels); !error.empty()) return std::nullopt;
     }
     error = CheckSeriesSteps(checks, file, labels);
     if (!error.empty()) return std::nullopt;
@@ -233,12 +224,7 @@ std::optional<WeatherFile> ReadCams(const std::vector<std::string_view>& lines, 
         extras.Take(fields, record, file);
         record.airTemperature = kDefaultAirTemperature;
         record.windSpeed = kDefaultWindSpeed;
-        if (const std::u16string fault = checks.Check(label, record); !fault.empty()) {
-            error = fault;
-            return std::nullopt;
-        }
-        file.m_aRecords.push_back(record);
-        labels.push_back(label);
+        if (error = TakeChecked(checks, label, record, file, labels); !error.empty()) return std::nullopt;
     }
     error = CheckSeriesSteps(checks, file, labels);
     if (!error.empty()) return std::nullopt;

@@ -24,8 +24,8 @@ std::vector<UtcSeconds> MissingInstants(const WeatherFile& file) {
     return instants;
 }
 
+double HaurwitzGhi(double cosZenith) { return cosZenith > 0 ? 1098 * cosZenith * std::exp(-0.059 / cosZenith) : 0; }
+
 double ClearSkyGhi(UtcSeconds instant, double latitudeDegrees, double longitudeDegrees) {
-    const double cosZenith =
-        std::sin(SpencerElevation(instant, latitudeDegrees, longitudeDegrees) * std::numbers::pi / 180);
-    return cosZenith > 0 ? 1098 * cosZenith * std::exp(-0.059 / cosZenith) : 0;
+    return HaurwitzGhi(std::sin(SpencerElevation(instant, latitudeDegrees, longitudeDegrees) * std::numbers::pi / 180));
 }

@@ -152,16 +152,8 @@ std::optional<WeatherFile> ReadWeatherTable(const std::string& content, const Ta
         }
         record.stamp =
             CivilToSeconds(label.year, label.month, label.day, label.hour, label.minute, second) - reading.zoneHours * 3600;
-        if (label.hour == 24) {
-            const CivilTime next = SecondsToCivil(CivilToSeconds(label.year, label.month, label.day, 24, 0, 0));
-            label = {label.number, next.year, next.month, next.day, 0, label.minute};
-        }
-        if (const std::u16string fault = checks.Check(label, record); !fault.empty()) {
-            error = fault;
-            return std::nullopt;
-        }
-        file.m_aRecords.push_back(record);
-        labels.push_back(label);
+        HourOfNextDay(label);
+        if (error = TakeChecked(checks, label, record, file, labels); !error.empty()) return std::nullopt;
     }
     error = CheckSeriesSteps(checks, file, labels);
     if (!error.empty()) return std::nullopt;

@@ -15,6 +15,7 @@
 #include "solar/spa.h"
 #include "solar/sun_at_instants.h"
 #include "weather/lit_middle.h"
+#include "weather/series_gaps.h"
 #include "project/project_data.h"
 #include "weather/table_reader.h"
 #include "weather/weather_file.h"
@@ -329,6 +330,15 @@ TEST(WeatherFormats, ASunriseHoursSunStandsInItsLitPart) {
         << "the lit part from the sunrise to the hour's end";
     EXPECT_EQ(file.m_aRecords[1].sun, noon);
     EXPECT_EQ(instants.m_aRecords[0].sun, sunriseHour);
+}
+
+// Haurwitz's clear sky by hand: 1098 · exp(−0.059) = 1035.09 W/m² under a sun at the zenith,
+// 549 · exp(−0.118) = 487.89 W/m² at 60°, none with the sun down.
+TEST(WeatherFormats, HaurwitzsClearSkyByHand) {
+    EXPECT_NEAR(HaurwitzGhi(1), 1035.09, 0.005);
+    EXPECT_NEAR(HaurwitzGhi(0.5), 487.89, 0.005);
+    EXPECT_EQ(HaurwitzGhi(0), 0);
+    EXPECT_EQ(HaurwitzGhi(-0.3), 0);
 }
 
 // A series with whole steps missing is read with its gaps; a run over a gap is refused
