@@ -219,7 +219,7 @@ void CWeatherDlg::ShowFileInfo() {
         // A file's own albedo stands in for the Albedo field where it gives one.
         if (std::any_of(m_file->m_aRecords.begin(), m_file->m_aRecords.end(),
                         [](const WeatherRecord& r) { return !std::isnan(r.albedo); }))
-            m_strFileInfo += u", with its ground's albedo";
+            m_strFileInfo += u", its own albedo";
     }
     Controls().Get<QLabel>(2003)->setText(QString::fromStdU16String(m_strFileInfo).replace('\n', ' '));
     Controls().Get<QLabel>(2011)->setText(QString::fromStdU16String(m_strTotals));
